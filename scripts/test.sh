@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds, and runs every test: the unit and GUI
+# tests (CTest, offscreen), the fuzz targets (clang, libFuzzer with ASan and
+# UBSan, bounded) and the end-to-end suites when present. Ends with one line
+# "N passed, N failed" counting every test run.
+set -uo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="$(nproc)"
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/mirravo32-xdg-$(id -u)}"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+
+bash "$root/scripts/deps.sh" test || { echo "0 passed, 1 failed"; exit 1; }
+
+passed=0
+failed=0
+failures=()
+
+# Runs one CTest build directory and adds its counts to the totals.
+run_ctest() {
+    local label="$1" dir="$2"
+    shift 2
+    local log="$dir/ctest.log"
+    (cd "$dir" && ctest --output-on-failure -j "$jobs" "$@") 2>&1 | tee "$log"
+    local line
+    line="$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)"
+    if [ -z "$line" ]; then
+        failed=$((failed + 1)); failures+=("$label: no tests ran")
+        return
+    fi
+    local nfail total
+    nfail="$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")"
+    total="$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$line")"
+    passed=$((passed + total - nfail)); failed=$((failed + nfail))
+    [ "$nfail" -ne 0 ] && failures+=("$label: $nfail failed")
+}
+
+build_dir() {
+    local label="$1" dir="$2"
+    shift 2
+    if ! cmake -S "$root" -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1 ||
+       ! cmake --build "$dir" -j "$jobs"; then
+        tail -50 "$dir.configure.log" 2>/dev/null
+        failed=$((failed + 1)); failures+=("$label: build failed")
+        return 1
+    fi
+}
+
+mkdir -p "$root/build"
+
+echo "== Unit and GUI tests (Release, warnings as errors)"
+if build_dir "tests" "$root/build/test" -DCMAKE_BUILD_TYPE=Release -DMIRRAVO_WERROR=ON; then
+    run_ctest "tests" "$root/build/test"
+fi
+
+echo "== Fuzz targets (clang, libFuzzer, ASan, UBSan, ${MIRRAVO_FUZZ_SECONDS:-30} s each)"
+if build_dir "fuzz" "$root/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRRAVO_BUILD_FUZZ=ON \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DMIRRAVO_FUZZ_SECONDS="${MIRRAVO_FUZZ_SECONDS:-30}"; then
+    run_ctest "fuzz" "$root/build/fuzz"
+fi
+
+echo
+echo "== Summary"
+for f in "${failures[@]}"; do echo "FAILED: $f"; done
+[ "$failed" -eq 0 ] && echo "All tests passed."
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

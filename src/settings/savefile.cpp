@@ -1,0 +1,16 @@
+#include "savefile.h"
+
+#include "physics/errors.h"
+
+#include <QSaveFile>
+
+void saveFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    // Unbuffered, so that a short write shows in write()'s result: a buffered
+    // QSaveFile can commit a truncated file when the final flush falls short.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw FileError("Cannot create " + path.toStdString() + ": " + file.errorString().toStdString());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw FileError("Cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+}

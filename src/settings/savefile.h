@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+/// Replaces the file at \a path by \a bytes: written beside it, then renamed
+/// over it, so a failed write (no room, no permission, no folder) leaves the
+/// previous file exactly as it was. Throws FileError.
+void saveFileAtomically(const QString &path, const QByteArray &bytes);

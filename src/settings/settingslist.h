@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/// The settings lines shared by every window: densities of materials 0 to 5
+/// (lines 0 to 5, decimal text in g/cm3), their names (lines 6 to 11) and the
+/// hints flag (line 12). A well-formed list has 13 lines, but the list holds
+/// whatever the file gave and is never filled up or cut.
+class SettingsList
+{
+public:
+    static constexpr int kHintsLine = 12;
+
+    /// Text of line \a index. Throws ListIndexError outside 0 to count() - 1.
+    const QString &line(int index) const;
+    /// Replaces line \a index. Throws ListIndexError outside 0 to count() - 1.
+    void setLine(int index, const QString &text);
+
+    int count() const { return static_cast<int>(m_lines.size()); }
+    void clear() { m_lines.clear(); }
+    void append(const QString &text) { m_lines.append(text); }
+    const QStringList &lines() const { return m_lines; }
+
+    /// The 13 built-in lines.
+    static const QStringList &defaultLines();
+
+    /// Splits file bytes into lines: a line ends at CR LF, a lone CR or a lone
+    /// LF, a last line without an ending counts, a NUL ends the text. Bytes
+    /// are Windows-1252.
+    static QStringList parse(const QByteArray &bytes);
+    /// Every line followed by CR LF, in Windows-1252.
+    static QByteArray serialize(const QStringList &lines);
+
+    /// Replaces the list by the lines of the file at \a path. Throws FileError
+    /// when it cannot be read; the list is then left as it was.
+    void load(const QString &path);
+    /// Writes the whole list to \a path, replacing the file atomically. Throws
+    /// FileError; a failed write leaves the previous file whole.
+    void save(const QString &path) const;
+
+private:
+    QStringList m_lines;
+};
+
+/// The settings file's name, next to the program.
+inline QString settingsFileName()
+{
+    return QStringLiteral("pelloq32.ini");
+}
+
+/// The directory of the running program's own file, ending with "/"; empty
+/// when no application object exists.
+QString programDir();
+
+/// True when a file (not a directory) exists at \a path.
+bool settingsFileExists(const QString &path);

@@ -1,0 +1,186 @@
+#include "physics/errors.h"
+#include "settings/cp1252.h"
+#include "settings/settingslist.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Lets a process write at most \a bytes to any file while it lives.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+private:
+    rlimit m_saved{};
+};
+} // namespace
+
+class TestSettingsList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parse_data();
+    void parse();
+    void defaultFileIs99Bytes();
+    void lineAccessOutsideTheList();
+    void codePageRoundTrip();
+    void loadAndSave();
+    void loadFailures();
+    void failedSaveKeepsThePreviousFile();
+};
+
+void TestSettingsList::parse_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("empty file") << QByteArray() << QStringList();
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+    QTest::newRow("lone LF") << QByteArray("a\nb\n") << QStringList{"a", "b"};
+    QTest::newRow("lone CR") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+    QTest::newRow("last line without ending") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+    QTest::newRow("mixed endings") << QByteArray("a\r\nb\nc\rd") << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("LF CR is two endings") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
+    QTest::newRow("empty lines kept") << QByteArray("a\r\n\r\nb\r\n") << QStringList{"a", "", "b"};
+    QTest::newRow("single ending") << QByteArray("\r\n") << QStringList{""};
+    QTest::newRow("NUL ends the text") << QByteArray("a\r\nb\0c\r\nd\r\n", 11) << QStringList{"a", "b"};
+    QTest::newRow("Windows-1252") << QByteArray("\x80 \xe9\x9c\r\n") << QStringList{QString::fromUtf8("€ éœ")};
+    QTest::newRow("blanks kept") << QByteArray(" 1.36 \r\n") << QStringList{" 1.36 "};
+}
+
+void TestSettingsList::parse()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QCOMPARE(SettingsList::parse(bytes), lines);
+}
+
+void TestSettingsList::defaultFileIs99Bytes()
+{
+    const QByteArray bytes = SettingsList::serialize(SettingsList::defaultLines());
+    QCOMPARE(bytes.size(), 99);
+    QCOMPARE(bytes, QByteArray("1.36\r\n1.12\r\n1.81\r\n1.3\r\n1.36\r\n1.36\r\nGut / gut equiv\r\n"
+                               "Nylon\r\nPVF\r\nNylgut\r\nUser Def 1\r\nUser Def 2\r\n1\r\n"));
+}
+
+void TestSettingsList::lineAccessOutsideTheList()
+{
+    SettingsList list;
+    for (int i = 0; i < 12; ++i)
+        list.append(QString::number(i));
+    QCOMPARE(list.line(11), QStringLiteral("11"));
+    QVERIFY_THROWS_EXCEPTION(ListIndexError, list.line(12));
+    QVERIFY_THROWS_EXCEPTION(ListIndexError, list.line(-1));
+    QVERIFY_THROWS_EXCEPTION(ListIndexError, list.setLine(12, QStringLiteral("1")));
+    QCOMPARE(list.count(), 12);
+}
+
+void TestSettingsList::codePageRoundTrip()
+{
+    const QString name = QString::fromUtf8("Boyau ‘français’ – Ünterspannung ½ €");
+    QCOMPARE(fromCp1252(toCp1252(name)), name);
+    // Characters outside the code page become "?".
+    QCOMPARE(toCp1252(QString::fromUtf8("Darm ♯ 弦 𝄞")), QByteArray("Darm ? ? ?"));
+}
+
+void TestSettingsList::loadAndSave()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(settingsFileName());
+    QVERIFY(!settingsFileExists(path));
+
+    // Twenty lines with LF endings: all kept, written back with CR LF.
+    QByteArray twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty += "line " + QByteArray::number(i) + "\n";
+    writeAll(path, twenty);
+    QVERIFY(settingsFileExists(path));
+    SettingsList list;
+    list.load(path);
+    QCOMPARE(list.count(), 20);
+    QCOMPARE(list.line(19), QStringLiteral("line 19"));
+    list.save(path);
+    QCOMPARE(readAll(path), QByteArray(twenty).replace("\n", "\r\n"));
+
+    // Non-ASCII names survive a round trip through the file.
+    list.setLine(10, QString::fromUtf8("Soie filée à la main"));
+    list.save(path);
+    SettingsList again;
+    again.load(path);
+    QCOMPARE(again.lines(), list.lines());
+
+    // An empty file gives an empty list.
+    writeAll(path, QByteArray());
+    again.load(path);
+    QCOMPARE(again.count(), 0);
+}
+
+void TestSettingsList::loadFailures()
+{
+    QTemporaryDir dir;
+    SettingsList list;
+    list.append(QStringLiteral("kept"));
+    QVERIFY_THROWS_EXCEPTION(FileError, list.load(dir.filePath(QStringLiteral("missing.ini"))));
+    // A directory that bears the file's name is no settings file.
+    const QString asDir = dir.filePath(settingsFileName());
+    QVERIFY(QDir().mkdir(asDir));
+    QVERIFY(!settingsFileExists(asDir));
+    QVERIFY_THROWS_EXCEPTION(FileError, list.load(asDir));
+    QCOMPARE(list.lines(), QStringList{"kept"});
+}
+
+void TestSettingsList::failedSaveKeepsThePreviousFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(settingsFileName());
+    const QByteArray previous("0.5\r\nold\r\n");
+    writeAll(path, previous);
+
+    SettingsList list;
+    for (const QString &line : SettingsList::defaultLines())
+        list.append(line);
+
+    {
+        FileSizeLimit limit(40); // the full file is 99 bytes: the write fails half-way
+        QVERIFY_THROWS_EXCEPTION(FileError, list.save(path));
+    }
+    QCOMPARE(readAll(path), previous);
+
+    // A folder that does not exist.
+    QVERIFY_THROWS_EXCEPTION(FileError, list.save(dir.filePath(QStringLiteral("no/such/dir/x.ini"))));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{settingsFileName()});
+}
+
+QTEST_APPLESS_MAIN(TestSettingsList)
+#include "tst_settingslist.moc"
