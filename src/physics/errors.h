@@ -54,3 +54,10 @@ class FileError : public AppError
 public:
     using AppError::AppError;
 };
+
+/// No printer, or a printer that refuses the job.
+class PrinterError : public AppError
+{
+public:
+    using AppError::AppError;
+};

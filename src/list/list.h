@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QMainWindow>
+
+class Shell;
+class QAction;
+
+/// The list window: the courses of a whole instrument.
+class TList : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TList(Shell &shell, QWidget *parent = nullptr);
+
+    void FormCreate();
+
+    /// The check mark of the pop-up item "Hints".
+    void setHintsChecked(bool checked);
+    /// Switches the pop-up hints of the window's twelve hinted controls.
+    void setHints(bool on);
+
+private:
+    Shell &m_shell;
+    QAction *Hints1 = nullptr;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDialog>
+
+class Shell;
+class QLabel;
+
+/// The about box: a picture; a click on it closes the box.
+class Tabout : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Tabout(Shell &shell, QWidget *parent = nullptr);
+
+    /// Sizes the box to its picture: 15 wider and 35 taller.
+    void FormCreate();
+    void Image1Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Shell &m_shell;
+    QLabel *Image1 = nullptr;
+};

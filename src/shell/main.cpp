@@ -1,0 +1,16 @@
+#include "shell/program.h"
+#include "shell/qtplatform.h"
+#include "shell/shell.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(appTitle());
+    QtPlatform platform;
+    Shell shell(platform);
+    Program program(shell);
+    program.showMainWindow();
+    return QApplication::exec();
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "shell/sound.h"
+
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QPainter;
+class QPaintDevice;
+
+/// Everything that blocks or reaches outside the program: message boxes, file
+/// dialogs, the speaker and the tick counter, the clipboard, the printer, the
+/// help viewer and font registration. The running program uses the Qt one;
+/// tests use a scripted fake.
+class Platform : public Speaker, public TickSource, public EventPump
+{
+public:
+    enum class Box {
+        Warning,         ///< warning icon, OK
+        Plain,           ///< no icon, OK
+        Error,           ///< error icon, OK
+        QuestionWarning, ///< warning icon, Yes and No
+        QuestionStop,    ///< stop icon, Yes and No
+    };
+    enum class Answer { Ok, Yes, No };
+
+    struct FileDialog
+    {
+        QString presetName;       ///< "*.set": also the filter of the listed files
+        QString typeLabel;        ///< the one file-type entry
+        QString defaultExtension; ///< added to a name typed without one
+        QString directory;        ///< starting directory
+    };
+
+    /// What one printed page is drawn with: the painter on the page and the
+    /// page's printable size in device pixels.
+    using PageDrawer = std::function<void(QPainter &, QPaintDevice &, QSize)>;
+
+    ~Platform() override = default;
+
+    /// Shows a modal box and returns the button pressed. \a caption empty
+    /// means the program's title.
+    virtual Answer messageBox(Box kind, const QString &caption, const QString &text) = 0;
+
+    /// Shows one of the program's own dialogs modally; returns when it closes.
+    virtual void execModal(QDialog &dialog) = 0;
+
+    /// The chosen file, or nothing when the dialog was cancelled.
+    virtual std::optional<QString> openFileName(const FileDialog &settings) = 0;
+    virtual std::optional<QString> saveFileName(const FileDialog &settings) = 0;
+
+    /// Replaces the clipboard's content with plain text. Throws on failure.
+    virtual void setClipboardText(const QString &text) = 0;
+
+    /// Prints one page on the current default printer, without a dialog.
+    /// Throws PrinterError when there is no printer or the job is refused.
+    virtual void printPage(const PageDrawer &draw) = 0;
+
+    /// Opens the help file at the topic with the given jump name.
+    virtual void showHelp(const QString &helpFile, const QString &topic) = 0;
+
+    /// Registers a font file for this run; returns the number of fonts added.
+    virtual int addFont(const QString &fontFile) = 0;
+    /// Withdraws a font file registered by addFont.
+    virtual void removeFont(const QString &fontFile) = 0;
+
+    SoundDevices sound() { return {*this, *this, *this}; }
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+class Shell;
+class TForm1;
+class TList;
+class TDens;
+class TUDSet;
+class Tabout;
+class TTextView;
+
+/// The six windows, created once at start-up in their fixed order and
+/// destroyed at the end in the reverse order.
+class Program
+{
+public:
+    /// Creates the windows in order, each running its creation step under the
+    /// error guard: a failed step is reported and start-up goes on.
+    explicit Program(Shell &shell);
+    ~Program();
+
+    /// Shows the main window, centred on the screen.
+    void showMainWindow();
+
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TList> list;
+    std::unique_ptr<TDens> dens;
+    std::unique_ptr<TUDSet> udset;
+    std::unique_ptr<Tabout> about;
+    std::unique_ptr<TTextView> textView;
+
+private:
+    Shell &m_shell;
+};
+
+/// Centres \a window on its screen.
+class QWidget;
+void centreOnScreen(QWidget &window);

@@ -1,0 +1,169 @@
+#include "qtplatform.h"
+
+#include "physics/errors.h"
+#include "settings/settingslist.h"
+#include "shell/helpviewer.h"
+#include "shell/pulsespeaker.h"
+#include "shell/shell.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <thread>
+
+QtPlatform::QtPlatform() : m_speaker(std::make_unique<PulseSpeaker>())
+{
+    m_clock.start();
+}
+
+QtPlatform::~QtPlatform() = default;
+
+Platform::Answer QtPlatform::messageBox(Box kind, const QString &caption, const QString &text)
+{
+    QMessageBox box;
+    box.setWindowTitle(caption.isEmpty() ? appTitle() : caption);
+    box.setText(text);
+    switch (kind) {
+    case Box::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Box::Plain:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Box::Error:
+    case Box::QuestionStop:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Box::QuestionWarning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    }
+    const bool question = kind == Box::QuestionWarning || kind == Box::QuestionStop;
+    box.setStandardButtons(question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    const int result = box.exec();
+    if (!question)
+        return Answer::Ok;
+    return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+void QtPlatform::execModal(QDialog &dialog)
+{
+    dialog.exec();
+}
+
+std::optional<QString> QtPlatform::fileName(const FileDialog &settings, bool save)
+{
+    QFileDialog dialog;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDirectory(settings.directory);
+    dialog.setNameFilter(QStringLiteral("%1 (%2)").arg(settings.typeLabel, settings.presetName));
+    dialog.setDefaultSuffix(settings.defaultExtension);
+    dialog.selectFile(settings.presetName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtPlatform::openFileName(const FileDialog &settings)
+{
+    return fileName(settings, false);
+}
+
+std::optional<QString> QtPlatform::saveFileName(const FileDialog &settings)
+{
+    return fileName(settings, true);
+}
+
+void QtPlatform::setClipboardText(const QString &text)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        throw AppError("no clipboard");
+    clipboard->setText(text, QClipboard::Clipboard);
+}
+
+void QtPlatform::printPage(const PageDrawer &draw)
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        throw PrinterError("no default printer");
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(appTitle());
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw PrinterError("the printer refused the job");
+    const QSize page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    draw(painter, printer, page);
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        throw PrinterError("the print job failed");
+}
+
+void QtPlatform::showHelp(const QString &helpFile, const QString &topic)
+{
+    if (!m_help)
+        m_help = std::make_unique<HelpViewer>();
+    m_help->open(helpFile, topic);
+}
+
+int QtPlatform::addFont(const QString &fontFile)
+{
+    // The bare name is looked up next to the program, not in the working directory.
+    const int id = QFontDatabase::addApplicationFont(programDir() + fontFile);
+    if (id < 0)
+        return 0;
+    m_fonts.insert(fontFile, id);
+    return static_cast<int>(QFontDatabase::applicationFontFamilies(id).size());
+}
+
+void QtPlatform::removeFont(const QString &fontFile)
+{
+    const auto it = m_fonts.find(fontFile);
+    if (it == m_fonts.end())
+        return;
+    QFontDatabase::removeApplicationFont(it.value());
+    m_fonts.erase(it);
+}
+
+bool QtPlatform::isOn() const
+{
+    return m_speaker->isOn();
+}
+
+void QtPlatform::start(std::uint16_t divisor)
+{
+    m_speaker->start(divisor);
+}
+
+void QtPlatform::setDivisor(std::uint16_t divisor)
+{
+    m_speaker->setDivisor(divisor);
+}
+
+void QtPlatform::stop()
+{
+    m_speaker->stop();
+}
+
+std::uint32_t QtPlatform::ticks()
+{
+    return static_cast<std::uint32_t>(m_clock.elapsed());
+}
+
+void QtPlatform::idle()
+{
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+}
+
+void QtPlatform::serveEvents()
+{
+    QCoreApplication::processEvents();
+}

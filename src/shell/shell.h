@@ -1,0 +1,86 @@
+#pragma once
+
+#include "shell/platform.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+#include <utility>
+
+class TForm1;
+class TList;
+class TDens;
+class TUDSet;
+class Tabout;
+class TTextView;
+
+/// What the windows share: the platform, the one guard for errors that escape
+/// a handler, and the six windows, each created once.
+class Shell
+{
+public:
+    explicit Shell(Platform &platform);
+    ~Shell();
+    Shell(const Shell &) = delete;
+    Shell &operator=(const Shell &) = delete;
+
+    Platform &platform() { return m_platform; }
+
+    /// The application-wide error handler: the alert, then one plain
+    /// "invalid entry" box. The error's own text is not shown.
+    void appexception(const std::exception &error) noexcept;
+
+    /// Runs one event handler; an error it raises ends it and is reported.
+    template <class F> void guarded(F &&handler) noexcept
+    {
+        try {
+            std::forward<F>(handler)();
+        } catch (const std::exception &e) {
+            appexception(e);
+        } catch (...) {
+            appexception(std::runtime_error("unknown error"));
+        }
+    }
+
+    /// A slot for connect(): calls \a handler of \a window under the guard.
+    template <class W> auto slot(W *window, void (W::*handler)())
+    {
+        return [this, window, handler] { guarded([&] { (window->*handler)(); }); };
+    }
+
+    /// The alert, then a box: the way handlers that check their input report.
+    Platform::Answer alertBox(Platform::Box kind, const QString &text, const QString &caption = {});
+
+    /// Activation of \a window whose handler failed: the echo of the error
+    /// box (the window active again once the box is closed) is no real
+    /// activation, so it is skipped until the user has been elsewhere.
+    void suppressActivationEcho(QWidget *window);
+    bool isActivationSuppressed(QWidget *window) const;
+
+    /// Ends the program: the event loop stops.
+    void terminate();
+
+    QString helpFile() const;
+
+    TForm1 *form1 = nullptr;
+    TList *list = nullptr;
+    TDens *dens = nullptr;
+    TUDSet *udset = nullptr;
+    Tabout *about = nullptr;
+    TTextView *textView = nullptr;
+
+private:
+    void focusWindowChanged();
+
+    Platform &m_platform;
+    QList<QPointer<QWidget>> m_suppressed;
+    QMetaObject::Connection m_focusConnection;
+};
+
+/// The program's title, shown in window captions and message boxes.
+inline QString appTitle()
+{
+    return QStringLiteral("Mirravo32");
+}

@@ -1,0 +1,115 @@
+#include "spinedit.h"
+
+#include "physics/errors.h"
+#include "physics/numtext.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+SpinEdit::SpinEdit(int minimum, int maximum, int step, int value, QWidget *parent)
+    : QAbstractSpinBox(parent), m_min(minimum), m_max(maximum), m_step(step)
+{
+    setKeyboardTracking(true);
+    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    lineEdit()->setText(QString::number(value));
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        if (!m_silent)
+            emit changed();
+    });
+}
+
+QString SpinEdit::text() const
+{
+    return lineEdit()->text();
+}
+
+int SpinEdit::value() const
+{
+    try {
+        return textToWholeNumber(lineEdit()->text());
+    } catch (const ConversionError &) {
+        return m_min;
+    }
+}
+
+bool SpinEdit::setText(const QString &text)
+{
+    if (lineEdit()->text() == text)
+        return false;
+    m_silent = true;
+    lineEdit()->setText(text);
+    m_silent = false;
+    return true;
+}
+
+bool SpinEdit::setValue(int value)
+{
+    return setText(QString::number(value));
+}
+
+void SpinEdit::stepBy(int steps)
+{
+    const long long next = static_cast<long long>(value()) + static_cast<long long>(steps) * m_step;
+    const int bounded = static_cast<int>(std::clamp<long long>(next, m_min, m_max));
+    lineEdit()->setText(QString::number(bounded)); // a user's change: signals
+    lineEdit()->selectAll();
+}
+
+QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const
+{
+    StepEnabled e = StepNone;
+    if (value() < m_max)
+        e |= StepUpEnabled;
+    if (value() > m_min)
+        e |= StepDownEnabled;
+    return e;
+}
+
+QValidator::State SpinEdit::validate(QString &input, int &) const
+{
+    // Any mix of signs, digits and the decimal separator may stand while typing.
+    const QChar separator = decimalSeparator();
+    for (const QChar c : input) {
+        if (!(c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('-') || c == separator))
+            return QValidator::Invalid;
+    }
+    return QValidator::Acceptable;
+}
+
+void SpinEdit::fixup(QString &) const {}
+
+void SpinEdit::keyPressEvent(QKeyEvent *event)
+{
+    const QString typed = event->text();
+    const bool printable = !typed.isEmpty() && typed.at(0).isPrint();
+    if (printable && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (!m_typing)
+            return;
+        if (m_maxTyped > 0 &&
+            lineEdit()->text().size() - lineEdit()->selectedText().size() >= m_maxTyped)
+            return;
+    }
+    if (!m_typing && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete))
+        return;
+    QAbstractSpinBox::keyPressEvent(event);
+}
+
+void SpinEdit::focusOutEvent(QFocusEvent *event)
+{
+    enforceRange();
+    QAbstractSpinBox::focusOutEvent(event);
+}
+
+void SpinEdit::enforceRange()
+{
+    int number = 0;
+    try {
+        number = textToWholeNumber(lineEdit()->text());
+    } catch (const ConversionError &) {
+        return; // no whole number: left as it stands
+    }
+    if (number < m_min)
+        lineEdit()->setText(QString::number(m_min));
+    else if (number > m_max)
+        lineEdit()->setText(QString::number(m_max));
+}
