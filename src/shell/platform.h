@@ -19,14 +19,20 @@ class QPaintDevice;
 class Platform : public Speaker, public TickSource, public EventPump
 {
 public:
-    enum class Box {
+    enum class Box
+    {
         Warning,         ///< warning icon, OK
         Plain,           ///< no icon, OK
         Error,           ///< error icon, OK
         QuestionWarning, ///< warning icon, Yes and No
         QuestionStop,    ///< stop icon, Yes and No
     };
-    enum class Answer { Ok, Yes, No };
+    enum class Answer
+    {
+        Ok,
+        Yes,
+        No
+    };
 
     struct FileDialog
     {

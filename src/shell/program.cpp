@@ -66,6 +66,7 @@ void centreOnScreen(QWidget &window)
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    const QSize size = window.frameGeometry().size().isValid() ? window.frameGeometry().size() : window.size();
+    const QSize size =
+        window.frameGeometry().size().isValid() ? window.frameGeometry().size() : window.size();
     window.move(area.center() - QPoint(size.width() / 2, size.height() / 2));
 }

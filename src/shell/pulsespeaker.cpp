@@ -82,7 +82,8 @@ void PulseSpeaker::run()
                 phase -= static_cast<int>(phase);
             }
             int error = 0;
-            if (pa_simple_write(stream, buffer.data(), buffer.size() * sizeof(std::int16_t), &error) < 0)
+            if (pa_simple_write(stream, buffer.data(), buffer.size() * sizeof(std::int16_t),
+                                &error) < 0)
                 break;
         }
         int error = 0;

@@ -3,21 +3,44 @@
 #include "settings/settingslist.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QMessageBox>
-#include <QWindow>
 
-Shell::Shell(Platform &platform) : m_platform(platform)
+// Sees every activation of a window of the program, before the window
+// itself, and the program losing the focus to another one.
+class Shell::ActivationWatcher : public QObject
 {
-    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        m_focusConnection = QObject::connect(app, &QGuiApplication::focusWindowChanged, app,
-                                             [this] { focusWindowChanged(); });
+public:
+    explicit ActivationWatcher(Shell &shell) : m_shell(shell) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate) {
+            auto *w = qobject_cast<QWidget *>(watched);
+            if (w && w->isWindow())
+                m_shell.activated(w);
+        } else if (event->type() == QEvent::ApplicationDeactivate) {
+            m_shell.activated(nullptr);
+        }
+        return false;
     }
+
+private:
+    Shell &m_shell;
+};
+
+Shell::Shell(Platform &platform, const QString &dir)
+    : m_platform(platform), m_programDir(dir.isEmpty() ? programDir() : dir),
+      m_watcher(std::make_unique<ActivationWatcher>(*this))
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(m_watcher.get());
 }
 
 Shell::~Shell()
 {
-    QObject::disconnect(m_focusConnection);
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(m_watcher.get());
 }
 
 void Shell::appexception(const std::exception &) noexcept
@@ -47,15 +70,14 @@ bool Shell::isActivationSuppressed(QWidget *window) const
     return m_suppressed.contains(window);
 }
 
-void Shell::focusWindowChanged()
+void Shell::activated(QWidget *window)
 {
     // A real activation needs the user to have gone to another window of
     // ours (not a message box) or to another program first.
-    QWidget *active = QApplication::activeWindow();
-    const bool box = qobject_cast<QMessageBox *>(active) != nullptr;
-    if (box)
+    if (qobject_cast<QMessageBox *>(window))
         return;
-    m_suppressed.removeIf([active](const QPointer<QWidget> &w) { return w.isNull() || w != active; });
+    m_suppressed.removeIf(
+        [window](const QPointer<QWidget> &w) { return w.isNull() || w != window; });
 }
 
 void Shell::terminate()
@@ -65,5 +87,5 @@ void Shell::terminate()
 
 QString Shell::helpFile() const
 {
-    return programDir() + QStringLiteral("Vardune.hlp");
+    return m_programDir + QStringLiteral("Vardune.hlp");
 }

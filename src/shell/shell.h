@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <memory>
 #include <utility>
 
 class TForm1;
@@ -21,7 +22,9 @@ class TTextView;
 class Shell
 {
 public:
-    explicit Shell(Platform &platform);
+    /// \a programDir is where the program's own files are (settings, font,
+    /// help), ending with "/"; by default the directory of the executable.
+    explicit Shell(Platform &platform, const QString &programDir = QString());
     ~Shell();
     Shell(const Shell &) = delete;
     Shell &operator=(const Shell &) = delete;
@@ -63,6 +66,7 @@ public:
     void terminate();
 
     QString helpFile() const;
+    const QString &programDirectory() const { return m_programDir; }
 
     TForm1 *form1 = nullptr;
     TList *list = nullptr;
@@ -72,11 +76,13 @@ public:
     TTextView *textView = nullptr;
 
 private:
-    void focusWindowChanged();
+    class ActivationWatcher;
+    void activated(QWidget *window);
 
     Platform &m_platform;
+    QString m_programDir;
     QList<QPointer<QWidget>> m_suppressed;
-    QMetaObject::Connection m_focusConnection;
+    std::unique_ptr<QObject> m_watcher;
 };
 
 /// The program's title, shown in window captions and message boxes.

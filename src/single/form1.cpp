@@ -125,7 +125,8 @@ void TForm1::buildControls()
     client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
 
-    auto *GroupBox2 = group(client, "GroupBox2", QStringLiteral("String Length (cm)"), {8, 8, 161, 57});
+    auto *GroupBox2 =
+        group(client, "GroupBox2", QStringLiteral("String Length (cm)"), {8, 8, 161, 57});
     StrLen = new SpinEdit(30, 200, 1, 60, GroupBox2);
     StrLen->setObjectName(QStringLiteral("StrLen"));
     StrLen->setGeometry(16, 22, 73, 24);
@@ -160,7 +161,8 @@ void TForm1::buildControls()
     const char *const tensionNames[4] = {"TenFirst", "TenSec", "tenThird", "tenOct"};
     QLineEdit **tensionFields[4] = {&TenFirst, &TenSec, &tenThird, &tenOct};
     for (int i = 0; i < 4; ++i) {
-        label(GroupBox3, tensionLabelNames[i], QString::fromLatin1(tensionLabels[i]), 12, 52 + 28 * i);
+        label(GroupBox3, tensionLabelNames[i], QString::fromLatin1(tensionLabels[i]), 12,
+              52 + 28 * i);
         *tensionFields[i] = readOnlyEdit(GroupBox3, tensionNames[i], {104, 48 + 28 * i, 57, 22});
         setHint(*tensionFields[i], "Recomended tension in Newtons.");
     }
@@ -193,7 +195,8 @@ void TForm1::buildControls()
     for (int m = 0; m < kMaterialCount; ++m) {
         const int top = 34 + 40 * m;
         const QByteArray nameLabel = "Label" + QByteArray::number(9 + m);
-        m_nameLabels[m] = label(GroupBox5, nameLabel.constData(), QLatin1String(kNameDesign[m]), 10, top + 3);
+        m_nameLabels[m] =
+            label(GroupBox5, nameLabel.constData(), QLatin1String(kNameDesign[m]), 10, top + 3);
         m_nameLabels[m]->setFixedWidth(124);
         m_densityLabels[m] = label(GroupBox6, kDensityNames[m], QString(), 14, top + 3);
         m_densityLabels[m]->setFixedWidth(74);
@@ -205,17 +208,16 @@ void TForm1::buildControls()
     GroupBox5->installEventFilter(this);
     GroupBox6->installEventFilter(this);
 
-    m_hinted = {StrLen,   ahz,    pitch,    TenFirst,  TenSec,    tenThird,
-                tenOct,   adjust, tensEdit, GroupBox5, GroupBox6, GroupBox7};
+    m_hinted = {StrLen, ahz,    pitch,    TenFirst,  TenSec,    tenThird,
+                tenOct, adjust, tensEdit, GroupBox5, GroupBox6, GroupBox7};
 
     connect(StrLen, &SpinEdit::changed, this, m_shell.slot(this, &TForm1::StrLenChange));
     connect(adjust, &SpinEdit::changed, this, m_shell.slot(this, &TForm1::StrLenChange));
     connect(tensEdit, &SpinEdit::changed, this, m_shell.slot(this, &TForm1::tensEditChange));
     connect(ahz, &DropDownList::userChanged, this, m_shell.slot(this, &TForm1::ahzChange));
     connect(pitch, &DropDownList::userChanged, this, m_shell.slot(this, &TForm1::pitchChange));
-    connect(pitch, &DropDownList::keyDown, this, [this](QKeyEvent *e, bool *) {
-        m_shell.guarded([&] { pitchKeyDown(e); });
-    });
+    connect(pitch, &DropDownList::keyDown, this,
+            [this](QKeyEvent *e, bool *) { m_shell.guarded([&] { pitchKeyDown(e); }); });
     connect(Button1, &QPushButton::clicked, this, m_shell.slot(this, &TForm1::Button1Click));
 }
 
@@ -223,8 +225,9 @@ void TForm1::buildMenus()
 {
     // The handlers of checkable items set the check marks themselves, so the
     // mark the item flipped on its own is undone before the handler runs.
-    auto action = [this](QMenu *menu, const char *name, const QString &text, void (TForm1::*handler)(),
-                         const QKeySequence &shortcut = {}, bool checkable = false) {
+    auto action = [this](QMenu *menu, const char *name, const QString &text,
+                         void (TForm1::*handler)(), const QKeySequence &shortcut = {},
+                         bool checkable = false) {
         auto *a = menu->addAction(text);
         a->setObjectName(QLatin1String(name));
         a->setShortcut(shortcut);
@@ -245,11 +248,12 @@ void TForm1::buildMenus()
     action(View1, "SetUserDefinedNames1", QStringLiteral("Set &User Defined Names"),
            &TForm1::GroupBox5DblClick);
     View1->addSeparator();
-    Popuphints1 = action(View1, "Popuphints1", QStringLiteral("Popup hints"), &TForm1::Popuphints1Click,
-                         QKeySequence(Qt::CTRL | Qt::Key_H), true);
+    Popuphints1 = action(View1, "Popuphints1", QStringLiteral("Popup hints"),
+                         &TForm1::Popuphints1Click, QKeySequence(Qt::CTRL | Qt::Key_H), true);
     Popuphints1->setChecked(true);
-    Reversecalculation1 = action(View1, "Reversecalculation1", QStringLiteral("Reverse calculation"),
-                                 &TForm1::EnterDiamfindpitch1Click, QKeySequence(Qt::CTRL | Qt::Key_R), true);
+    Reversecalculation1 =
+        action(View1, "Reversecalculation1", QStringLiteral("Reverse calculation"),
+               &TForm1::EnterDiamfindpitch1Click, QKeySequence(Qt::CTRL | Qt::Key_R), true);
     auto *Help1 = menuBar()->addMenu(QStringLiteral("Help"));
     action(Help1, "Help2", QStringLiteral("Help"), &TForm1::Help2Click, Qt::Key_F1);
     action(Help1, "About1", QStringLiteral("&About"), &TForm1::About1Click);
@@ -257,13 +261,16 @@ void TForm1::buildMenus()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     action(PopupMenu1, "test1", QStringLiteral("List"), &TForm1::ListView1Click);
-    action(PopupMenu1, "SetDensities2", QStringLiteral("Set Densities"), &TForm1::SetDensities1Click);
+    action(PopupMenu1, "SetDensities2", QStringLiteral("Set Densities"),
+           &TForm1::SetDensities1Click);
     action(PopupMenu1, "SetUDLabels1", QStringLiteral("Set UD Labels"), &TForm1::GroupBox5DblClick);
-    EnterDiamfindpitch1 = action(PopupMenu1, "EnterDiamfindpitch1", QStringLiteral("Enter Diam, find pitch."),
-                                 &TForm1::EnterDiamfindpitch1Click, {}, true);
+    EnterDiamfindpitch1 =
+        action(PopupMenu1, "EnterDiamfindpitch1", QStringLiteral("Enter Diam, find pitch."),
+               &TForm1::EnterDiamfindpitch1Click, {}, true);
     // The window's shortcuts work while the pop-up menu is closed.
     addActions(menuBar()->actions());
-    for (QWidget *w : {static_cast<QWidget *>(centralWidget()), static_cast<QWidget *>(GroupBox4)}) {
+    for (QWidget *w :
+         {static_cast<QWidget *>(centralWidget()), static_cast<QWidget *>(GroupBox4)}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
                 [this, w](const QPoint &pos) { PopupMenu1->popup(w->mapToGlobal(pos)); });
@@ -273,7 +280,7 @@ void TForm1::buildMenus()
 void TForm1::FormCreate()
 {
     // The error handler is the shell's guard, in place before this step runs.
-    m_programDir = programDir();
+    m_programDir = m_shell.programDirectory();
     m_fontAdded = m_shell.platform().addFont(QStringLiteral("vardune.ttf")) == 1;
     if (m_fontAdded) {
         QFont f = pitch->font();
@@ -569,7 +576,8 @@ void TForm1::gutDiamKeyDown(QLineEdit *field)
 
     // ln a - ln(a/2) is ln 2, as in the pitch scale itself.
     const long double n = checkedDivide((checkedLog(f) - checkedLog(a)) * -12.0L,
-                                        checkedLog(a) - checkedLog(a * 0.5L)) + 10.0L;
+                                        checkedLog(a) - checkedLog(a * 0.5L)) +
+                          10.0L;
     const long double index = std::nearbyint(n); // halves to the even neighbour
     const QString caption = k < 4 ? QLatin1String(kReverseCaption[k])
                                   : upperAscii(m_settings.line(6 + k)) + QStringLiteral(" STRING");
@@ -585,7 +593,8 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e)
 {
     if (e->type() == QEvent::MouseButtonDblClick) {
         QWidget *w = qobject_cast<QWidget *>(watched);
-        if (w == GroupBox5 || std::find(m_nameLabels.begin(), m_nameLabels.end(), w) != m_nameLabels.end()) {
+        if (w == GroupBox5 ||
+            std::find(m_nameLabels.begin(), m_nameLabels.end(), w) != m_nameLabels.end()) {
             m_shell.guarded([this] { GroupBox5DblClick(); });
             return true;
         }

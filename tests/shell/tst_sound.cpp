@@ -24,7 +24,10 @@ struct FakeDevices : Speaker, TickSource, EventPump
         on = true;
         calls.push_back("start " + std::to_string(divisor));
     }
-    void setDivisor(std::uint16_t divisor) override { calls.push_back("divisor " + std::to_string(divisor)); }
+    void setDivisor(std::uint16_t divisor) override
+    {
+        calls.push_back("divisor " + std::to_string(divisor));
+    }
     void stop() override
     {
         on = false;
@@ -77,9 +80,12 @@ void TestSound::tone_data()
     QTest::newRow("392 Hz") << 392 << 50 << QStringList{"start 3043", "stop"} << false;
     QTest::newRow("5000 Hz sounds") << 5000 << 50 << QStringList{"start 238", "stop"} << false;
     QTest::newRow("5001 Hz is silent") << 5001 << 50 << QStringList{"stop"} << false;
-    QTest::newRow("0 ms on and straight off") << 440 << 0 << QStringList{"start 2711", "stop"} << false;
-    QTest::newRow("1000 ms serves nothing") << 440 << 1000 << QStringList{"start 2711", "stop"} << false;
-    QTest::newRow("1001 ms serves events") << 440 << 1001 << QStringList{"start 2711", "stop"} << true;
+    QTest::newRow("0 ms on and straight off")
+        << 440 << 0 << QStringList{"start 2711", "stop"} << false;
+    QTest::newRow("1000 ms serves nothing")
+        << 440 << 1000 << QStringList{"start 2711", "stop"} << false;
+    QTest::newRow("1001 ms serves events")
+        << 440 << 1001 << QStringList{"start 2711", "stop"} << true;
     QTest::newRow("silent long wait serves events") << 6000 << 5000 << QStringList{"stop"} << true;
 }
 

@@ -1,0 +1,126 @@
+#include "fakeplatform.h"
+
+#include "physics/errors.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+QList<FakePlatform::BoxRecord> FakePlatform::takeBoxes()
+{
+    QList<BoxRecord> out;
+    out.swap(boxes);
+    return out;
+}
+
+QStringList FakePlatform::takeBoxTexts()
+{
+    QStringList out;
+    for (const BoxRecord &b : takeBoxes())
+        out << b.text;
+    return out;
+}
+
+Platform::Answer FakePlatform::messageBox(Box kind, const QString &caption, const QString &text)
+{
+    boxes.append({kind, caption, text});
+    if (kind != Box::QuestionWarning && kind != Box::QuestionStop)
+        return Answer::Ok;
+    if (answers.empty()) {
+        problems << QStringLiteral("unanswered question: ") + text;
+        return Answer::No;
+    }
+    const Answer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+void FakePlatform::execModal(QDialog &dialog)
+{
+    if (modalScripts.empty()) {
+        problems << QStringLiteral("unexpected dialog: ") + dialog.objectName();
+        return;
+    }
+    auto script = std::move(modalScripts.front());
+    modalScripts.pop_front();
+    dialog.setResult(0);
+    dialog.show();
+    QCoreApplication::processEvents();
+    script(dialog);
+    if (dialog.isVisible())
+        dialog.hide();
+}
+
+std::optional<QString> FakePlatform::openFileName(const FileDialog &settings)
+{
+    fileDialogs.append(settings);
+    if (fileNames.empty()) {
+        problems << QStringLiteral("unexpected open dialog");
+        return std::nullopt;
+    }
+    auto name = fileNames.front();
+    fileNames.pop_front();
+    return name;
+}
+
+std::optional<QString> FakePlatform::saveFileName(const FileDialog &settings)
+{
+    fileDialogs.append(settings);
+    if (fileNames.empty()) {
+        problems << QStringLiteral("unexpected save dialog");
+        return std::nullopt;
+    }
+    auto name = fileNames.front();
+    fileNames.pop_front();
+    return name;
+}
+
+void FakePlatform::printPage(const PageDrawer &draw)
+{
+    if (!printerAvailable)
+        throw PrinterError("no default printer");
+    QImage page(printerPage, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    draw(painter, page, printerPage);
+    painter.end();
+    printedPages.append(page);
+}
+
+void FakePlatform::showHelp(const QString &helpFile, const QString &topic)
+{
+    helpRequests << helpFile + QLatin1Char('#') + topic;
+}
+
+int FakePlatform::addFont(const QString &fontFile)
+{
+    fontCalls << QStringLiteral("add ") + fontFile;
+    return fontsAdded;
+}
+
+void FakePlatform::removeFont(const QString &fontFile)
+{
+    fontCalls << QStringLiteral("remove ") + fontFile;
+}
+
+void FakePlatform::start(std::uint16_t divisor)
+{
+    m_on = true;
+    speakerCalls << QStringLiteral("start %1").arg(divisor);
+}
+
+void FakePlatform::setDivisor(std::uint16_t divisor)
+{
+    speakerCalls << QStringLiteral("divisor %1").arg(divisor);
+}
+
+void FakePlatform::stop()
+{
+    m_on = false;
+    speakerCalls << QStringLiteral("stop");
+}
+
+void FakePlatform::serveEvents()
+{
+    ++eventsServed;
+    QCoreApplication::processEvents();
+}

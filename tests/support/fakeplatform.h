@@ -1,0 +1,73 @@
+#pragma once
+
+#include "shell/platform.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QList>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+/// The platform of the GUI tests: nothing blocks and nothing leaves the
+/// process. Every message box is recorded and answered from a queue; modal
+/// dialogs and file dialogs run scripts queued by the test; the speaker
+/// records its calls and the clock advances one millisecond per reading.
+class FakePlatform final : public Platform
+{
+public:
+    struct BoxRecord
+    {
+        Box kind;
+        QString caption;
+        QString text;
+        bool operator==(const BoxRecord &) const = default;
+    };
+
+    // What the test scripts.
+    std::deque<Answer> answers;                              ///< for Yes/No questions
+    std::deque<std::function<void(QDialog &)>> modalScripts; ///< one per modal dialog shown
+    std::deque<std::optional<QString>> fileNames;            ///< for file dialogs
+    int fontsAdded = 1;                                      ///< what addFont reports
+    bool printerAvailable = true;
+    QSize printerPage{1240, 1754};
+
+    // What the test observes.
+    QList<BoxRecord> boxes;
+    QStringList problems; ///< unexpected boxes, dialogs and questions
+    QStringList speakerCalls;
+    QList<FileDialog> fileDialogs;
+    QString clipboard;
+    QList<QImage> printedPages;
+    QStringList helpRequests;
+    QStringList fontCalls;
+    int eventsServed = 0;
+
+    /// The boxes shown since the last call, and forgets them.
+    QList<BoxRecord> takeBoxes();
+    /// Texts of the boxes shown since the last call, and forgets them.
+    QStringList takeBoxTexts();
+
+    Answer messageBox(Box kind, const QString &caption, const QString &text) override;
+    void execModal(QDialog &dialog) override;
+    std::optional<QString> openFileName(const FileDialog &settings) override;
+    std::optional<QString> saveFileName(const FileDialog &settings) override;
+    void setClipboardText(const QString &text) override { clipboard = text; }
+    void printPage(const PageDrawer &draw) override;
+    void showHelp(const QString &helpFile, const QString &topic) override;
+    int addFont(const QString &fontFile) override;
+    void removeFont(const QString &fontFile) override;
+
+    bool isOn() const override { return m_on; }
+    void start(std::uint16_t divisor) override;
+    void setDivisor(std::uint16_t divisor) override;
+    void stop() override;
+    std::uint32_t ticks() override { return m_now++; }
+    void serveEvents() override;
+
+private:
+    bool m_on = false;
+    std::uint32_t m_now = 0;
+};

@@ -1,0 +1,69 @@
+#include "guifixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+
+#include "single/form1.h"
+
+void GuiFixture::start(const std::optional<QByteArray> &settingsFile)
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    if (settingsFile)
+        writeFile(QStringLiteral("pelloq32.ini"), *settingsFile);
+    m_platform = std::make_unique<FakePlatform>();
+    m_shell = std::make_unique<Shell>(*m_platform, dir());
+    m_program = std::make_unique<Program>(*m_shell);
+    m_program->showMainWindow();
+    activate(m_program->form1.get());
+}
+
+void GuiFixture::stop()
+{
+    m_program.reset();
+    const QStringList problems = m_platform ? m_platform->problems : QStringList();
+    const auto boxes = m_platform ? m_platform->boxes : QList<FakePlatform::BoxRecord>();
+    m_shell.reset();
+    m_platform.reset();
+    m_dir.reset();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    QStringList texts;
+    for (const auto &b : boxes)
+        texts << b.text;
+    QVERIFY2(texts.isEmpty(), qPrintable(QStringLiteral("boxes nobody expected: ") +
+                                         texts.join(QStringLiteral(", "))));
+}
+
+QByteArray GuiFixture::readFile(const QString &name) const
+{
+    QFile f(path(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void GuiFixture::writeFile(const QString &name, const QByteArray &bytes) const
+{
+    QFile f(path(name));
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(name));
+    f.write(bytes);
+}
+
+void GuiFixture::activate(QWidget *window)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    QCoreApplication::processEvents();
+}
+
+void GuiFixture::retype(QWidget *widget, const QString &text)
+{
+    widget->setFocus();
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        edit->selectAll();
+    else
+        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(widget, Qt::Key_Delete);
+    QTest::keyClicks(widget, text);
+}
