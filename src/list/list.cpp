@@ -21,3 +21,7 @@ void TList::setHintsChecked(bool checked)
 }
 
 void TList::setHints(bool) {}
+
+void TList::CopyTextReport() {}
+
+void TList::DrawStringList(QObject *) {}

@@ -20,6 +20,12 @@ public:
     /// Switches the pop-up hints of the window's twelve hinted controls.
     void setHints(bool on);
 
+    /// The text report on the clipboard.
+    void CopyTextReport();
+    /// Draws the string list on the preview image (\a target is the
+    /// preview's Close button) or prints it (any other target).
+    void DrawStringList(QObject *target);
+
 private:
     Shell &m_shell;
     QAction *Hints1 = nullptr;
