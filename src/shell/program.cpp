@@ -11,8 +11,15 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+static void initResources()
+{
+    // The pictures are compiled into the GUI library, a static library.
+    Q_INIT_RESOURCE(resources);
+}
+
 Program::Program(Shell &shell) : m_shell(shell)
 {
+    initResources();
     form1 = std::make_unique<TForm1>(shell);
     shell.form1 = form1.get();
     shell.guarded([this] { form1->FormCreate(); });

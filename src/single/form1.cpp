@@ -138,12 +138,14 @@ void TForm1::buildControls()
     ahz = new DropDownList(GroupBox1);
     ahz->setObjectName(QStringLiteral("ahz"));
     ahz->addItems(PitchStandards());
+    ahz->select(2);
     ahz->setGeometry(80, 24, 68, 24);
     setHint(ahz, "Enter pitch of a' in Hz.");
     Label2 = label(GroupBox1, "Label2", QStringLiteral("String Pitch"), 12, 66);
     pitch = new DropDownList(GroupBox1);
     pitch->setObjectName(QStringLiteral("pitch"));
     pitch->addItems(NoteNames());
+    pitch->select(12);
     pitch->setMaxVisibleItems(20);
     pitch->setGeometry(80, 62, 68, 24);
     setHint(pitch, "Select string pitch.");

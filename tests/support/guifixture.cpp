@@ -12,6 +12,8 @@ void GuiFixture::start(const std::optional<QByteArray> &settingsFile)
     if (settingsFile)
         writeFile(QStringLiteral("pelloq32.ini"), *settingsFile);
     m_platform = std::make_unique<FakePlatform>();
+    if (beforeStart)
+        beforeStart(*m_platform);
     m_shell = std::make_unique<Shell>(*m_platform, dir());
     m_program = std::make_unique<Program>(*m_shell);
     m_program->showMainWindow();
@@ -21,6 +23,7 @@ void GuiFixture::start(const std::optional<QByteArray> &settingsFile)
 void GuiFixture::stop()
 {
     m_program.reset();
+    beforeStart = nullptr;
     const QStringList problems = m_platform ? m_platform->problems : QStringList();
     const auto boxes = m_platform ? m_platform->boxes : QList<FakePlatform::BoxRecord>();
     m_shell.reset();

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 /// One started program per test: a temporary program directory, the fake
@@ -20,6 +21,8 @@ public:
     /// Starts the program; \a settingsFile, when given, is written first as
     /// the settings file.
     void start(const std::optional<QByteArray> &settingsFile = std::nullopt);
+    /// Runs on the new platform before the program starts (for fonts, printers...).
+    std::function<void(FakePlatform &)> beforeStart;
     /// Ends the program and reports what the test did not take.
     void stop();
 
