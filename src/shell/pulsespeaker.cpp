@@ -5,11 +5,14 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
 constexpr std::uint32_t kRate = 44100;
-constexpr std::size_t kChunk = kRate / 50; // 20 ms
+constexpr std::size_t kChunk = kRate / 100; // 10 ms
 constexpr std::int16_t kAmplitude = 6000;
 } // namespace
 
@@ -42,12 +45,29 @@ void PulseSpeaker::stop()
     m_on = false;
 }
 
+namespace {
+// The playback stream, opened as soon as the worker starts so that the
+// first tone is heard from its start: opening takes a while.
+pa_simple *openStream()
+{
+    const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<std::uint32_t>(-1);
+    attr.tlength = static_cast<std::uint32_t>(kChunk * sizeof(std::int16_t) * 2); // 20 ms
+    attr.prebuf = static_cast<std::uint32_t>(-1);
+    attr.minreq = static_cast<std::uint32_t>(-1);
+    attr.fragsize = static_cast<std::uint32_t>(-1);
+    int error = 0;
+    return pa_simple_new(nullptr, "Mirravo32", PA_STREAM_PLAYBACK, nullptr, "tone", &spec, nullptr,
+                         &attr, &error);
+}
+} // namespace
+
 void PulseSpeaker::run()
 {
-    pa_simple *stream = nullptr;
-    bool unavailable = false;
+    pa_simple *stream = openStream(); // none: silent, the callers keep their timing
     double phase = 0.0;
-    std::vector<std::int16_t> buffer(kChunk);
+    std::vector<std::int16_t> buffer(kRate / 2);
     for (;;) {
         {
             std::unique_lock lock(m_mutex);
@@ -55,39 +75,41 @@ void PulseSpeaker::run()
             if (m_quit)
                 break;
         }
-        if (!stream && !unavailable) {
-            const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
-            pa_buffer_attr attr{};
-            attr.maxlength = static_cast<std::uint32_t>(-1);
-            attr.tlength = static_cast<std::uint32_t>(kChunk * sizeof(std::int16_t) * 2);
-            attr.prebuf = static_cast<std::uint32_t>(-1);
-            attr.minreq = static_cast<std::uint32_t>(-1);
-            attr.fragsize = static_cast<std::uint32_t>(-1);
-            int error = 0;
-            stream = pa_simple_new(nullptr, "Mirravo32", PA_STREAM_PLAYBACK, nullptr, "tone", &spec,
-                                   nullptr, &attr, &error);
-            unavailable = stream == nullptr; // silent from now on
-        }
         if (!stream) {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [this] { return m_quit || !m_on.load(); });
             continue;
         }
+        // As much sound as the tone has lasted, and 20 ms ahead: the writes
+        // block as the device pleases, so the clock decides the length.
+        const auto started = std::chrono::steady_clock::now();
+        std::uint64_t written = 0;
         while (m_on.load()) {
-            const double frequency = double(kTimerClock) / double(m_divisor.load());
-            const double step = frequency / kRate;
-            for (auto &sample : buffer) {
-                sample = phase < 0.5 ? kAmplitude : static_cast<std::int16_t>(-kAmplitude);
+            const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::steady_clock::now() - started);
+            const std::uint64_t due =
+                static_cast<std::uint64_t>(elapsed.count()) * kRate / 1000000 + 2 * kChunk;
+            if (due <= written) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            const std::size_t count =
+                static_cast<std::size_t>(std::min<std::uint64_t>(due - written, buffer.size()));
+            const double step = double(kTimerClock) / double(m_divisor.load()) / kRate;
+            for (std::size_t i = 0; i < count; ++i) {
+                buffer[i] = phase < 0.5 ? kAmplitude : static_cast<std::int16_t>(-kAmplitude);
                 phase += step;
                 phase -= static_cast<int>(phase);
             }
             int error = 0;
-            if (pa_simple_write(stream, buffer.data(), buffer.size() * sizeof(std::int16_t),
-                                &error) < 0)
+            if (pa_simple_write(stream, buffer.data(), count * sizeof(std::int16_t), &error) < 0)
                 break;
+            written += count;
         }
+        // What was written is played to its end: the audio lags the tone's
+        // timing by the device's latency but keeps its length.
         int error = 0;
-        pa_simple_flush(stream, &error);
+        pa_simple_drain(stream, &error);
     }
     if (stream)
         pa_simple_free(stream);

@@ -7,7 +7,7 @@
 #include <thread>
 
 /// A tone generator on the default audio output: a square wave of
-/// 1193181 / divisor Hz, written in 20 ms pieces by one worker thread while
+/// 1193181 / divisor Hz, written in 10 ms pieces by one worker thread while
 /// the speaker is on. Without a sound server it stays silent; the callers
 /// keep their timing either way.
 class PulseSpeaker

@@ -93,6 +93,11 @@ void QtPlatform::setClipboardText(const QString &text)
 
 void QtPlatform::printPage(const PageDrawer &draw)
 {
+    printOnDefaultPrinter(draw);
+}
+
+void printOnDefaultPrinter(const Platform::PageDrawer &draw)
+{
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
         throw PrinterError("no default printer");

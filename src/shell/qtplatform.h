@@ -9,6 +9,10 @@
 #include <memory>
 
 class PulseSpeaker;
+
+/// Prints one page on the current default printer through Qt's print
+/// support, without a dialog. Throws PrinterError.
+void printOnDefaultPrinter(const Platform::PageDrawer &draw);
 class HelpViewer;
 
 /// The platform of the running program, on Qt: message boxes, Qt's file

@@ -1,6 +1,7 @@
 #include "fakeplatform.h"
 
 #include "physics/errors.h"
+#include "shell/qtplatform.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -78,6 +79,10 @@ void FakePlatform::printPage(const PageDrawer &draw)
 {
     if (!printerAvailable)
         throw PrinterError("no default printer");
+    if (realPrinter) {
+        printOnDefaultPrinter(draw);
+        return;
+    }
     QImage page(printerPage, QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter painter(&page);

@@ -32,6 +32,7 @@ public:
     std::deque<std::optional<QString>> fileNames;            ///< for file dialogs
     int fontsAdded = 1;                                      ///< what addFont reports
     bool printerAvailable = true;
+    bool realPrinter = false; ///< print on the system's default printer instead
     QSize printerPage{1240, 1754};
 
     // What the test observes.
