@@ -1,27 +1,527 @@
 #include "list.h"
 
+#include "physics/errors.h"
+#include "physics/pitch.h"
+#include "report/textview.h"
+#include "shell/about.h"
+#include "shell/dropdownlist.h"
+#include "shell/program.h"
 #include "shell/shell.h"
+#include "shell/spinedit.h"
+#include "single/form1.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+// The tension group's designed bounds, from which the window takes its size.
+constexpr int kTensionLeft = 645;
+constexpr int kTensionTop = 55;
+constexpr int kTensionWidth = 142;
+constexpr int kTensionHeight = 385;
+
+// Course rows inside the table's groups.
+constexpr int kRowTop = 22;
+constexpr int kRowStep = 25;
+constexpr int kRowHeight = 22;
+
+int rowY(int index)
+{
+    return kRowTop + kRowStep * index;
+}
+
+QGroupBox *group(QWidget *parent, const char *name, const QString &title, QRect geometry)
+{
+    auto *g = new QGroupBox(title, parent);
+    g->setObjectName(QLatin1String(name));
+    g->setGeometry(geometry);
+    return g;
+}
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text, int x, int y)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+QLineEdit *edit(QWidget *parent, const QString &name, QRect geometry, bool readOnly)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(readOnly);
+    e->setGeometry(geometry);
+    return e;
+}
+
+DropDownList *dropDown(QWidget *parent, const QString &name, QRect geometry)
+{
+    auto *d = new DropDownList(parent);
+    d->setObjectName(name);
+    d->setGeometry(geometry);
+    return d;
+}
+
+void setHint(QWidget *w, const char *hint)
+{
+    w->setProperty("hintText", QString::fromLatin1(hint));
+    w->setToolTip(QString::fromLatin1(hint));
+}
+
+QString numbered(const char *stem, int n)
+{
+    return QLatin1String(stem) + QString::number(n);
+}
+
+const char *const kDescriptions[] = {"4 course guitar",
+                                     "5 course guitar",
+                                     "5 course lute",
+                                     "6 course lute",
+                                     "7 course lute",
+                                     "8 course lute",
+                                     "9 course lute",
+                                     "10 course lute",
+                                     "11 course lute",
+                                     "12 course lute",
+                                     "13 course lute",
+                                     "Theorbo",
+                                     "Archlute",
+                                     "",
+                                     ""};
+
+} // namespace
 
 TList::TList(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell(shell)
 {
     setObjectName(QStringLiteral("List"));
     setWindowTitle(QStringLiteral("Mirravo32 List view"));
-    Hints1 = new QAction(QStringLiteral("Hints"), this);
-    Hints1->setObjectName(QStringLiteral("Hints1"));
-    Hints1->setCheckable(true);
+    // Closing the window only hides it; the program ends with the main window.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    for (stringOb &course : courseList)
+        course.init();
+    buildControls();
+    buildMenus();
 }
 
-void TList::FormCreate() {}
+TList::~TList() = default;
+
+void TList::buildControls()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    buildInstrumentGroup(client);
+    buildCourseGroups(client);
+    buildTensionGroup(client);
+
+    m_hinted = {client->findChild<QWidget *>(QStringLiteral("GroupBox2")),
+                client->findChild<QWidget *>(QStringLiteral("GroupBox3")),
+                client->findChild<QWidget *>(QStringLiteral("GroupBox4")),
+                client->findChild<QWidget *>(QStringLiteral("GroupBox5")),
+                client->findChild<QWidget *>(QStringLiteral("GroupBox6")),
+                client->findChild<QWidget *>(QStringLiteral("GroupBox9")),
+                client->findChild<QWidget *>(QStringLiteral("GroupBox8")),
+                client->findChild<QWidget *>(QStringLiteral("Panel3")),
+                instname,
+                Ahz2,
+                StringLen2,
+                DiapLen};
+}
+
+void TList::buildInstrumentGroup(QWidget *client)
+{
+    auto *GroupBox7 = group(client, "GroupBox7", QStringLiteral("Instrument Variables"),
+                            {8, 2, kTensionLeft + kTensionWidth - 8, 49});
+    instname = new QComboBox(GroupBox7);
+    instname->setObjectName(QStringLiteral("instname"));
+    instname->setEditable(true);
+    instname->setInsertPolicy(QComboBox::NoInsert);
+    instname->setMaxVisibleItems(15);
+    for (const char *d : kDescriptions)
+        instname->addItem(QLatin1String(d));
+    instname->setCurrentIndex(-1);
+    instname->setEditText(QString());
+    instname->setGeometry(8, 18, 170, 24);
+    setHint(instname, "Select or type a descritpion");
+
+    label(GroupBox7, QStringLiteral("Label25"), QStringLiteral("Pitch Standard"), 196, 22);
+    Ahz2 = dropDown(GroupBox7, QStringLiteral("Ahz2"), {284, 18, 62, 24});
+    Ahz2->addItems(PitchStandards());
+    Ahz2->select(-1);
+    setHint(Ahz2, "Select pitch for a' in Hz.");
+
+    label(GroupBox7, QStringLiteral("Label1"), QStringLiteral("String Length"), 366, 22);
+    StringLen2 = new SpinEdit(30, 100, 1, 60, GroupBox7);
+    StringLen2->setObjectName(QStringLiteral("StringLen2"));
+    StringLen2->setGeometry(448, 18, 62, 24);
+    setHint(StringLen2, "Select stinglength");
+
+    label(GroupBox7, QStringLiteral("Label2"), QStringLiteral("Diapason String Length"), 530, 22);
+    DiapLen = new SpinEdit(65, 200, 1, 100, GroupBox7);
+    DiapLen->setObjectName(QStringLiteral("DiapLen"));
+    DiapLen->setGeometry(668, 18, 62, 24);
+    setHint(DiapLen, "Select diapason string length");
+
+    connect(Ahz2, &DropDownList::userChanged, this, m_shell.slot(this, &TList::Ahz2Change));
+    connect(StringLen2, &SpinEdit::changed, this, m_shell.slot(this, &TList::StringLen2Change));
+    connect(DiapLen, &SpinEdit::changed, this, m_shell.slot(this, &TList::DiapLenChange));
+}
+
+void TList::buildCourseGroups(QWidget *client)
+{
+    const int top = kTensionTop;
+    const int height = kTensionHeight;
+    auto *GroupBox2 = group(client, "GroupBox2", QStringLiteral("Pitch"), {8, top, 100, height});
+    setHint(GroupBox2, "Enter pitch");
+    auto *GroupBox3 =
+        group(client, "GroupBox3", QStringLiteral("String material"), {112, top, 120, height});
+    setHint(GroupBox3, "Select string material");
+    auto *GroupBox9 = group(client, "GroupBox9", QStringLiteral("Diap?"), {236, top, 44, height});
+    setHint(GroupBox9, "Check if diapason present");
+    auto *GroupBox4 = group(client, "GroupBox4", QStringLiteral("Octave String Material"),
+                            {284, top, 136, height});
+    setHint(GroupBox4, "Select octave string material");
+    auto *GroupBox5 =
+        group(client, "GroupBox5", QStringLiteral("Diam (mm)"), {424, top, 100, height});
+    setHint(GroupBox5, "String diameters in mm.");
+    auto *GroupBox6 =
+        group(client, "GroupBox6", QStringLiteral("Oct. Diam (mm)"), {528, top, 110, height});
+    setHint(GroupBox6, "Octave string diam's in mm.");
+
+    for (int i = 0; i < kCourseCount; ++i) {
+        const int n = i + 1;
+        const int y = rowY(i);
+        label(GroupBox2, numbered("Label", 9 + n), QString::number(n), 10, y + 3);
+        pitch[i] = dropDown(GroupBox2, numbered("pitch", n), {30, y, 62, kRowHeight});
+        pitch[i]->addItems(NoteNames());
+        pitch[i]->setMaxVisibleItems(20);
+        pitch[i]->select(-1);
+        fundMat[i] = dropDown(GroupBox3, numbered("fundMat", n), {8, y, 104, kRowHeight});
+        OctMat[i] = dropDown(GroupBox4, numbered("OctMat", n), {8, y, 120, kRowHeight});
+        if (n >= kFirstDiapason) {
+            diapCHk[i] = new QCheckBox(GroupBox9);
+            diapCHk[i]->setObjectName(numbered("diapCHk", n));
+            diapCHk[i]->setGeometry(14, y + 2, 20, 18);
+            connect(diapCHk[i], &QCheckBox::clicked, this,
+                    m_shell.slot(this, &TList::diapCHk7Click));
+        }
+        fdia[i] = edit(GroupBox5, numbered("fdia", n), {12, y, 76, kRowHeight}, true);
+        oDia[i] = edit(GroupBox6, numbered("oDia", n), {17, y, 76, kRowHeight}, true);
+
+        for (DropDownList *list : {pitch[i], fundMat[i], OctMat[i]}) {
+            connect(list, &DropDownList::keyDown, this, [this, list](QKeyEvent *e, bool *) {
+                const int key = e->key();
+                m_shell.guarded([&] { fundMat1KeyDown(list, key); });
+            });
+            if (list == pitch[0]) {
+                connect(list, &DropDownList::userChanged, this,
+                        m_shell.slot(this, &TList::pitch1Change));
+            } else {
+                connect(list, &DropDownList::userChanged, this,
+                        [this, list] { m_shell.guarded([&] { fundMat1Change(list); }); });
+            }
+        }
+    }
+}
+
+void TList::buildTensionGroup(QWidget *client)
+{
+    auto *GroupBox8 = group(client, "GroupBox8", QStringLiteral("Tension"),
+                            {kTensionLeft, kTensionTop, kTensionWidth, kTensionHeight});
+    setHint(GroupBox8, "suggested tensions used in calulations");
+    Label3 =
+        label(GroupBox8, QStringLiteral("Label3"), QStringLiteral("Suggested Tension (N)"), 8, 24);
+    Label3->setFixedWidth(kTensionWidth - 16);
+
+    const char *const labelNames[6] = {"Label4", "Label5", "Label6", "Label7", "Label8", "Label24"};
+    const char *const captions[6] = {"1st Course", "2nd Course", "3rd Course+",
+                                     "Octaves",    "Diapasons",  "Oct Diap"};
+    const char *const fieldNames[6] = {"ten1", "ten2", "ten3", "tenO", "tenD", "tenOD"};
+    QLineEdit **fields[6] = {&ten1, &ten2, &ten3, &tenO, &tenD, &tenOD};
+    for (int i = 0; i < 6; ++i) {
+        const int y = 50 + 30 * i;
+        label(GroupBox8, QLatin1String(labelNames[i]), QLatin1String(captions[i]), 8, y + 3);
+        // The four stopped-course fields are typed into in Override mode only.
+        *fields[i] = edit(GroupBox8, QLatin1String(fieldNames[i]), {80, y, 54, 22}, i < 4);
+        (*fields[i])->installEventFilter(this);
+    }
+
+    label(GroupBox8, QStringLiteral("Label9"), QStringLiteral("Adjust %"), 8, 236);
+    Adjust2 = new SpinEdit(-15, 15, 3, 0, GroupBox8);
+    Adjust2->setObjectName(QStringLiteral("Adjust2"));
+    Adjust2->setGeometry(80, 232, 54, 24);
+    connect(Adjust2, &SpinEdit::changed, this, m_shell.slot(this, &TList::Adjust2Change));
+
+    auto *Panel3 = new QFrame(GroupBox8);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setFrameShape(QFrame::Panel);
+    Panel3->setFrameShadow(QFrame::Raised);
+    Panel3->setGeometry(8, 272, kTensionWidth - 16, 100);
+    setHint(Panel3, "Click to toggle overide/suggest tension modes");
+    Button1 = new QPushButton(QStringLiteral("Overide"), Panel3);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(25, 12, 76, 25);
+    Button1->setAutoDefault(false);
+    Panel4 = new QLabel(Panel3);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel4->setAlignment(Qt::AlignCenter);
+    Panel4->setAutoFillBackground(true);
+    Panel4->setGeometry(8, 50, kTensionWidth - 32, 38);
+    connect(Button1, &QPushButton::clicked, this, m_shell.slot(this, &TList::Button1Click));
+}
+
+void TList::buildMenus()
+{
+    // The handler of a checkable item sets the mark itself, so the mark the
+    // item flipped on its own is undone before the handler runs.
+    auto action = [this](QMenu *menu, const char *name, const QString &text,
+                         const QKeySequence &shortcut = {}) {
+        auto *a = menu->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(shortcut);
+        a->setShortcutContext(Qt::WindowShortcut);
+        if (!shortcut.isEmpty())
+            addAction(a); // works while its menu is closed
+        return a;
+    };
+    auto bind = [this](QAction *a, void (TList::*handler)()) {
+        connect(a, &QAction::triggered, this,
+                [this, handler] { m_shell.guarded([&] { (this->*handler)(); }); });
+    };
+
+    auto *File1 = menuBar()->addMenu(QStringLiteral("&File"));
+    File1->setObjectName(QStringLiteral("File1"));
+    bind(action(File1, "Open1", QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O)),
+         &TList::Open1Click);
+    bind(action(File1, "Save1", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S)),
+         &TList::Save1Click);
+    Print1 = action(File1, "Print1", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    bind(Print1, &TList::Print1Click);
+    bind(action(File1, "Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_X)),
+         &TList::Exit1Click);
+
+    auto *FillDown1 = menuBar()->addMenu(QStringLiteral("F&ill Down"));
+    FillDown1->setObjectName(QStringLiteral("FillDown1"));
+    auto *Lute1 = FillDown1->addMenu(QStringLiteral("Lute..."));
+    Lute1->setObjectName(QStringLiteral("Lute1"));
+    N6CourseVT1 = action(Lute1, "N6CourseVT1", QStringLiteral("Ren. Tuning"));
+    Lute1->addSeparator()->setObjectName(QStringLiteral("N3"));
+    N11courseD1 = action(Lute1, "N11courseD1", QStringLiteral("Baroque Tuning"));
+    auto *Guitar1 = FillDown1->addMenu(QStringLiteral("Guitar..."));
+    Guitar1->setObjectName(QStringLiteral("Guitar1"));
+    N4course1 = action(Guitar1, "N4course1", QStringLiteral("4 course"));
+    N5course1 = action(Guitar1, "N5course1", QStringLiteral("5 course"));
+    for (QAction *a : {N6CourseVT1, N11courseD1, N4course1, N5course1}) {
+        connect(a, &QAction::triggered, this,
+                [this, a] { m_shell.guarded([&] { N6CourseVT1Click(a); }); });
+    }
+
+    auto *View1 = menuBar()->addMenu(QStringLiteral("&View"));
+    View1->setObjectName(QStringLiteral("View1"));
+    bind(action(View1, "ShowSinglestringview1", QStringLiteral("Single string view"), Qt::Key_F2),
+         &TList::ShowSinglestringview1Click);
+    bind(action(View1, "TextVIew1", QStringLiteral("Text VIew"), Qt::Key_F3),
+         &TList::TextVIew1Click);
+    View1->addSeparator();
+    bind(action(View1, "C1", QStringLiteral("Clear All"), QKeySequence(Qt::SHIFT | Qt::Key_Delete)),
+         &TList::C1Click);
+
+    auto *Help1 = menuBar()->addMenu(QStringLiteral("Help"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    bind(action(Help1, "Help2", QStringLiteral("Help"), Qt::Key_F1), &TList::Help2Click);
+    bind(action(Help1, "About1", QStringLiteral("About")), &TList::About1Click);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    bind(action(PopupMenu1, "load1", QStringLiteral("Load")), &TList::Open1Click);
+    bind(action(PopupMenu1, "Save2", QStringLiteral("Save")), &TList::Save1Click);
+    PopupMenu1->addSeparator();
+    Hints1 =
+        action(PopupMenu1, "Hints1", QStringLiteral("Hints"), QKeySequence(Qt::CTRL | Qt::Key_H));
+    Hints1->setCheckable(true);
+    connect(Hints1, &QAction::triggered, this, [this](bool checked) {
+        Hints1->setChecked(!checked);
+        m_shell.guarded([this] { Hints1Click(); });
+    });
+    centralWidget()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(centralWidget(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->popup(centralWidget()->mapToGlobal(pos)); });
+}
+
+SettingsList &TList::settings()
+{
+    return m_shell.form1->settings();
+}
+
+const SettingsList &TList::settings() const
+{
+    return m_shell.form1->settings();
+}
+
+void TList::FormCreate()
+{
+    loadingSet = false;
+    overrideMode = false;
+    tensionList.clear();
+    matNames.clear();
+    takeMaterialNames();
+    FillMaterialLists();
+    SetDefaultTensions();
+    Ahz2->select(2);
+    for (stringOb &course : courseList)
+        course.init();
+    RecalcCourses();
+    // The outer size follows the tension group's designed bounds.
+    resize(static_cast<int>(std::lround(1.022 * (kTensionLeft + kTensionWidth))),
+           static_cast<int>(std::lround(1.12 * (kTensionTop + kTensionHeight))));
+    if (m_shell.form1->hasNoteFont()) {
+        for (DropDownList *list : pitch) {
+            QFont f = list->font();
+            f.setFamily(QStringLiteral("vardune"));
+            list->setFont(f);
+        }
+    }
+}
+
+void TList::takeMaterialNames()
+{
+    for (int m = 0; m < 6; ++m) {
+        const QString &name = settings().line(6 + m);
+        if (m < matNames.size())
+            matNames[m] = name;
+        else
+            matNames.append(name);
+    }
+}
+
+void TList::FormActivate()
+{
+    if (m_shell.isActivationSuppressed(this))
+        return;
+    try {
+        takeMaterialNames();
+        FillMaterialLists();
+        for (int i = 0; i < kCourseCount; ++i) {
+            fundMat[i]->select(courseList[i].fundMat);
+            OctMat[i]->select(courseList[i].octMat);
+        }
+        ShowDiameters();
+    } catch (...) {
+        // Closing the error box activates the window again: that echo must
+        // not raise the same error once more.
+        m_shell.suppressActivationEcho(this);
+        throw;
+    }
+}
+
+bool TList::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        m_shell.guarded([this] { FormActivate(); });
+    return QMainWindow::event(e);
+}
+
+void TList::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        centreOnScreen(*this);
+    }
+}
+
+bool TList::eventFilter(QObject *watched, QEvent *e)
+{
+    auto *field = qobject_cast<QLineEdit *>(watched);
+    const bool stopped =
+        field && (field == ten1 || field == ten2 || field == ten3 || field == tenO);
+    const bool diapason = field && (field == tenD || field == tenOD);
+    if (stopped || diapason) {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(e)->key();
+            if (stopped)
+                m_shell.guarded([&] { ten1KeyDown(field, key); });
+            else
+                m_shell.guarded([&] { tenDKeyDown(field, key); });
+        } else if (e->type() == QEvent::FocusOut) {
+            // Leaving the field for another control of this window; the
+            // window losing the focus (a message box, another window) is
+            // no leaving.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                if (stopped)
+                    m_shell.guarded([&] { ten1Exit(field); });
+                else
+                    m_shell.guarded([&] { tenDExit(field); });
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
 
 void TList::setHintsChecked(bool checked)
 {
     Hints1->setChecked(checked);
 }
 
-void TList::setHints(bool) {}
+void TList::setHints(bool on)
+{
+    for (QWidget *w : m_hinted)
+        w->setToolTip(on ? w->property("hintText").toString() : QString());
+}
 
-void TList::CopyTextReport() {}
+void TList::Hints1Click()
+{
+    m_shell.form1->Popuphints1Click();
+}
 
-void TList::DrawStringList(QObject *) {}
+void TList::Exit1Click()
+{
+    close();
+    m_shell.terminate();
+}
+
+void TList::ShowSinglestringview1Click()
+{
+    TForm1 *main = m_shell.form1;
+    if (main->isMinimized())
+        main->showNormal();
+    else
+        main->show();
+    main->raise();
+    main->activateWindow();
+}
+
+void TList::TextVIew1Click()
+{
+    TTextView *preview = m_shell.textView;
+    preview->show();
+    preview->raise();
+    preview->activateWindow();
+}
+
+void TList::Help2Click()
+{
+    m_shell.platform().showHelp(m_shell.helpFile(), QStringLiteral("introduction"));
+}
+
+void TList::About1Click()
+{
+    m_shell.platform().execModal(*m_shell.about);
+}

@@ -1,0 +1,677 @@
+#include "guifixture.h"
+
+#include "list/list.h"
+#include "physics/numtext.h"
+#include "physics/pitch.h"
+#include "report/textview.h"
+#include "setfile/setcodec.h"
+#include "settings/settingslist.h"
+#include "shell/dropdownlist.h"
+#include "shell/spinedit.h"
+#include "single/form1.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+using Box = Platform::Box;
+using BoxList = QList<FakePlatform::BoxRecord>;
+
+namespace {
+
+const char *const kTensionFields[6] = {"ten1", "ten2", "ten3", "tenO", "tenD", "tenOD"};
+
+int note(const char *name)
+{
+    const int i = static_cast<int>(NoteNames().indexOf(QLatin1String(name)));
+    if (i < 0)
+        qFatal("no note %s", name);
+    return i;
+}
+
+// Diameter text of a string computed on its own, as the table should show it.
+QString diameter(int pitchIdx, long double tension, int length = 60, bool octave = false)
+{
+    stringOb r;
+    r.init();
+    r.aHz = 440;
+    r.pitchIdx = pitchIdx;
+    r.strLen = length;
+    r.fundMat = 0;
+    r.octMat = 0;
+    r.fundTen = Real6(tension);
+    r.octTen = Real6(tension);
+    SettingsList s;
+    for (const QString &line : SettingsList::defaultLines())
+        s.append(line);
+    return RealToText(octave ? r.Odiam(s) : r.Diam(s), 2);
+}
+
+long double suggestedValue(int type, int adjust, int length = 60)
+{
+    stringOb r;
+    r.init();
+    r.strLen = length;
+    return r.tension(type, adjust);
+}
+
+QString suggested(int type, int adjust, int length = 60)
+{
+    return RealToText(suggestedValue(type, adjust, length), 0);
+}
+
+} // namespace
+
+class TestList : public QObject
+{
+    Q_OBJECT
+
+private:
+    GuiFixture f;
+    TList *list() { return f.program().list.get(); }
+    TForm1 *form() { return f.program().form1.get(); }
+    template <class T = QWidget> T *w(const QString &name) { return f.find<T>(list(), name); }
+    QLineEdit *field(const QString &name) { return w<QLineEdit>(name); }
+    QString text(const QString &name) { return field(name)->text(); }
+    DropDownList *drop(const QString &name) { return w<DropDownList>(name); }
+    DropDownList *drop(const char *stem, int n)
+    {
+        return drop(QLatin1String(stem) + QString::number(n));
+    }
+    QCheckBox *diap(int n) { return w<QCheckBox>(QStringLiteral("diapCHk%1").arg(n)); }
+    SpinEdit *spin(const char *name) { return w<SpinEdit>(QLatin1String(name)); }
+    QAction *action(const char *name)
+    {
+        auto *a = list()->findChild<QAction *>(QLatin1String(name));
+        if (!a)
+            qFatal("no action %s", name);
+        return a;
+    }
+    QStringList tensionTexts()
+    {
+        QStringList out;
+        for (const char *n : kTensionFields)
+            out << text(QLatin1String(n));
+        return out;
+    }
+
+    /// Starts the program with the list window shown and active.
+    void startList(const std::optional<QByteArray> &settingsFile = std::nullopt)
+    {
+        f.start(settingsFile);
+        form()->ListView1Click();
+        GuiFixture::activate(list());
+    }
+    /// The user picks item \a index of \a d (the list is put on the item
+    /// above and moved down with the arrow key, which is a user's choice).
+    static void choose(DropDownList *d, int index)
+    {
+        d->setFocus();
+        d->select(index - 1);
+        QTest::keyClick(d, Qt::Key_Down);
+    }
+    /// A course with a note and material 0 for both strings.
+    void fillCourse(int n, int pitchIdx)
+    {
+        choose(drop("pitch", n), pitchIdx);
+        choose(drop("fundMat", n), 0);
+        choose(drop("OctMat", n), 0);
+    }
+    void pressUp(QWidget *target, int times)
+    {
+        target->setFocus();
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(target, Qt::Key_Up);
+    }
+    void clickModeButton()
+    {
+        QTest::mouseClick(w<QPushButton>(QStringLiteral("Button1")), Qt::LeftButton);
+    }
+    /// Types into a tension field and presses Enter.
+    void enter(const char *name, const QString &typed)
+    {
+        GuiFixture::retype(field(QLatin1String(name)), typed);
+        QTest::keyClick(field(QLatin1String(name)), Qt::Key_Return);
+    }
+
+private slots:
+    void cleanup() { f.stop(); }
+
+    // The table.
+    void startState();
+    void tensionFieldsFollowAdjust_data();
+    void tensionFieldsFollowAdjust();
+    void courseDiameters_data();
+    void courseDiameters();
+    void diapasonCascade();
+    void deleteClearsAList_data();
+    void deleteClearsAList();
+    void unnamedMaterialCountsAsNone();
+    void lengthChanges();
+    void activationAfterDensityChange();
+    void activationAfterRename();
+    void hintsFromTheListWindow_data();
+    void hintsFromTheListWindow();
+
+    // Tension modes.
+    void modeSwitch_data();
+    void modeSwitch();
+    void tensionEnter_data();
+    void tensionEnter();
+    void leavingATensionField_data();
+    void leavingATensionField();
+};
+
+void TestList::startState()
+{
+    startList();
+    QCOMPARE(list()->windowTitle(), QStringLiteral("Mirravo32 List view"));
+    QCOMPARE(list()->size(), QSize(804, 493));
+    QCOMPARE(drop(QStringLiteral("Ahz2"))->currentText(), QStringLiteral("440"));
+    QCOMPARE(spin("StringLen2")->text(), QStringLiteral("60"));
+    QCOMPARE(spin("DiapLen")->text(), QStringLiteral("100"));
+    QCOMPARE(spin("Adjust2")->text(), QStringLiteral("0"));
+    auto *instname = w<QComboBox>(QStringLiteral("instname"));
+    QVERIFY(instname->currentText().isEmpty());
+    QCOMPARE(instname->count(), 15);
+    QCOMPARE(instname->itemText(11), QStringLiteral("Theorbo"));
+    QCOMPARE(w<QPushButton>(QStringLiteral("Button1"))->text(), QStringLiteral("Overide"));
+    QCOMPARE(w<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("Suggested Tension (N)"));
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(field(QLatin1String(kTensionFields[i]))->isReadOnly(), i < 4);
+    QCOMPARE(list()->tensions(), (QStringList{"0", "1", "2", "3", "4", "35", "30"}));
+    QVERIFY(!list()->isOverrideMode());
+    QCOMPARE(list()->tensionDecimals(), 0);
+    QCOMPARE(list()->materialNames(), SettingsList::defaultLines().mid(6, 6));
+    for (int n = 1; n <= 14; ++n) {
+        QCOMPARE(drop("pitch", n)->currentIndex(), -1);
+        QCOMPARE(drop("pitch", n)->count(), 56);
+        QCOMPARE(drop("pitch", n)->font().family(), QStringLiteral("vardune"));
+        QCOMPARE(drop("fundMat", n)->currentIndex(), -1);
+        QCOMPARE(drop("OctMat", n)->currentIndex(), -1);
+        QCOMPARE(drop("OctMat", n)->itemText(5), QStringLiteral("User Def 2"));
+        QVERIFY(text(QStringLiteral("fdia%1").arg(n)).isEmpty());
+        QVERIFY(text(QStringLiteral("oDia%1").arg(n)).isEmpty());
+        QCOMPARE(list()->findChild<QCheckBox *>(QStringLiteral("diapCHk%1").arg(n)) != nullptr,
+                 n >= 7);
+        const stringOb &r = list()->courses()[n - 1];
+        QCOMPARE(r.pitchIdx, -1);
+        QCOMPARE(r.strLen, 60);
+        QCOMPARE(r.aHz, 440);
+    }
+    // Hints are on (the default settings line), with the designed texts.
+    QVERIFY(action("Hints1")->isChecked());
+    QCOMPARE(w(QStringLiteral("GroupBox9"))->toolTip(),
+             QStringLiteral("Check if diapason present"));
+    QCOMPARE(w(QStringLiteral("Panel3"))->toolTip(),
+             QStringLiteral("Click to toggle overide/suggest tension modes"));
+    QCOMPARE(w(QStringLiteral("DiapLen"))->toolTip(),
+             QStringLiteral("Select diapason string length"));
+    // The menus.
+    QCOMPARE(action("C1")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    QCOMPARE(action("Exit1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    QCOMPARE(action("Hints1")->text(), QStringLiteral("Hints"));
+    QCOMPARE(action("TextVIew1")->text(), QStringLiteral("Text VIew"));
+    QStringList menus;
+    for (QAction *a : list()->menuBar()->actions())
+        menus << a->text();
+    QCOMPARE(menus, (QStringList{"&File", "F&ill Down", "&View", "Help"}));
+}
+
+void TestList::tensionFieldsFollowAdjust_data()
+{
+    QTest::addColumn<int>("ups");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("adjust 0") << 0
+                              << QStringList{"   35", "   32", "   28", "   26", "   35", "   30"};
+    QTest::newRow("adjust 3") << 1
+                              << QStringList{"   36", "   33", "   29", "   26", "   36", "   31"};
+    QTest::newRow("adjust -15") << -5 << QStringList{"   30", "   27", "   24",
+                                                     "   22", "   30", "   26"};
+}
+
+void TestList::tensionFieldsFollowAdjust()
+{
+    QFETCH(int, ups);
+    QFETCH(QStringList, expected);
+    startList();
+    SpinEdit *adjust = spin("Adjust2");
+    adjust->setFocus();
+    for (int i = 0; i < std::abs(ups); ++i)
+        QTest::keyClick(adjust, ups > 0 ? Qt::Key_Up : Qt::Key_Down);
+    QCOMPARE(tensionTexts(), expected);
+    stringOb r;
+    r.strLen = 60;
+    const stringOb &first = list()->courses()[0];
+    QCOMPARE(first.fundTen.toLongDouble(), r.tension(1, adjust->value()));
+    QCOMPARE(first.octTen.toLongDouble(), r.tension(4, adjust->value()));
+    QCOMPARE(first.diapFundTen.toLongDouble(), roundReal6(35.0L * (adjust->value() + 100) * 0.01L));
+}
+
+void TestList::courseDiameters_data()
+{
+    QTest::addColumn<int>("course");
+    QTest::addColumn<QString>("noteName");
+    QTest::addColumn<bool>("diapason");
+    QTest::addColumn<QString>("fundamental");
+    QTest::addColumn<QString>("octave");
+
+    QTest::newRow("course 1 g'") << 1 << "g'" << false << " 0.39"
+                                 << " 0.17";
+    QTest::newRow("course 7 D") << 7 << "D" << false << " 1.86"
+                                << " 0.89";
+    QTest::newRow("course 7 D diapason") << 7 << "D" << true << " 1.24"
+                                         << " 0.58";
+}
+
+void TestList::courseDiameters()
+{
+    QFETCH(int, course);
+    QFETCH(QString, noteName);
+    QFETCH(bool, diapason);
+    QFETCH(QString, fundamental);
+    QFETCH(QString, octave);
+    startList();
+    const QString fdia = QStringLiteral("fdia%1").arg(course);
+    const QString oDia = QStringLiteral("oDia%1").arg(course);
+    choose(drop("pitch", course), note(noteName.toLatin1().constData()));
+    QVERIFY(text(fdia).isEmpty()); // a note without a material
+    choose(drop("fundMat", course), 0);
+    QVERIFY(text(oDia).isEmpty());
+    choose(drop("OctMat", course), 0);
+    if (diapason)
+        QTest::mouseClick(diap(course), Qt::LeftButton);
+    QCOMPARE(text(fdia), fundamental);
+    QCOMPARE(text(oDia), octave);
+    const stringOb &r = list()->courses()[course - 1];
+    QCOMPARE(int(r.isDiap), diapason ? 1 : 0);
+    if (diapason) {
+        QCOMPARE(r.diapLen, 100);
+        for (int n = 8; n <= 14; ++n)
+            QVERIFY(diap(n)->isChecked());
+        QVERIFY(list()->AnyDiapason());
+    } else {
+        QVERIFY(!list()->AnyDiapason());
+    }
+    for (int n = 1; n <= 14; ++n) {
+        if (n != course)
+            QVERIFY(text(QStringLiteral("fdia%1").arg(n)).isEmpty());
+    }
+}
+
+void TestList::diapasonCascade()
+{
+    startList();
+    fillCourse(9, note("B-"));
+    const QString stopped = text(QStringLiteral("fdia9"));
+
+    // Course 8 alone, while course 7 is no diapason.
+    QTest::mouseClick(diap(8), Qt::LeftButton);
+    QVERIFY(diap(8)->isChecked());
+    QVERIFY(!diap(7)->isChecked());
+    QVERIFY(!diap(9)->isChecked());
+    QCOMPARE(text(QStringLiteral("fdia9")), stopped);
+
+    // Course 7 takes every lower course with it.
+    QTest::mouseClick(diap(7), Qt::LeftButton);
+    for (int n = 7; n <= 14; ++n)
+        QVERIFY2(diap(n)->isChecked(), qPrintable(QString::number(n)));
+    QVERIFY(text(QStringLiteral("fdia9")) != stopped);
+    QCOMPARE(int(list()->courses()[8].isDiap), 1);
+
+    // Unchecking a lower course is undone at once.
+    QTest::mouseClick(diap(11), Qt::LeftButton);
+    QVERIFY(diap(11)->isChecked());
+
+    // Unchecking course 7 leaves the lower ones checked.
+    QTest::mouseClick(diap(7), Qt::LeftButton);
+    QVERIFY(!diap(7)->isChecked());
+    for (int n = 8; n <= 14; ++n)
+        QVERIFY(diap(n)->isChecked());
+    QCOMPARE(int(list()->courses()[6].isDiap), 0);
+
+    // A longer diapason length changes only the diapasons.
+    const QString course1Before = text(QStringLiteral("fdia9"));
+    fillCourse(1, note("g'"));
+    const QString first = text(QStringLiteral("fdia1"));
+    pressUp(spin("DiapLen"), 5);
+    QCOMPARE(text(QStringLiteral("fdia1")), first);
+    QVERIFY(text(QStringLiteral("fdia9")) != course1Before);
+}
+
+void TestList::deleteClearsAList_data()
+{
+    QTest::addColumn<QString>("stem");
+    QTest::addColumn<bool>("fundamentalShown");
+    QTest::addColumn<bool>("octaveShown");
+    QTest::newRow("note") << "pitch" << false << false;
+    QTest::newRow("material") << "fundMat" << false << true;
+    QTest::newRow("octave material") << "OctMat" << true << false;
+}
+
+void TestList::deleteClearsAList()
+{
+    QFETCH(QString, stem);
+    QFETCH(bool, fundamentalShown);
+    QFETCH(bool, octaveShown);
+    startList();
+    fillCourse(3, note("a"));
+    QVERIFY(!text(QStringLiteral("fdia3")).isEmpty());
+    QVERIFY(!text(QStringLiteral("oDia3")).isEmpty());
+    DropDownList *d = drop(stem.toLatin1().constData(), 3);
+    d->setFocus();
+    QTest::keyClick(d, Qt::Key_Delete);
+    QCOMPARE(d->currentIndex(), -1);
+    QCOMPARE(!text(QStringLiteral("fdia3")).isEmpty(), fundamentalShown);
+    QCOMPARE(!text(QStringLiteral("oDia3")).isEmpty(), octaveShown);
+}
+
+void TestList::unnamedMaterialCountsAsNone()
+{
+    startList();
+    form()->settings().setLine(11, QString());
+    GuiFixture::activate(form());
+    GuiFixture::activate(list());
+    QVERIFY(drop("fundMat", 2)->itemText(5).isEmpty());
+    choose(drop("pitch", 2), note("d'"));
+    choose(drop("fundMat", 2), 5);
+    QCOMPARE(drop("fundMat", 2)->currentIndex(), -1);
+    QCOMPARE(list()->courses()[1].fundMat, -1);
+    QVERIFY(text(QStringLiteral("fdia2")).isEmpty());
+}
+
+void TestList::lengthChanges()
+{
+    startList();
+    fillCourse(1, note("g'"));
+    pressUp(spin("StringLen2"), 10);
+    QCOMPARE(text(QStringLiteral("ten1")), suggested(1, 0, 70));
+    QCOMPARE(text(QStringLiteral("fdia1")),
+             diameter(note("g'"), textToNumber(suggested(1, 0, 70)), 70));
+    QCOMPARE(list()->courses()[13].strLen, 70);
+}
+
+void TestList::activationAfterDensityChange()
+{
+    startList();
+    fillCourse(1, note("g'"));
+    QCOMPARE(text(QStringLiteral("fdia1")), QStringLiteral(" 0.39"));
+    form()->settings().setLine(0, QStringLiteral("1.2"));
+    GuiFixture::activate(form());
+    GuiFixture::activate(list());
+    QCOMPARE(text(QStringLiteral("fdia1")), QStringLiteral(" 0.41"));
+    QCOMPARE(drop("fundMat", 1)->currentIndex(), 0);
+    QCOMPARE(drop("OctMat", 1)->currentIndex(), 0);
+}
+
+void TestList::activationAfterRename()
+{
+    startList();
+    choose(drop("fundMat", 4), 4);
+    choose(drop("OctMat", 5), 1);
+    form()->settings().setLine(10, QStringLiteral("Silk"));
+    GuiFixture::activate(form());
+    GuiFixture::activate(list());
+    QCOMPARE(drop("fundMat", 4)->currentText(), QStringLiteral("Silk"));
+    QCOMPARE(drop("OctMat", 5)->currentText(), QStringLiteral("Nylon"));
+    QCOMPARE(drop("OctMat", 14)->itemText(4), QStringLiteral("Silk"));
+    QCOMPARE(drop("fundMat", 1)->currentIndex(), -1);
+}
+
+void TestList::hintsFromTheListWindow_data()
+{
+    QTest::addColumn<QByteArray>("flag");
+    QTest::addColumn<bool>("onAtStart");
+    QTest::newRow("on") << QByteArray("1") << true;
+    QTest::newRow("off") << QByteArray("0") << false;
+}
+
+void TestList::hintsFromTheListWindow()
+{
+    QFETCH(QByteArray, flag);
+    QFETCH(bool, onAtStart);
+    const QByteArray head("1.36\r\n1.12\r\n1.81\r\n1.3\r\n1.36\r\n1.36\r\nGut\r\nNylon\r\nPVF\r\n"
+                          "Nylgut\r\nA\r\nB\r\n");
+    startList(head + flag + "\r\n");
+    const QStringList listHinted = {"GroupBox2", "GroupBox3", "GroupBox4",  "GroupBox5",
+                                    "GroupBox6", "GroupBox9", "GroupBox8",  "Panel3",
+                                    "instname",  "Ahz2",      "StringLen2", "DiapLen"};
+    auto hintsShown = [&] {
+        int shown = 0;
+        for (const QString &name : listHinted)
+            shown += w(name)->toolTip().isEmpty() ? 0 : 1;
+        return shown;
+    };
+    QCOMPARE(action("Hints1")->isChecked(), onAtStart);
+    QCOMPARE(hintsShown(), onAtStart ? 12 : 0);
+
+    for (bool on : {!onAtStart, onAtStart}) {
+        QTest::keyClick(list(), Qt::Key_H, Qt::ControlModifier);
+        QCOMPARE(action("Hints1")->isChecked(), on);
+        QCOMPARE(form()->findChild<QAction *>(QStringLiteral("Popuphints1"))->isChecked(), on);
+        QCOMPARE(hintsShown(), on ? 12 : 0);
+        QCOMPARE(f.find<QWidget>(form(), QStringLiteral("StrLen"))->toolTip().isEmpty(), !on);
+        QCOMPARE(f.readFile(QStringLiteral("pelloq32.ini")), head + (on ? "1" : "0") + "\r\n");
+    }
+    QCOMPARE(w(QStringLiteral("GroupBox8"))->toolTip().isEmpty(), !onAtStart);
+}
+
+void TestList::modeSwitch_data()
+{
+    QTest::addColumn<int>("ups");
+    QTest::addColumn<QStringList>("copied");
+    QTest::addColumn<QStringList>("recalculated");
+    QTest::newRow("adjust 0") << 0
+                              << QStringList{"   35", "   32", "   28", "   26", "   35", "   30"}
+                              << QStringList{"35.00", "32.00", "28.00", "26.00", "35.00", "30.00"};
+    QTest::newRow("adjust 3") << 1
+                              << QStringList{"   36", "   33", "   29", "   26", "   36", "   31"}
+                              << QStringList{"37.08", "33.99", "29.87", "26.78", "37.08", "31.93"};
+}
+
+void TestList::modeSwitch()
+{
+    QFETCH(int, ups);
+    QFETCH(QStringList, copied);
+    QFETCH(QStringList, recalculated);
+    startList();
+    pressUp(spin("Adjust2"), ups);
+    fillCourse(1, note("g'"));
+    const QString before = text(QStringLiteral("fdia1"));
+
+    clickModeButton();
+    QVERIFY(list()->isOverrideMode());
+    QCOMPARE(list()->tensionDecimals(), 2);
+    QCOMPARE(w<QPushButton>(QStringLiteral("Button1"))->text(), QStringLiteral("Suggest"));
+    auto *label = w<QLabel>(QStringLiteral("Label3"));
+    QCOMPARE(label->text(), QStringLiteral("Enter tension"));
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit *e = field(QLatin1String(kTensionFields[i]));
+        QVERIFY(!e->isReadOnly());
+        QCOMPARE(e->palette().color(QPalette::Text), QColor(255, 0, 0));
+    }
+    // Nothing is recalculated by the switch itself.
+    QCOMPARE(tensionTexts(), copied);
+    QCOMPARE(list()->tensions(), QStringList{"1"} + copied);
+    QCOMPARE(text(QStringLiteral("fdia1")), before);
+
+    // The next input change recalculates from the copied values.
+    pressUp(spin("DiapLen"), 1);
+    QCOMPARE(tensionTexts(), recalculated);
+    if (ups == 0)
+        QCOMPARE(text(QStringLiteral("fdia1")), QStringLiteral(" 0.39"));
+    QCOMPARE(list()->courses()[0].fundTen.toLongDouble(),
+             roundReal6(textToNumber(recalculated[0])));
+
+    // Back to Suggest mode: recalculated at once.
+    clickModeButton();
+    QVERIFY(!list()->isOverrideMode());
+    QCOMPARE(list()->tensionDecimals(), 0);
+    QCOMPARE(w<QPushButton>(QStringLiteral("Button1"))->text(), QStringLiteral("Overide"));
+    QCOMPARE(label->text(), QStringLiteral("Suggested Tension (N)"));
+    QVERIFY(field(QStringLiteral("ten1"))->isReadOnly());
+    QCOMPARE(text(QStringLiteral("ten1")), suggested(1, 3 * ups));
+    QCOMPARE(text(QStringLiteral("fdia1")), before);
+    QCOMPARE(list()->tensions().first(), QStringLiteral("0"));
+}
+
+void TestList::tensionEnter_data()
+{
+    QTest::addColumn<bool>("override");
+    QTest::addColumn<int>("ups"); // adjust steps of 3 before the entry
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("fdia1");
+
+    QTest::newRow("40 N in ten1") << true << 0 << "ten1"
+                                  << "40"
+                                  << "40.00"
+                                  << "40" << QStringList() << " 0.42";
+    QTest::newRow("its own two decimals") << true << 0 << "ten1"
+                                          << "35.00"
+                                          << "35.00"
+                                          << "35.00" << QStringList() << " 0.39";
+    QTest::newRow("blanks around") << true << 0 << "ten1"
+                                   << " 40 "
+                                   << "40.00"
+                                   << " 40 " << QStringList() << " 0.42";
+    QTest::newRow("zero") << true << 0 << "ten2"
+                          << "0"
+                          << " 1.00"
+                          << "1" << QStringList{"Invalid Entry!"} << " 0.39";
+    QTest::newRow("negative") << true << 0 << "tenO"
+                              << "-5"
+                              << " 1.00"
+                              << "1" << QStringList{"Invalid Entry!"} << " 0.39";
+    QTest::newRow("typed under adjust 6") << true << 2 << "ten1"
+                                          << "40"
+                                          << "40.00"
+                                          << "40" << QStringList() << " 0.42";
+    QTest::newRow("not a number") << true << 0 << "ten1"
+                                  << "4x"
+                                  << "4x"
+                                  << "   35" << QStringList{"invalid entry"} << " 0.39";
+    QTest::newRow("suggest: ten1 does nothing")
+        << false << 2 << "ten1"
+        << ""
+        << "   37"
+        << "1" << QStringList() << diameter(note("g'"), suggestedValue(1, 6));
+    QTest::newRow("suggest: tenD 40") << false << 0 << "tenD"
+                                      << "40"
+                                      << "   40"
+                                      << "40" << QStringList() << " 0.39";
+    QTest::newRow("suggest: tenD under adjust 6") << false << 2 << "tenOD"
+                                                  << "33"
+                                                  << "   33"
+                                                  << "33" << QStringList() << " 0.39";
+}
+
+void TestList::tensionEnter()
+{
+    QFETCH(bool, override);
+    QFETCH(int, ups);
+    QFETCH(QString, fieldName);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, item);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, fdia1);
+    startList();
+    fillCourse(1, note("g'"));
+    fillCourse(7, note("D"));
+    QTest::mouseClick(diap(7), Qt::LeftButton);
+    if (override)
+        clickModeButton();
+    pressUp(spin("Adjust2"), ups);
+    f.platform().speakerCalls.clear();
+
+    QLineEdit *e = field(fieldName);
+    if (!typed.isEmpty())
+        GuiFixture::retype(e, typed);
+    else
+        e->setFocus();
+    QTest::keyClick(e, Qt::Key_Return);
+
+    QCOMPARE(f.platform().takeBoxTexts(), boxes);
+    if (boxes == QStringList{"Invalid Entry!"}) {
+        QCOMPARE(f.platform().speakerCalls.size(), 6); // the alert came first
+    }
+    QCOMPARE(e->text(), shown);
+    const int k = static_cast<int>(
+                      std::find(std::begin(kTensionFields), std::end(kTensionFields), fieldName) -
+                      std::begin(kTensionFields)) +
+                  1;
+    QCOMPARE(list()->tensions()[k], item);
+    const bool accepted = !boxes.contains(QStringLiteral("invalid entry"));
+    const bool acted = override || fieldName.startsWith(QStringLiteral("tenD")) ||
+                       fieldName == QStringLiteral("tenOD");
+    QCOMPARE(spin("Adjust2")->text(),
+             acted && accepted ? QStringLiteral("0") : QString::number(3 * ups));
+    QCOMPARE(text(QStringLiteral("fdia1")), fdia1);
+    if (fieldName == QStringLiteral("tenD")) {
+        // Every diapason's fundamental takes the new tension.
+        QCOMPARE(list()->courses()[6].diapFundTen.toLongDouble(), 40.0L);
+        QCOMPARE(list()->courses()[13].diapFundTen.toLongDouble(), 40.0L);
+        stringOb r = list()->courses()[6];
+        QCOMPARE(text(QStringLiteral("fdia7")), RealToText(r.Diam(form()->settings()), 2));
+    }
+}
+
+void TestList::leavingATensionField_data()
+{
+    QTest::addColumn<bool>("override");
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("typed"); // empty: only passing through
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("suggest: through tenD at adjust 6")
+        << false << "tenD" << QString()
+        << QStringList{"   35", "   32", "   28", "   26", "   35", "   30"};
+    QTest::newRow("suggest: 40 typed in tenD at adjust 6")
+        << false << "tenD"
+        << "40" << QStringList{"   35", "   32", "   28", "   26", "   40", "   30"};
+    QTest::newRow("override: through ten2 at adjust 6")
+        << true << "ten2" << QString()
+        << QStringList{"35.00", "32.00", "28.00", "26.00", "35.00", "30.00"};
+    QTest::newRow("override: 29.5 typed in ten3 at adjust 6")
+        << true << "ten3"
+        << "29.5" << QStringList{"35.00", "32.00", "29.50", "26.00", "35.00", "30.00"};
+    QTest::newRow("suggest: through ten1 changes nothing")
+        << false << "ten1" << QString()
+        << QStringList{suggested(1, 6), suggested(2, 6), suggested(3, 6),
+                       suggested(4, 6), "   37",         "   32"};
+}
+
+void TestList::leavingATensionField()
+{
+    QFETCH(bool, override);
+    QFETCH(QString, fieldName);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, after);
+    startList();
+    if (override)
+        clickModeButton();
+    pressUp(spin("Adjust2"), 2);
+    QLineEdit *e = field(fieldName);
+    if (typed.isEmpty())
+        e->setFocus(Qt::TabFocusReason);
+    else
+        GuiFixture::retype(e, typed);
+    QTest::keyClick(e, Qt::Key_Tab);
+    QVERIFY(!e->hasFocus());
+    QCOMPARE(tensionTexts(), after);
+    const bool acted = override || fieldName.startsWith(QStringLiteral("tenD"));
+    QCOMPARE(spin("Adjust2")->text(), acted ? QStringLiteral("0") : QStringLiteral("6"));
+}
+
+QTEST_MAIN(TestList)
+#include "tst_list.moc"
