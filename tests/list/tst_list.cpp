@@ -11,6 +11,7 @@
 #include "single/form1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -165,6 +166,18 @@ private slots:
     void tensionEnter();
     void leavingATensionField_data();
     void leavingATensionField();
+
+    // Fill-down tunings and Clear All.
+    void fillDown_data();
+    void fillDown();
+    void fillDownWithoutStartingPitch();
+    void clearAll_data();
+    void clearAll();
+
+    // Keys of the window and of its fields.
+    void shortcuts();
+    void editingKeysStayInTextFields_data();
+    void editingKeysStayInTextFields();
 };
 
 void TestList::startState()
@@ -671,6 +684,229 @@ void TestList::leavingATensionField()
     QCOMPARE(tensionTexts(), after);
     const bool acted = override || fieldName.startsWith(QStringLiteral("tenD"));
     QCOMPARE(spin("Adjust2")->text(), acted ? QStringLiteral("0") : QStringLiteral("6"));
+}
+
+void TestList::fillDown_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("notes"); // courses 2 on; "" for no note
+
+    QTest::newRow("Ren. Tuning from g'") << "N6CourseVT1"
+                                         << "g'" << QStringList{"d'", "a", "f", "c", "G"};
+    QTest::newRow("Baroque Tuning from f'") << "N11courseD1"
+                                            << "f'" << QStringList{"d'", "a", "f", "d", "A"};
+    QTest::newRow("4 course from a'") << "N4course1"
+                                      << "a'" << QStringList{"e'", "c'", "g"};
+    QTest::newRow("5 course from e'") << "N5course1"
+                                      << "e'" << QStringList{"b", "g", "d", "A"};
+    QTest::newRow("Ren. Tuning from B runs out") << "N6CourseVT1"
+                                                 << "B" << QStringList{"F+", "C+", "A'", "E'", ""};
+    // Once past the last note, the later courses of the fill get no note either.
+    QTest::newRow("Ren. Tuning from F' runs out early")
+        << "N6CourseVT1"
+        << "F'" << QStringList{"C'", "", "", "", ""};
+}
+
+void TestList::fillDown()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, start);
+    QFETCH(QStringList, notes);
+    startList();
+    // Courses that already hold something: materials on 2, a note on every
+    // course past the fill, and on 6 (emptied only when the fill reaches it).
+    choose(drop("fundMat", 2), 1);
+    for (int n = 2; n <= 8; ++n)
+        choose(drop("pitch", n), 30 + n);
+    choose(drop("pitch", 1), note(start.toLatin1().constData()));
+
+    action(item.toLatin1().constData())->trigger();
+    for (int k = 0; k < notes.size(); ++k) {
+        DropDownList *d = drop("pitch", k + 2);
+        QCOMPARE(d->currentText(), notes[k]);
+        QCOMPARE(d->currentIndex() == -1, notes[k].isEmpty());
+        QCOMPARE(list()->courses()[k + 1].pitchIdx, d->currentIndex());
+    }
+    // Courses after the fill keep their notes.
+    for (int n = static_cast<int>(notes.size()) + 2; n <= 8; ++n)
+        QCOMPARE(drop("pitch", n)->currentIndex(), 30 + n);
+    QCOMPARE(drop("pitch", 1)->currentText(), start);
+    QCOMPARE(drop("fundMat", 2)->currentIndex(), 1);
+    // A course with a material shows its new diameter at once.
+    QCOMPARE(text(QStringLiteral("fdia2")).isEmpty(), notes[0].isEmpty());
+    QVERIFY(f.platform().takeBoxes().isEmpty());
+}
+
+void TestList::fillDownWithoutStartingPitch()
+{
+    startList();
+    choose(drop("pitch", 2), 5);
+    f.platform().speakerCalls.clear();
+    action("N6CourseVT1")->trigger();
+    QCOMPARE(f.platform().takeBoxes(), (BoxList{{Box::Warning, QString(), "No starting pitch!"}}));
+    QVERIFY(f.platform().speakerCalls.isEmpty());
+    QCOMPARE(drop("pitch", 2)->currentIndex(), 5);
+}
+
+void TestList::clearAll_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+void TestList::clearAll()
+{
+    QFETCH(bool, yes);
+    startList();
+    pressUp(spin("DiapLen"), 20);
+    choose(drop(QStringLiteral("Ahz2")), 3);
+    w<QComboBox>(QStringLiteral("instname"))->setFocus();
+    QTest::keyClicks(w<QComboBox>(QStringLiteral("instname")), QStringLiteral("My lute"));
+    for (int n = 1; n <= 14; ++n)
+        fillCourse(n, 10 + n);
+    QTest::mouseClick(diap(7), Qt::LeftButton);
+    clickModeButton();
+    pressUp(spin("Adjust2"), 2);
+    const QStringList fieldsBefore = tensionTexts();
+    const QString fdiaBefore = text(QStringLiteral("fdia9"));
+
+    // Shift+Del on a list of the table asks first.
+    f.platform().answers.push_back(yes ? Platform::Answer::Yes : Platform::Answer::No);
+    drop("pitch", 3)->setFocus();
+    QTest::keyClick(drop("pitch", 3), Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(f.platform().takeBoxes(),
+             (BoxList{{Box::QuestionStop, "Clear All", "Are you sure?"}}));
+
+    // Untouched in both cases.
+    QCOMPARE(spin("Adjust2")->text(), QStringLiteral("6"));
+    QCOMPARE(spin("DiapLen")->text(), QStringLiteral("120"));
+    QCOMPARE(spin("StringLen2")->text(), QStringLiteral("60"));
+    QCOMPARE(drop(QStringLiteral("Ahz2"))->currentText(), QStringLiteral("415"));
+    if (!yes) {
+        QVERIFY(list()->isOverrideMode());
+        QCOMPARE(tensionTexts(), fieldsBefore);
+        QCOMPARE(text(QStringLiteral("fdia9")), fdiaBefore);
+        QCOMPARE(drop("pitch", 3)->currentIndex(), 13);
+        QCOMPARE(w<QComboBox>(QStringLiteral("instname"))->currentText(),
+                 QStringLiteral("My lute"));
+        QVERIFY(diap(7)->isChecked());
+        return;
+    }
+    QVERIFY(!list()->isOverrideMode());
+    QVERIFY(w<QComboBox>(QStringLiteral("instname"))->currentText().isEmpty());
+    QCOMPARE(tensionTexts(), (QStringList{suggested(1, 6), suggested(2, 6), suggested(3, 6),
+                                          suggested(4, 6), "   37", "   32"}));
+    for (int n = 1; n <= 14; ++n) {
+        QCOMPARE(drop("pitch", n)->currentIndex(), -1);
+        QCOMPARE(drop("fundMat", n)->currentIndex(), -1);
+        QCOMPARE(drop("OctMat", n)->currentIndex(), -1);
+        QVERIFY(text(QStringLiteral("fdia%1").arg(n)).isEmpty());
+        QVERIFY(text(QStringLiteral("oDia%1").arg(n)).isEmpty());
+        if (n >= 7)
+            QVERIFY(!diap(n)->isChecked());
+        const stringOb &r = list()->courses()[n - 1];
+        QCOMPARE(r.pitchIdx, -1);
+        QCOMPARE(r.fundMat, -1);
+        QCOMPARE(r.octMat, -1);
+        QCOMPARE(int(r.isDiap), 0);
+    }
+    QVERIFY(!list()->AnyDiapason());
+    // The diapason tensions are kept, as last read from the fields.
+    QCOMPARE(list()->tensions().mid(5), (QStringList{"   35", "   30"}));
+
+    // Leaving the window and coming back shows nothing either.
+    GuiFixture::activate(form());
+    GuiFixture::activate(list());
+    for (int n = 1; n <= 14; ++n) {
+        QCOMPARE(drop("fundMat", n)->currentIndex(), -1);
+        QVERIFY(text(QStringLiteral("oDia%1").arg(n)).isEmpty());
+    }
+}
+
+void TestList::shortcuts()
+{
+    startList();
+    choose(drop("pitch", 1), note("g'"));
+    choose(drop("fundMat", 1), 1);
+    QWidget *table = drop("fundMat", 1);
+    table->setFocus();
+
+    QTest::keyClick(table, Qt::Key_F1);
+    QCOMPARE(f.platform().helpRequests, QStringList{f.dir() + "Vardune.hlp#introduction"});
+
+    QTest::keyClick(table, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(f.platform().printedPages.size(), 1);
+
+    QTest::keyClick(table, Qt::Key_F3);
+    QVERIFY(f.program().textView->isVisible());
+    QCoreApplication::processEvents(); // the preview's own activation first
+    QCOMPARE(QApplication::activeWindow(), f.program().textView.get());
+    GuiFixture::activate(list());
+
+    f.platform().fileNames.push_back(std::nullopt);
+    QTest::keyClick(table, Qt::Key_O, Qt::ControlModifier);
+    f.platform().fileNames.push_back(std::nullopt);
+    QTest::keyClick(table, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.platform().fileDialogs.size(), 2);
+
+    form()->hide();
+    QTest::keyClick(table, Qt::Key_F2);
+    QVERIFY(form()->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activeWindow(), form());
+    GuiFixture::activate(list());
+
+    // Ctrl+X ends the program: the list window closes (it is only hidden).
+    QTest::keyClick(table, Qt::Key_X, Qt::ControlModifier);
+    QVERIFY(!list()->isVisible());
+    QVERIFY(f.program().list);
+
+    // The pop-up menu's items.
+    auto *popup = list()->findChild<QMenu *>(QStringLiteral("PopupMenu1"));
+    QStringList items;
+    for (QAction *a : popup->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(items, (QStringList{"Load", "Save", "-", "Hints"}));
+}
+
+void TestList::editingKeysStayInTextFields_data()
+{
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Ctrl+X in the description")
+        << "instname" << int(Qt::Key_X) << int(Qt::ControlModifier);
+    QTest::newRow("Shift+Del in the description")
+        << "instname" << int(Qt::Key_Delete) << int(Qt::ShiftModifier);
+    QTest::newRow("Ctrl+X in tenD") << "tenD" << int(Qt::Key_X) << int(Qt::ControlModifier);
+    QTest::newRow("Shift+Del in tenOD") << "tenOD" << int(Qt::Key_Delete) << int(Qt::ShiftModifier);
+    QTest::newRow("Shift+Del in the length")
+        << "StringLen2" << int(Qt::Key_Delete) << int(Qt::ShiftModifier);
+}
+
+void TestList::editingKeysStayInTextFields()
+{
+    QFETCH(QString, fieldName);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    startList();
+    choose(drop("pitch", 1), note("g'"));
+    QWidget *target = w(fieldName);
+    QLineEdit *lineEdit = qobject_cast<QLineEdit *>(target);
+    if (!lineEdit)
+        lineEdit = target->findChild<QLineEdit *>();
+    target->setFocus();
+    if (fieldName == QStringLiteral("instname"))
+        QTest::keyClicks(target, QStringLiteral("Lute"));
+    lineEdit->selectAll();
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    // The text was cut; no question, the window and the table stay.
+    QVERIFY(lineEdit->text().isEmpty());
+    QVERIFY(list()->isVisible());
+    QCOMPARE(drop("pitch", 1)->currentText(), QStringLiteral("g'"));
+    f.platform().takeBoxes(); // an emptied tension or length is the user's to correct
 }
 
 QTEST_MAIN(TestList)
