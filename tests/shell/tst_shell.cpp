@@ -73,10 +73,11 @@ void TestShell::unwritableSettingsFileSkipsTheRestOfCreation()
 
 void TestShell::emptySettingsFileReportsEachReader()
 {
-    // Start-up labels, the stored hints and the first activation each fail once.
+    // The main window's labels, the list window's material names, the stored
+    // hints and the first activation each fail once.
     f.start(QByteArray());
     QCOMPARE(f.platform().takeBoxTexts(),
-             (QStringList{"invalid entry", "invalid entry", "invalid entry"}));
+             (QStringList{"invalid entry", "invalid entry", "invalid entry", "invalid entry"}));
     QCOMPARE(form()->settings().count(), 0);
 }
 
