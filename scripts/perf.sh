@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Performance figures, measured side by side in one run: start-up time and
+# peak memory of Mirravo32 against a minimal Qt Widgets program (offscreen
+# and under Xvfb), and the median latency of the windows' recalculations.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+runs="${PERF_RUNS:-20}"
+bash "$root/scripts/deps.sh" test
+build="$root/build/perf"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target startup_probe minimal_qt bench_windows bench_physics bench_list 2>/dev/null ||
+    cmake --build "$build" --target startup_probe minimal_qt bench_windows bench_physics
+bin="$build/bin"
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/mirravo32-xdg-$(id -u)}"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+work="$(mktemp -d)"
+trap 'kill ${xvfb:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+
+# Median peak RSS in kB over $runs runs.
+peak_rss() {
+    local i
+    for i in $(seq "$runs"); do /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -1; done |
+        sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
+}
+
+# Mean seconds of one command, from hyperfine's JSON.
+mean_time() {
+    hyperfine -N --warmup 5 --runs "$runs" --export-json "$work/t.json" "$1" >/dev/null 2>&1
+    /usr/bin/python3 -c "import json;print(json.load(open('$work/t.json'))['results'][0]['median'])"
+}
+
+report() {
+    local label="$1"
+    local tp tm mp mm
+    tp="$(mean_time "$bin/startup_probe")"
+    tm="$(mean_time "$bin/minimal_qt")"
+    mp="$(peak_rss "$bin/startup_probe")"
+    mm="$(peak_rss "$bin/minimal_qt")"
+    /usr/bin/python3 - "$label" "$tp" "$tm" "$mp" "$mm" <<'PY'
+import sys
+label, tp, tm, mp, mm = sys.argv[1], *map(float, sys.argv[2:])
+print(f"{label}: start-up {tp*1000:.1f} ms vs floor {tm*1000:.1f} ms, ratio {tp/tm:.2f} (goal <= 1.15)")
+print(f"{label}: peak RSS {mp/1024:.1f} MB vs floor {mm/1024:.1f} MB, ratio {mp/mm:.2f} (goal <= 1.20)")
+PY
+}
+
+echo "== Start-up and memory (median of $runs runs each)"
+QT_QPA_PLATFORM=offscreen report "offscreen"
+for n in $(seq 90 120); do [ -e "/tmp/.X11-unix/X$n" ] || break; done
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+for _ in $(seq 100); do DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+DISPLAY=":$n" QT_QPA_PLATFORM=xcb report "Xvfb"
+
+echo "== Latency (median, offscreen)"
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_windows" -median 15 -iterations 2000 2>&1 | grep -E 'RESULT|msecs|usecs' -A1 | grep -v '^--' || true
+[ -x "$build/bench/bench_list" ] && QT_QPA_PLATFORM=offscreen "$build/bench/bench_list" -median 15 -iterations 2000 2>&1 | grep -E 'RESULT' -A1 | grep -v '^--' || true
+"$build/bench/bench_physics" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'median|Benchmark'
