@@ -118,7 +118,12 @@ TList::TList(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell(shell
     buildMenus();
 }
 
-TList::~TList() = default;
+TList::~TList()
+{
+    // The fields lose their focus as they go: that is no leaving.
+    for (QLineEdit *field : {ten1, ten2, ten3, tenO, tenD, tenOD})
+        field->removeEventFilter(this);
+}
 
 void TList::buildControls()
 {

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -64,6 +65,42 @@ long double suggestedValue(int type, int adjust, int length = 60)
 QString suggested(int type, int adjust, int length = 60)
 {
     return RealToText(suggestedValue(type, adjust, length), 0);
+}
+
+bool sameCourse(const stringOb &a, const stringOb &b)
+{
+    return a.strLen == b.strLen && a.diapLen == b.diapLen && a.aHz == b.aHz &&
+           a.pitchIdx == b.pitchIdx && a.fundMat == b.fundMat && a.octMat == b.octMat &&
+           a.isDiap == b.isDiap && a.fundTen == b.fundTen && a.octTen == b.octTen &&
+           a.diapFundTen == b.diapFundTen && a.diapOctTen == b.diapOctTen;
+}
+
+bool hasInk(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != QColor(Qt::white))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Fourteen course records as the window would hold them at 60 cm, "440".
+std::array<stringOb, 14> plainCourses()
+{
+    std::array<stringOb, 14> courses;
+    for (stringOb &c : courses) {
+        c.init();
+        c.strLen = 60;
+        c.diapLen = 100;
+        c.aHz = 440;
+        c.fundTen = Real6(30.0L);
+        c.octTen = Real6(25.0L);
+        c.diapFundTen = Real6(35.0L);
+        c.diapOctTen = Real6(30.0L);
+    }
+    return courses;
 }
 
 } // namespace
@@ -178,6 +215,27 @@ private slots:
     void shortcuts();
     void editingKeysStayInTextFields_data();
     void editingKeysStayInTextFields();
+
+    // String sets.
+    void saveWritesTheCurrentLayout();
+    void overwriteQuestion_data();
+    void overwriteQuestion();
+    void cancelledDialogsChangeNothing();
+    void reopenAfterClearAll_data();
+    void reopenAfterClearAll();
+    void openOlderLayout();
+    void openIncompatibleFile();
+    void openMissingFile();
+    void openedDiapasonChecksTheLowerCourses();
+    void openedPitchStandardOutsideTheList();
+    void openedIndexesOutsideTheLists();
+    void failedSaveKeepsThePreviousFile();
+
+    // Reports.
+    void textReportOnTheClipboard();
+    void previewIsDrawn();
+    void printing_data();
+    void printing();
 };
 
 void TestList::startState()
@@ -907,6 +965,405 @@ void TestList::editingKeysStayInTextFields()
     QVERIFY(list()->isVisible());
     QCOMPARE(drop("pitch", 1)->currentText(), QStringLiteral("g'"));
     f.platform().takeBoxes(); // an emptied tension or length is the user's to correct
+}
+
+void TestList::saveWritesTheCurrentLayout()
+{
+    startList();
+    auto *instname = w<QComboBox>(QStringLiteral("instname"));
+    instname->setFocus();
+    QTest::keyClicks(instname, QStringLiteral("6 course lute"));
+    fillCourse(1, note("g'"));
+    fillCourse(7, note("D"));
+    QTest::mouseClick(diap(7), Qt::LeftButton);
+    pressUp(spin("Adjust2"), 1);
+
+    const QString path = f.path(QStringLiteral("lute.set"));
+    f.platform().fileNames.push_back(path);
+    QTest::keyClick(drop("pitch", 1), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(f.platform().boxes.isEmpty()); // a new name asks nothing
+
+    QCOMPARE(f.platform().fileDialogs.size(), 1);
+    const Platform::FileDialog &d = f.platform().fileDialogs.first();
+    QCOMPARE(d.presetName, QStringLiteral("*.set"));
+    QCOMPARE(d.typeLabel, QStringLiteral(".set"));
+    QCOMPARE(d.defaultExtension, QStringLiteral("set"));
+    QCOMPARE(d.directory + QLatin1Char('/'), f.dir());
+
+    // The fields as they stand became the tension texts.
+    QCOMPARE(list()->tensions().mid(1), tensionTexts());
+    const QByteArray bytes = f.readFile(QStringLiteral("lute.set"));
+    QCOMPARE(bytes.size(), 1624);
+    QCOMPARE(bytes, setfile::encodeSetFile(list()->courses(), list()->tensions(),
+                                           form()->settings(), QStringLiteral("6 course lute")));
+    QCOMPARE(setfile::readSetRecord(bytes, 13).text, QStringLiteral("6 course lute"));
+    QCOMPARE(int(setfile::readSetRecord(bytes, 9).course.isDiap), 1);
+}
+
+void TestList::overwriteQuestion_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+void TestList::overwriteQuestion()
+{
+    QFETCH(bool, yes);
+    startList();
+    f.writeFile(QStringLiteral("old.set"), "old contents");
+    f.platform().fileNames.push_back(f.path(QStringLiteral("old.set")));
+    f.platform().answers.push_back(yes ? Platform::Answer::Yes : Platform::Answer::No);
+    action("Save2")->trigger();
+    QCOMPARE(f.platform().takeBoxes(),
+             (BoxList{{Box::QuestionWarning, QString(), "Filename already in use. Overwrite?"}}));
+    QCOMPARE(f.readFile(QStringLiteral("old.set")).size(), yes ? 1624 : 12);
+}
+
+void TestList::cancelledDialogsChangeNothing()
+{
+    startList();
+    fillCourse(1, note("g'"));
+    clickModeButton();
+    const QStringList before = list()->tensions();
+    f.platform().fileNames.push_back(std::nullopt);
+    action("Save1")->trigger();
+    f.platform().fileNames.push_back(std::nullopt);
+    action("load1")->trigger();
+    QCOMPARE(f.platform().fileDialogs.size(), 2);
+    QCOMPARE(f.platform().fileDialogs[1].typeLabel, QStringLiteral("set"));
+    QVERIFY(list()->isOverrideMode());
+    QCOMPARE(list()->tensions(), before);
+    QCOMPARE(drop("pitch", 1)->currentText(), QStringLiteral("g'"));
+    QVERIFY(QDir(f.dir()).entryList({QStringLiteral("*.set")}).isEmpty());
+}
+
+void TestList::reopenAfterClearAll_data()
+{
+    QTest::addColumn<bool>("override");
+    QTest::addColumn<int>("upsAtOpen"); // adjust steps between clearing and opening
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QStringList>("items");
+
+    QTest::newRow("suggest") << false << 0
+                             << QStringList{"   35", "   32", "   28", "   26", "   35", "   30"}
+                             << QStringList{"    0", "   35", "   32", "   28",
+                                            "   26", "   35", "   30"};
+    QTest::newRow("override") << true << 0
+                              << QStringList{"35.00", "32.00", "28.00", "26.00", "35.00", "30.00"}
+                              << QStringList{"1",     "35.00", "32.00", "28.00",
+                                             "26.00", "35.00", "30.00"};
+    QTest::newRow("override, opened at adjust 3")
+        << true << 1 << QStringList{"36.05", "32.96", "28.84", "26.78", "36.05", "30.90"}
+        << QStringList{"1", "35.00", "32.00", "28.00", "26.00", "35.00", "30.00"};
+}
+
+void TestList::reopenAfterClearAll()
+{
+    QFETCH(bool, override);
+    QFETCH(int, upsAtOpen);
+    QFETCH(QStringList, fields);
+    QFETCH(QStringList, items);
+    startList();
+    auto *instname = w<QComboBox>(QStringLiteral("instname"));
+    instname->setFocus();
+    QTest::keyClicks(instname, QStringLiteral("Theorbo"));
+    pressUp(spin("StringLen2"), 0);
+    for (int n = 1; n <= 9; ++n)
+        fillCourse(n, 10 + 3 * n);
+    choose(drop("OctMat", 2), 3);
+    QTest::keyClick(drop("OctMat", 3), Qt::Key_Delete);
+    QTest::mouseClick(diap(8), Qt::LeftButton);
+    if (override)
+        clickModeButton();
+    const auto saved = list()->courses();
+    const QString fdia8 = text(QStringLiteral("fdia8"));
+
+    f.platform().fileNames.push_back(f.path(QStringLiteral("set1.set")));
+    action("Save1")->trigger();
+    f.platform().answers.push_back(Platform::Answer::Yes);
+    action("C1")->trigger();
+    f.platform().takeBoxes();
+    pressUp(spin("Adjust2"), upsAtOpen);
+    QVERIFY(text(QStringLiteral("fdia1")).isEmpty());
+
+    f.platform().fileNames.push_back(f.path(QStringLiteral("set1.set")));
+    QTest::keyClick(drop("pitch", 1), Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(f.platform().boxes.isEmpty());
+    QVERIFY(!list()->isLoadingSet());
+    QCOMPARE(list()->isOverrideMode(), override);
+    QCOMPARE(list()->tensionDecimals(), override ? 2 : 0);
+    QCOMPARE(tensionTexts(), fields);
+    QCOMPARE(list()->tensions(), items);
+    QCOMPARE(instname->currentText(), QStringLiteral("Theorbo"));
+    for (int n = 1; n <= 14; ++n) {
+        QVERIFY2(sameCourse(list()->courses()[n - 1], saved[n - 1]),
+                 qPrintable(QString::number(n)));
+        QCOMPARE(drop("pitch", n)->currentIndex(), saved[n - 1].pitchIdx);
+        QCOMPARE(drop("fundMat", n)->currentIndex(), saved[n - 1].fundMat);
+        QCOMPARE(drop("OctMat", n)->currentIndex(), saved[n - 1].octMat);
+        if (n >= 7)
+            QCOMPARE(diap(n)->isChecked(), n == 8);
+    }
+    QCOMPARE(drop("OctMat", 2)->currentText(), QStringLiteral("Nylgut"));
+    QCOMPARE(text(QStringLiteral("fdia8")), fdia8);
+    QVERIFY(text(QStringLiteral("oDia3")).isEmpty());
+    QVERIFY(!text(QStringLiteral("oDia2")).isEmpty());
+}
+
+void TestList::openOlderLayout()
+{
+    startList();
+    auto record = [](const char *t0, const char *t1, const char *t2, const char *t3) {
+        return setfile::encodeLegacySetRecord(
+            {{QLatin1String(t0), QLatin1String(t1), QLatin1String(t2), QLatin1String(t3)}});
+    };
+    QByteArray file = record("70", "3", "Old lute", "1");
+    file += record("2", "0", "0", "36");  // course 1: g', gut, gut octave
+    file += record("7", "1", "-1", "33"); // course 2: d', nylon
+    file += record("-1", "3", "3", "29"); // course 3: no note, code 3 is gut
+    file += record("-1", "-1", "-1", "27");
+    file += record("-1", "-1", "-1", "40");  // the diapason tension
+    file += record("-1", "-1", "-1", "110"); // the diapason length
+    file += record("31", "5", "5", "");      // course 7: D, gut diapason
+    for (int r = 8; r <= 14; ++r)
+        file += record("-1", "-1", "-1", "");
+    QCOMPARE(file.size(), 15360);
+    f.writeFile(QStringLiteral("old.set"), file);
+    f.platform().fileNames.push_back(f.path(QStringLiteral("old.set")));
+    action("Open1")->trigger();
+    QVERIFY(f.platform().boxes.isEmpty());
+
+    QVERIFY(list()->isOverrideMode());
+    QCOMPARE(w<QComboBox>(QStringLiteral("instname"))->currentText(), QStringLiteral("Old lute"));
+    QCOMPARE(drop(QStringLiteral("Ahz2"))->currentText(), QStringLiteral("415"));
+    QCOMPARE(spin("StringLen2")->text(), QStringLiteral("70"));
+    QCOMPARE(spin("DiapLen")->text(), QStringLiteral("110"));
+    QCOMPARE(tensionTexts(), (QStringList{"36.00", "33.00", "29.00", "27.00", "40.00", "30.00"}));
+    QCOMPARE(drop("pitch", 1)->currentText(), QStringLiteral("g'"));
+    QCOMPARE(drop("OctMat", 1)->currentIndex(), 0);
+    QCOMPARE(drop("pitch", 2)->currentText(), QStringLiteral("d'"));
+    QCOMPARE(drop("fundMat", 2)->currentIndex(), 1);
+    QCOMPARE(drop("OctMat", 2)->currentIndex(), -1);
+    QCOMPARE(drop("fundMat", 3)->currentIndex(), 0);
+    QCOMPARE(drop("pitch", 7)->currentText(), QStringLiteral("D"));
+    for (int n = 7; n <= 14; ++n)
+        QVERIFY(diap(n)->isChecked());
+
+    const stringOb &c1 = list()->courses()[0];
+    QCOMPARE(c1.strLen, 70);
+    QCOMPARE(c1.aHz, 415);
+    QCOMPARE(c1.fundTen.toLongDouble(), 36.0L);
+    const stringOb &c7 = list()->courses()[6];
+    QCOMPARE(int(c7.isDiap), 1);
+    QCOMPARE(c7.diapLen, 110);
+    QCOMPARE(c7.aHz, 415);
+    QCOMPARE(c7.diapOctTen.toLongDouble(), 40.0L);
+    QCOMPARE(text(QStringLiteral("fdia1")), RealToText(c1.Diam(form()->settings()), 2));
+    QCOMPARE(text(QStringLiteral("fdia7")), RealToText(c7.Diam(form()->settings()), 2));
+    QCOMPARE(text(QStringLiteral("oDia7")), RealToText(c7.Odiam(form()->settings()), 2));
+}
+
+void TestList::openIncompatibleFile()
+{
+    startList();
+    fillCourse(1, note("g'"));
+    clickModeButton();
+    const QString fdia1 = text(QStringLiteral("fdia1"));
+    f.writeFile(QStringLiteral("small.set"), QByteArray(100, 'x'));
+    f.platform().fileNames.push_back(f.path(QStringLiteral("small.set")));
+    f.platform().speakerCalls.clear();
+    action("Open1")->trigger();
+    QCOMPARE(f.platform().takeBoxes(), (BoxList{{Box::Error, QString(), "Incompatible File"}}));
+    QCOMPARE(f.platform().speakerCalls.size(), 6);
+    QVERIFY(!list()->isOverrideMode());
+    QVERIFY(!list()->isLoadingSet());
+    QCOMPARE(drop("pitch", 1)->currentText(), QStringLiteral("g'"));
+    QCOMPARE(drop("fundMat", 1)->currentIndex(), 0);
+    QCOMPARE(text(QStringLiteral("fdia1")), fdia1);
+    QCOMPARE(text(QStringLiteral("ten1")), QStringLiteral("   35"));
+}
+
+void TestList::openMissingFile()
+{
+    startList();
+    f.platform().fileNames.push_back(f.path(QStringLiteral("gone.set")));
+    action("Open1")->trigger();
+    QCOMPARE(f.platform().takeBoxTexts(), QStringList{"invalid entry"});
+    QVERIFY(!list()->isLoadingSet());
+    // The window goes on recalculating.
+    fillCourse(1, note("g'"));
+    QCOMPARE(text(QStringLiteral("fdia1")), QStringLiteral(" 0.39"));
+}
+
+void TestList::openedDiapasonChecksTheLowerCourses()
+{
+    startList();
+    auto courses = plainCourses();
+    courses[6].isDiap = 1;
+    courses[6].pitchIdx = note("D");
+    courses[6].fundMat = 0;
+    courses[9].pitchIdx = note("A'");
+    courses[9].fundMat = 2;
+    f.writeFile(QStringLiteral("diap.set"),
+                setfile::encodeSetFile(courses, {"0", "35", "32", "28", "26", "35", "30"},
+                                       form()->settings(), QStringLiteral("x")));
+    f.platform().fileNames.push_back(f.path(QStringLiteral("diap.set")));
+    action("Open1")->trigger();
+    for (int n = 7; n <= 14; ++n)
+        QVERIFY(diap(n)->isChecked());
+    // The records keep what was read until the next recalculation.
+    QCOMPARE(int(list()->courses()[9].isDiap), 0);
+    QCOMPARE(text(QStringLiteral("fdia7")),
+             RealToText(list()->courses()[6].Diam(form()->settings()), 2));
+    pressUp(spin("Adjust2"), 1);
+    QCOMPARE(int(list()->courses()[9].isDiap), 1);
+}
+
+void TestList::openedPitchStandardOutsideTheList()
+{
+    startList();
+    choose(drop(QStringLiteral("Ahz2")), 1);
+    auto courses = plainCourses();
+    for (stringOb &c : courses)
+        c.aHz = 430;
+    courses[0].pitchIdx = note("a'");
+    courses[0].fundMat = 0;
+    f.writeFile(QStringLiteral("430.set"),
+                setfile::encodeSetFile(courses, {"0", "35", "32", "28", "26", "35", "30"},
+                                       form()->settings(), QString()));
+    f.platform().fileNames.push_back(f.path(QStringLiteral("430.set")));
+    action("Open1")->trigger();
+    QCOMPARE(drop(QStringLiteral("Ahz2"))->currentText(), QStringLiteral("466"));
+    QCOMPARE(list()->courses()[0].aHz, 430);
+    QCOMPARE(text(QStringLiteral("fdia1")),
+             RealToText(list()->courses()[0].Diam(form()->settings()), 2));
+    pressUp(spin("Adjust2"), 1);
+    QCOMPARE(list()->courses()[0].aHz, 466);
+}
+
+void TestList::openedIndexesOutsideTheLists()
+{
+    startList();
+    auto courses = plainCourses();
+    courses[1].pitchIdx = 60;
+    courses[1].fundMat = 0;
+    courses[1].octMat = 0;
+    courses[2].pitchIdx = note("a");
+    courses[2].fundMat = 9;
+    courses[2].octMat = 6;
+    courses[3].pitchIdx = -7;
+    courses[3].fundMat = 1;
+    f.writeFile(QStringLiteral("odd.set"),
+                setfile::encodeSetFile(courses, {"0", "35", "32", "28", "26", "35", "30"},
+                                       form()->settings(), QString()));
+    f.platform().fileNames.push_back(f.path(QStringLiteral("odd.set")));
+    action("Open1")->trigger();
+    QVERIFY(f.platform().boxes.isEmpty());
+    QCOMPARE(drop("pitch", 2)->currentIndex(), -1);
+    QCOMPARE(drop("fundMat", 3)->currentIndex(), -1);
+    QCOMPARE(drop("OctMat", 3)->currentIndex(), -1);
+    QCOMPARE(drop("pitch", 4)->currentIndex(), -1);
+    for (int n = 2; n <= 4; ++n) {
+        QVERIFY(text(QStringLiteral("fdia%1").arg(n)).isEmpty());
+        QVERIFY(text(QStringLiteral("oDia%1").arg(n)).isEmpty());
+    }
+    // Later computations, activation and the reports go on normally.
+    GuiFixture::activate(form());
+    GuiFixture::activate(list());
+    list()->CopyTextReport();
+    choose(drop("fundMat", 3), 0);
+    QVERIFY(f.platform().boxes.isEmpty());
+    QCOMPARE(list()->courses()[1].pitchIdx, -1);
+    QCOMPARE(list()->courses()[2].octMat, -1);
+    QVERIFY(!text(QStringLiteral("fdia3")).isEmpty());
+}
+
+void TestList::failedSaveKeepsThePreviousFile()
+{
+    startList();
+    fillCourse(1, note("g'"));
+    f.platform().fileNames.push_back(f.path(QStringLiteral("keep.set")));
+    action("Save1")->trigger();
+    const QByteArray before = f.readFile(QStringLiteral("keep.set"));
+    QCOMPARE(before.size(), 1624);
+
+    GuiFixture::retype(field(QStringLiteral("tenD")), QStringLiteral("abc"));
+    f.platform().fileNames.push_back(f.path(QStringLiteral("keep.set")));
+    f.platform().answers.push_back(Platform::Answer::Yes);
+    QTest::keyClick(field(QStringLiteral("tenD")), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.platform().takeBoxTexts(),
+             (QStringList{"Filename already in use. Overwrite?", "invalid entry"}));
+    QCOMPARE(f.readFile(QStringLiteral("keep.set")), before);
+    QCOMPARE(QDir(f.dir()).entryList(QDir::Files).size(), 2); // no stray file left
+    GuiFixture::retype(field(QStringLiteral("tenD")), QStringLiteral("35"));
+}
+
+void TestList::textReportOnTheClipboard()
+{
+    startList();
+    auto *instname = w<QComboBox>(QStringLiteral("instname"));
+    instname->setFocus();
+    QTest::keyClicks(instname, QStringLiteral("Test"));
+    choose(drop("pitch", 1), note("g'"));
+    choose(drop("fundMat", 1), 1);
+    choose(drop("pitch", 2), note("d'"));
+    fillCourse(7, note("D"));
+    QTest::mouseClick(diap(7), Qt::LeftButton);
+
+    QTest::keyClick(list(), Qt::Key_F3);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(f.find<QPushButton>(f.program().textView.get(), QStringLiteral("BitBtn3")),
+                      Qt::LeftButton);
+    const QString expected =
+        QStringLiteral("String List For Test\r\nPitch Standard a' = 440 Hz.\r\n"
+                       "String Length 60 cm.\r\n\r\nDiapason Length 100cm.\r\n\r\n") +
+        QStringLiteral("\r\ng'  Nylon @ ") + RealToText(suggestedValue(1, 0), 1) +
+        QStringLiteral(" N , 0.43 mm ") + QStringLiteral("\r\nd'   @ ") +
+        RealToText(suggestedValue(2, 0), 1) + QStringLiteral(" N , mm ") +
+        QStringLiteral("\r\nD  Gut / gut equiv @  35.0 N , 1.24 mm (diap) and Gut / gut equiv @  "
+                       "30.0 N , 0.58 mm(diap)");
+    QCOMPARE(f.platform().clipboard, expected);
+}
+
+void TestList::previewIsDrawn()
+{
+    startList();
+    fillCourse(1, note("g'"));
+    TTextView *preview = f.program().textView.get();
+    QTest::keyClick(list(), Qt::Key_F3);
+    QCoreApplication::processEvents();
+    QVERIFY(preview->isVisible());
+    QVERIFY(hasInk(preview->previewImage()));
+    // Drawing again on a white image, from the list window itself.
+    preview->previewImage().fill(Qt::white);
+    list()->DrawStringList(f.find<QPushButton>(preview, QStringLiteral("BitBtn2")));
+    QVERIFY(hasInk(preview->previewImage()));
+    QVERIFY(f.platform().printedPages.isEmpty());
+}
+
+void TestList::printing_data()
+{
+    QTest::addColumn<bool>("printer");
+    QTest::newRow("printer") << true;
+    QTest::newRow("no printer") << false;
+}
+
+void TestList::printing()
+{
+    QFETCH(bool, printer);
+    startList();
+    fillCourse(1, note("g'"));
+    f.platform().printerAvailable = printer;
+    action("Print1")->trigger();
+    QCOMPARE(f.platform().printedPages.size(), printer ? 1 : 0);
+    QCOMPARE(f.platform().takeBoxTexts(), printer ? QStringList() : QStringList{"invalid entry"});
+    if (printer)
+        QVERIFY(hasInk(f.platform().printedPages.first()));
+    // The preview's Print button prints too.
+    QTest::mouseClick(f.program().textView->printButton(), Qt::LeftButton);
+    QCOMPARE(f.platform().printedPages.size(), printer ? 2 : 0);
+    f.platform().takeBoxes();
 }
 
 QTEST_MAIN(TestList)
