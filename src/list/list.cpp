@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -164,23 +165,30 @@ void TList::buildInstrumentGroup(QWidget *client)
     instname->setGeometry(8, 18, 170, 24);
     setHint(instname, "Select or type a descritpion");
 
-    label(GroupBox7, QStringLiteral("Label25"), QStringLiteral("Pitch Standard"), 196, 22);
-    Ahz2 = dropDown(GroupBox7, QStringLiteral("Ahz2"), {284, 18, 62, 24});
+    // Each caption, then its control right after it.
+    int x = 196;
+    auto place = [&](const char *labelName, const char *caption, QWidget *control) {
+        QLabel *l = label(GroupBox7, QLatin1String(labelName), QLatin1String(caption), x, 22);
+        x += l->width() + 6;
+        control->setGeometry(x, 18, 62, 24);
+        x += 62 + 24;
+    };
+    Ahz2 = new DropDownList(GroupBox7);
+    Ahz2->setObjectName(QStringLiteral("Ahz2"));
     Ahz2->addItems(PitchStandards());
     Ahz2->select(-1);
     setHint(Ahz2, "Select pitch for a' in Hz.");
+    place("Label25", "Pitch Standard", Ahz2);
 
-    label(GroupBox7, QStringLiteral("Label1"), QStringLiteral("String Length"), 366, 22);
     StringLen2 = new SpinEdit(30, 100, 1, 60, GroupBox7);
     StringLen2->setObjectName(QStringLiteral("StringLen2"));
-    StringLen2->setGeometry(448, 18, 62, 24);
     setHint(StringLen2, "Select stinglength");
+    place("Label1", "String Length", StringLen2);
 
-    label(GroupBox7, QStringLiteral("Label2"), QStringLiteral("Diapason String Length"), 530, 22);
     DiapLen = new SpinEdit(65, 200, 1, 100, GroupBox7);
     DiapLen->setObjectName(QStringLiteral("DiapLen"));
-    DiapLen->setGeometry(668, 18, 62, 24);
     setHint(DiapLen, "Select diapason string length");
+    place("Label2", "Diapason String Length", DiapLen);
 
     connect(Ahz2, &DropDownList::userChanged, this, m_shell.slot(this, &TList::Ahz2Change));
     connect(StringLen2, &SpinEdit::changed, this, m_shell.slot(this, &TList::StringLen2Change));
@@ -251,25 +259,34 @@ void TList::buildTensionGroup(QWidget *client)
     setHint(GroupBox8, "suggested tensions used in calulations");
     Label3 =
         label(GroupBox8, QStringLiteral("Label3"), QStringLiteral("Suggested Tension (N)"), 8, 24);
-    Label3->setFixedWidth(kTensionWidth - 16);
+    Label3->setWordWrap(true);
+    Label3->setGeometry(8, 20, kTensionWidth - 16, 34);
 
     const char *const labelNames[6] = {"Label4", "Label5", "Label6", "Label7", "Label8", "Label24"};
     const char *const captions[6] = {"1st Course", "2nd Course", "3rd Course+",
                                      "Octaves",    "Diapasons",  "Oct Diap"};
     const char *const fieldNames[6] = {"ten1", "ten2", "ten3", "tenO", "tenD", "tenOD"};
     QLineEdit **fields[6] = {&ten1, &ten2, &ten3, &tenO, &tenD, &tenOD};
+    QLabel *labels[7] = {};
     for (int i = 0; i < 6; ++i) {
-        const int y = 50 + 30 * i;
-        label(GroupBox8, QLatin1String(labelNames[i]), QLatin1String(captions[i]), 8, y + 3);
+        labels[i] = label(GroupBox8, QLatin1String(labelNames[i]), QLatin1String(captions[i]), 8,
+                          61 + 28 * i);
+    }
+    labels[6] = label(GroupBox8, QStringLiteral("Label9"), QStringLiteral("Adjust %"), 8, 235);
+    // The fields line up right of the widest caption.
+    int fieldLeft = 0;
+    for (QLabel *l : labels)
+        fieldLeft = std::max(fieldLeft, 8 + l->width() + 4);
+    const int fieldWidth = kTensionWidth - 8 - fieldLeft;
+    for (int i = 0; i < 6; ++i) {
         // The four stopped-course fields are typed into in Override mode only.
-        *fields[i] = edit(GroupBox8, QLatin1String(fieldNames[i]), {80, y, 54, 22}, i < 4);
+        *fields[i] = edit(GroupBox8, QLatin1String(fieldNames[i]),
+                          {fieldLeft, 58 + 28 * i, fieldWidth, 22}, i < 4);
         (*fields[i])->installEventFilter(this);
     }
-
-    label(GroupBox8, QStringLiteral("Label9"), QStringLiteral("Adjust %"), 8, 236);
     Adjust2 = new SpinEdit(-15, 15, 3, 0, GroupBox8);
     Adjust2->setObjectName(QStringLiteral("Adjust2"));
-    Adjust2->setGeometry(80, 232, 54, 24);
+    Adjust2->setGeometry(fieldLeft, 231, fieldWidth, 24);
     connect(Adjust2, &SpinEdit::changed, this, m_shell.slot(this, &TList::Adjust2Change));
 
     auto *Panel3 = new QFrame(GroupBox8);

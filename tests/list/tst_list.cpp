@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 
 using Box = Platform::Box;
@@ -193,6 +194,7 @@ private slots:
     void lengthChanges();
     void activationAfterDensityChange();
     void activationAfterRename();
+    void badDensityReportsOncePerActivation();
     void hintsFromTheListWindow_data();
     void hintsFromTheListWindow();
 
@@ -492,6 +494,34 @@ void TestList::activationAfterRename()
     QCOMPARE(drop("OctMat", 5)->currentText(), QStringLiteral("Nylon"));
     QCOMPARE(drop("OctMat", 14)->itemText(4), QStringLiteral("Silk"));
     QCOMPARE(drop("fundMat", 1)->currentIndex(), -1);
+}
+
+void TestList::badDensityReportsOncePerActivation()
+{
+    startList();
+    fillCourse(1, note("g'"));
+    form()->settings().setLine(0, QStringLiteral("abc"));
+    GuiFixture::activate(form());
+    QCOMPARE(f.platform().takeBoxTexts(), QStringList{"invalid entry"}); // the main window's
+    GuiFixture::activate(list());
+    QCOMPARE(f.platform().takeBoxTexts(), QStringList{"invalid entry"});
+    QCOMPARE(text(QStringLiteral("fdia1")), QStringLiteral(" 0.39")); // left as it was
+
+    // Closing the error box gives the window back its focus: no new report.
+    QMessageBox box;
+    GuiFixture::activate(&box);
+    box.hide();
+    GuiFixture::activate(list());
+    QCOMPARE(f.platform().takeBoxTexts(), QStringList());
+
+    // Once the density is mended, the next real activation shows it.
+    form()->settings().setLine(0, QStringLiteral("1.2"));
+    GuiFixture::activate(form());
+    GuiFixture::activate(list());
+    QCOMPARE(f.platform().takeBoxTexts(), QStringList());
+    QCOMPARE(text(QStringLiteral("fdia1")), QStringLiteral(" 0.41"));
+    if (qEnvironmentVariableIsSet("LIST_SHOT"))
+        list()->grab().save(QString::fromLocal8Bit(qgetenv("LIST_SHOT")));
 }
 
 void TestList::hintsFromTheListWindow_data()
