@@ -3,6 +3,7 @@
 #include "shell/shell.h"
 
 #include <QFrame>
+#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -22,7 +23,6 @@ Tabout::Tabout(Shell &shell, QWidget *parent) : QDialog(parent), m_shell(shell)
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/mirravo32/about.png")));
     Image1->installEventFilter(this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -34,8 +34,22 @@ Tabout::Tabout(Shell &shell, QWidget *parent) : QDialog(parent), m_shell(shell)
 
 void Tabout::FormCreate()
 {
-    const QSize picture = Image1->pixmap().size();
+    // The size from the picture's header; the picture itself is decoded when
+    // the box is first shown.
+    const QSize picture = QImageReader(pictureFile()).size();
     setFixedSize(picture.width() + 15, picture.height() + 35);
+}
+
+QString Tabout::pictureFile()
+{
+    return QStringLiteral(":/mirravo32/about.png");
+}
+
+void Tabout::showEvent(QShowEvent *event)
+{
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(QPixmap(pictureFile()));
+    QDialog::showEvent(event);
 }
 
 void Tabout::Image1Click()

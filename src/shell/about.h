@@ -18,9 +18,12 @@ public:
     void Image1Click();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static QString pictureFile();
+
     Shell &m_shell;
     QLabel *Image1 = nullptr;
 };

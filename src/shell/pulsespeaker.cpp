@@ -2,8 +2,9 @@
 
 #include "shell/sound.h"
 
-#include <pulse/error.h>
 #include <pulse/simple.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -46,9 +47,32 @@ void PulseSpeaker::stop()
 }
 
 namespace {
-// The playback stream, opened as soon as the worker starts so that the
-// first tone is heard from its start: opening takes a while.
-pa_simple *openStream()
+
+// The sound library is loaded by the worker, off the start-up path: the
+// program's start does not wait for it nor for the sound server.
+struct PulseApi
+{
+    void *handle = nullptr;
+    decltype(&pa_simple_new) newStream = nullptr;
+    decltype(&pa_simple_write) write = nullptr;
+    decltype(&pa_simple_drain) drain = nullptr;
+    decltype(&pa_simple_free) free = nullptr;
+
+    bool load()
+    {
+        handle = dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return false;
+        newStream = reinterpret_cast<decltype(newStream)>(dlsym(handle, "pa_simple_new"));
+        write = reinterpret_cast<decltype(write)>(dlsym(handle, "pa_simple_write"));
+        drain = reinterpret_cast<decltype(drain)>(dlsym(handle, "pa_simple_drain"));
+        free = reinterpret_cast<decltype(free)>(dlsym(handle, "pa_simple_free"));
+        return newStream && write && drain && free;
+    }
+};
+
+// The playback stream, opened before the first tone: opening takes a while.
+pa_simple *openStream(const PulseApi &api)
 {
     const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
     pa_buffer_attr attr{};
@@ -58,14 +82,26 @@ pa_simple *openStream()
     attr.minreq = static_cast<std::uint32_t>(-1);
     attr.fragsize = static_cast<std::uint32_t>(-1);
     int error = 0;
-    return pa_simple_new(nullptr, "Mirravo32", PA_STREAM_PLAYBACK, nullptr, "tone", &spec, nullptr,
+    return api.newStream(nullptr, "Mirravo32", PA_STREAM_PLAYBACK, nullptr, "tone", &spec, nullptr,
                          &attr, &error);
 }
+
+constexpr auto kConnectDelay = std::chrono::milliseconds(300);
+
 } // namespace
 
 void PulseSpeaker::run()
 {
-    pa_simple *stream = openStream(); // none: silent, the callers keep their timing
+    {
+        // Let the program finish starting first, unless a tone is asked for.
+        std::unique_lock lock(m_mutex);
+        m_wake.wait_for(lock, kConnectDelay, [this] { return m_quit || m_on.load(); });
+        if (m_quit)
+            return;
+    }
+    PulseApi api;
+    // No library or no server: silent, the callers keep their timing.
+    pa_simple *stream = api.load() ? openStream(api) : nullptr;
     double phase = 0.0;
     std::vector<std::int16_t> buffer(kRate / 2);
     for (;;) {
@@ -102,15 +138,17 @@ void PulseSpeaker::run()
                 phase -= static_cast<int>(phase);
             }
             int error = 0;
-            if (pa_simple_write(stream, buffer.data(), count * sizeof(std::int16_t), &error) < 0)
+            if (api.write(stream, buffer.data(), count * sizeof(std::int16_t), &error) < 0)
                 break;
             written += count;
         }
         // What was written is played to its end: the audio lags the tone's
         // timing by the device's latency but keeps its length.
         int error = 0;
-        pa_simple_drain(stream, &error);
+        api.drain(stream, &error);
     }
     if (stream)
-        pa_simple_free(stream);
+        api.free(stream);
+    if (api.handle)
+        dlclose(api.handle);
 }
