@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+
 QFont pageQFont(const PageFont &font)
 {
     QFont result(font.face);
@@ -14,11 +16,31 @@ QFont pageQFont(const PageFont &font)
     return result;
 }
 
+QFont pageQFont(const PageFont &font, const QPaintDevice *device)
+{
+    QFont result = pageQFont(font);
+    if (font.pixelHeight <= 0)
+        return result;
+    // The page's heights are cell heights (ascent plus descent), while a pixel
+    // size is the height of the em: shrink the em until the cell fits.
+    for (int size = font.pixelHeight; size > 1; --size) {
+        result.setPixelSize(size);
+        if (QFontMetrics(result, device).height() <= font.pixelHeight)
+            break;
+        if (size == font.pixelHeight) {
+            // Jump close to the answer first; the loop then fine-tunes.
+            const int cell = QFontMetrics(result, device).height();
+            size = std::max(2, font.pixelHeight * font.pixelHeight / cell + 1);
+        }
+    }
+    return result;
+}
+
 DeviceTextMeasure::DeviceTextMeasure(const QPaintDevice *device) : m_device(device) {}
 
 int DeviceTextMeasure::textWidth(const QString &text, const PageFont &font) const
 {
-    return QFontMetrics(pageQFont(font), m_device).horizontalAdvance(text);
+    return QFontMetrics(pageQFont(font, m_device), m_device).horizontalAdvance(text);
 }
 
 void paintPage(QPainter &painter, const PageLayout &layout)
@@ -30,7 +52,7 @@ void paintPage(QPainter &painter, const PageLayout &layout)
     for (const PageText &item : layout.texts) {
         if (item.text.isEmpty())
             continue;
-        const QFont font = pageQFont(item.font);
+        const QFont font = pageQFont(item.font, painter.device());
         // Metrics of the device, not of the screen: a printer has its own resolution.
         const QFontMetrics metrics(font, painter.device());
         // Each text covers whatever lies under its own box, as the page was

@@ -11,6 +11,10 @@ class QPainter;
 /// the default size when the height is 0 or less) and its underline.
 QFont pageQFont(const PageFont &font);
 
+/// The font for \a font on \a device, its em shrunk so that the line
+/// (ascent plus descent) on that device is no taller than the cell height.
+QFont pageQFont(const PageFont &font, const QPaintDevice *device);
+
 /// Text widths on a real paint device (the preview image or a printer), with
 /// the metrics of that device so that they match what paintPage draws there.
 class DeviceTextMeasure : public TextMeasure
