@@ -26,6 +26,8 @@ Platform::Answer FakePlatform::messageBox(Box kind, const QString &caption, cons
     boxes.append({kind, caption, text});
     if (kind != Box::QuestionWarning && kind != Box::QuestionStop)
         return Answer::Ok;
+    if (answers.empty() && answerer)
+        return answerer(text);
     if (answers.empty()) {
         problems << QStringLiteral("unanswered question: ") + text;
         return Answer::No;
@@ -37,12 +39,16 @@ Platform::Answer FakePlatform::messageBox(Box kind, const QString &caption, cons
 
 void FakePlatform::execModal(QDialog &dialog)
 {
-    if (modalScripts.empty()) {
+    std::function<void(QDialog &)> script;
+    if (!modalScripts.empty()) {
+        script = std::move(modalScripts.front());
+        modalScripts.pop_front();
+    } else if (anyModal) {
+        script = anyModal;
+    } else {
         problems << QStringLiteral("unexpected dialog: ") + dialog.objectName();
         return;
     }
-    auto script = std::move(modalScripts.front());
-    modalScripts.pop_front();
     dialog.setResult(0);
     dialog.show();
     QCoreApplication::processEvents();
@@ -54,11 +60,13 @@ void FakePlatform::execModal(QDialog &dialog)
 std::optional<QString> FakePlatform::openFileName(const FileDialog &settings)
 {
     fileDialogs.append(settings);
+    if (fileNames.empty() && anyFileName)
+        return anyFileName(false);
     if (fileNames.empty()) {
         problems << QStringLiteral("unexpected open dialog");
         return std::nullopt;
     }
-    auto name = fileNames.front();
+    std::optional<QString> name = std::move(fileNames.front());
     fileNames.pop_front();
     return name;
 }
@@ -66,11 +74,13 @@ std::optional<QString> FakePlatform::openFileName(const FileDialog &settings)
 std::optional<QString> FakePlatform::saveFileName(const FileDialog &settings)
 {
     fileDialogs.append(settings);
+    if (fileNames.empty() && anyFileName)
+        return anyFileName(true);
     if (fileNames.empty()) {
         problems << QStringLiteral("unexpected save dialog");
         return std::nullopt;
     }
-    auto name = fileNames.front();
+    std::optional<QString> name = std::move(fileNames.front());
     fileNames.pop_front();
     return name;
 }

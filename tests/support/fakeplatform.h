@@ -30,7 +30,11 @@ public:
     std::deque<Answer> answers;                              ///< for Yes/No questions
     std::deque<std::function<void(QDialog &)>> modalScripts; ///< one per modal dialog shown
     std::deque<std::optional<QString>> fileNames;            ///< for file dialogs
-    int fontsAdded = 1;                                      ///< what addFont reports
+    // When set, these answer whatever the queues above do not (random tests).
+    std::function<Answer(const QString &text)> answerer;
+    std::function<void(QDialog &)> anyModal;
+    std::function<std::optional<QString>(bool save)> anyFileName;
+    int fontsAdded = 1; ///< what addFont reports
     bool printerAvailable = true;
     bool realPrinter = false; ///< print on the system's default printer instead
     QSize printerPage{1240, 1754};

@@ -22,7 +22,13 @@ void GuiFixture::start(const std::optional<QByteArray> &settingsFile)
 
 void GuiFixture::stop()
 {
+    if (m_platform && ignoreBoxesAtExit)
+        m_platform->takeBoxes();
+    const bool ignoreLate = ignoreBoxesAtExit;
     m_program.reset();
+    if (m_platform && ignoreLate)
+        m_platform->takeBoxes();
+    ignoreBoxesAtExit = false;
     beforeStart = nullptr;
     const QStringList problems = m_platform ? m_platform->problems : QStringList();
     const auto boxes = m_platform ? m_platform->boxes : QList<FakePlatform::BoxRecord>();

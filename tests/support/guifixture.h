@@ -23,6 +23,9 @@ public:
     void start(const std::optional<QByteArray> &settingsFile = std::nullopt);
     /// Runs on the new platform before the program starts (for fonts, printers...).
     std::function<void(FakePlatform &)> beforeStart;
+    /// Boxes shown while the windows are destroyed are not held against the
+    /// test (a random run may leave a table that cannot be computed).
+    bool ignoreBoxesAtExit = false;
     /// Ends the program and reports what the test did not take.
     void stop();
 
