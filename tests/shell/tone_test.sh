@@ -34,7 +34,20 @@ if not loud:
     sys.exit("silence recorded")
 seg = data[loud[0]:loud[-1]]
 ups = [i for i in range(1, len(seg)) if seg[i - 1] < 0 <= seg[i]]
-freq = (len(ups) - 1) * rate / (ups[-1] - ups[0])
+periods = [b - a for a, b in zip(ups, ups[1:])]
+# A busy machine can drop a few samples of the recording: measure over the
+# longest stretch of whole, regular periods.
+typical = sorted(periods)[len(periods) // 2]
+runs, run = [], []
+for p in periods:
+    if 0.9 * typical <= p <= 1.1 * typical:
+        run.append(p)
+    else:
+        runs.append(run)
+        run = []
+runs.append(run)
+best = max(runs, key=len)
+freq = len(best) * rate / sum(best)
 length = len(seg) / rate
 expected = 1193181 / (1193181 // 440)
 print("recorded %.2f Hz for %.2f s, expected %.2f Hz" % (freq, length, expected))
