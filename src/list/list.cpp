@@ -23,6 +23,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 
@@ -197,6 +199,12 @@ void TList::buildInstrumentGroup(QWidget *client)
 
 void TList::buildCourseGroups(QWidget *client)
 {
+    // The note face of the main window's note list, when it has one.
+    std::optional<QFont> noteFont;
+    if (m_shell.form1 && m_shell.form1->hasNoteFont()) {
+        noteFont = font();
+        noteFont->setFamily(QStringLiteral("vardune"));
+    }
     const int top = kTensionTop;
     const int height = kTensionHeight;
     auto *GroupBox2 = group(client, "GroupBox2", QStringLiteral("Pitch"), {8, top, 100, height});
@@ -221,6 +229,8 @@ void TList::buildCourseGroups(QWidget *client)
         const int y = rowY(i);
         label(GroupBox2, numbered("Label", 9 + n), QString::number(n), 10, y + 3);
         pitch[i] = dropDown(GroupBox2, numbered("pitch", n), {30, y, 62, kRowHeight});
+        if (noteFont)
+            pitch[i]->setFont(*noteFont); // before the items: far cheaper than after
         pitch[i]->addItems(NoteNames());
         pitch[i]->setMaxVisibleItems(20);
         pitch[i]->select(-1);
@@ -412,13 +422,8 @@ void TList::FormCreate()
     // The outer size follows the tension group's designed bounds.
     resize(static_cast<int>(std::lround(1.022 * (kTensionLeft + kTensionWidth))),
            static_cast<int>(std::lround(1.12 * (kTensionTop + kTensionHeight))));
-    if (m_shell.form1->hasNoteFont()) {
-        for (DropDownList *list : pitch) {
-            QFont f = list->font();
-            f.setFamily(QStringLiteral("vardune"));
-            list->setFont(f);
-        }
-    }
+    // The note lists got the main window's note face, when it has one, as
+    // they were built.
 }
 
 void TList::takeMaterialNames()

@@ -1,5 +1,6 @@
 #include "dropdownlist.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 
 DropDownList::DropDownList(QWidget *parent) : QComboBox(parent)
@@ -12,6 +13,18 @@ void DropDownList::select(int index)
 {
     const QSignalBlocker blocker(this);
     setCurrentIndex(index >= 0 && index < count() ? index : -1);
+}
+
+void DropDownList::changeEvent(QEvent *event)
+{
+    // A new font would build the pop-up list at once; while it does not
+    // exist yet, it takes the font when it is first needed.
+    if (event->type() == QEvent::FontChange && !findChild<QAbstractItemView *>()) {
+        QWidget::changeEvent(event);
+        updateGeometry();
+        return;
+    }
+    QComboBox::changeEvent(event);
 }
 
 void DropDownList::keyPressEvent(QKeyEvent *event)

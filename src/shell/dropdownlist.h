@@ -22,6 +22,7 @@ signals:
     void keyDown(QKeyEvent *event, bool *handled);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 };

@@ -7,6 +7,7 @@
 #include "list/list.h"
 #include "single/form1.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -80,6 +81,8 @@ void TestForm1::firstRunShowsTheDefaults()
     QCOMPARE(form()->centralWidget()->size(), QSize(734, 310));
     QCOMPARE(f.platform().fontCalls, QStringList{"add vardune.ttf"});
     QCOMPARE(pitch()->font().family(), QStringLiteral("vardune"));
+    // The pop-up list, built only when needed, shows the same face.
+    QCOMPARE(pitch()->view()->font().family(), QStringLiteral("vardune"));
 }
 
 void TestForm1::startsFromAStoredFile()
