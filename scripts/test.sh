@@ -47,9 +47,26 @@ build_dir() {
 
 mkdir -p "$root/build"
 
-echo "== Unit and GUI tests (Release, warnings as errors)"
+# The printing tests print for real, on a PDF queue of a private scheduler.
+if bash "$root/scripts/cups-pdf.sh" start; then
+    export MIRRAVO_REQUIRE_PRINTER=1
+    trap 'bash "$root/scripts/cups-pdf.sh" stop' EXIT
+else
+    echo "No printing system: the printing tests are skipped."
+fi
+
+echo "== Unit, GUI, printing and end-to-end tests (Release, warnings as errors)"
 if build_dir "tests" "$root/build/test" -DCMAKE_BUILD_TYPE=Release -DMIRRAVO_WERROR=ON; then
     run_ctest "tests" "$root/build/test"
+fi
+
+echo "== GUI tests under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer"
+if build_dir "sanitizers" "$root/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRRAVO_SANITIZE=ON \
+        -DMIRRAVO_BUILD_BENCH=OFF; then
+    ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
+        run_ctest "sanitizers" "$root/build/asan" -L gui -LE printing
 fi
 
 echo "== Fuzz targets (clang, libFuzzer, ASan, UBSan, ${MIRRAVO_FUZZ_SECONDS:-30} s each)"

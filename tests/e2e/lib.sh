@@ -39,14 +39,22 @@ stop_display() {
     wait 2>/dev/null || true
 }
 
-# A fresh program folder: the executable and its files, nothing else.
+# The program installed as a user would, into a fresh prefix: its folder
+# holds the executable and its files, and a link on the PATH starts it.
 install_program() {
-    PROGRAM_DIR="$(mktemp -d)"
-    cp "$BIN_DIR/mirravo32" "$BIN_DIR/vardune.ttf" "$BIN_DIR/Vardune.hlp" "$PROGRAM_DIR/"
+    PREFIX="$(mktemp -d)"
+    cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$E2E_ART/install.log" 2>&1 || fail "install failed"
+    PROGRAM_DIR="$PREFIX/lib/mirravo32"
+    [ -x "$PREFIX/bin/mirravo32" ] || fail "no link on the PATH"
+    for f in mirravo32 vardune.ttf vardune-LICENSE.txt Vardune.hlp; do
+        [ -e "$PROGRAM_DIR/$f" ] || fail "$f not installed"
+    done
+    [ -f "$PREFIX/share/applications/mirravo32.desktop" ] || fail "no desktop entry"
 }
 
 start_program() {
-    (cd /tmp && exec "$PROGRAM_DIR/mirravo32") >"$E2E_ART/program.log" 2>&1 &
+    # Through the link, from an unrelated working folder.
+    (cd /tmp && exec "$PREFIX/bin/mirravo32") >"$E2E_ART/program.log" 2>&1 &
     APP_PID=$!
     MAIN_WID="$(wait_window '^Mirravo32$')"
 }

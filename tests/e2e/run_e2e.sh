@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a real X display, driven only from outside.
-#   run_e2e.sh <folder of the built program> <set-file probe>
+#   run_e2e.sh <build folder> [<set-file probe>]
 set -euo pipefail
-BIN_DIR="$(cd "$1" && pwd)"
+BUILD_DIR="$(cd "$1" && pwd)"
 PROBE="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
