@@ -24,6 +24,99 @@ LIST_WID="$(wait_window '^Mirravo32 List view$')"
 focus "$LIST_WID"
 shot list-window "$LIST_WID"
 
+# Places in the list window's client area (below its menu bar).
+click_in() { # window x y
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+    sleep 0.2
+}
+
+step "course 1 at g' by keyboard, the Renaissance tuning filled down"
+click_in "$LIST_WID" 68 106
+keys Escape            # the click opened the list's pop-up
+keys $(printf 'Down %.0s' $(seq 13))
+keys alt+i Return Return
+shot filled "$LIST_WID"
+
+step "gut on courses 1 to 6 and a gut octave string on course 1, by keyboard"
+for row in 0 1 2 3 4 5; do
+    click_in "$LIST_WID" 171 $((106 + 25 * row))
+    keys Escape Down
+done
+click_in "$LIST_WID" 351 106
+keys Escape Down
+shot materials "$LIST_WID"
+
+step "Ctrl+S through the real file dialog writes the set"
+keys ctrl+s
+DIALOG_WID="$(wait_window 'Save')"
+focus "$DIALOG_WID"
+keys ctrl+a
+type_text "$PROGRAM_DIR/lute"
+keys Return
+wait_file "$PROGRAM_DIR/lute.set"
+sleep 0.3
+[ "$(stat -c %s "$PROGRAM_DIR/lute.set")" -eq 1624 ] || fail "the set is not 1624 bytes"
+if [ -n "$PROBE" ]; then
+    "$PROBE" "$E2E_ART/expected.set" "$E2E_ART/expected-report.txt" >/dev/null 2>&1 || fail "the probe failed"
+    cmp "$PROGRAM_DIR/lute.set" "$E2E_ART/expected.set" || fail "the saved set differs from the codec's"
+fi
+
+step "Clear All answered Yes"
+focus "$LIST_WID"
+keys shift+Delete
+BOX_WID="$(wait_window '^Clear All$')"
+shot clear-all-question "$BOX_WID"
+keys alt+y
+wait_gone '^Clear All$'
+shot cleared "$LIST_WID"
+
+step "Ctrl+O opens the set again"
+focus "$LIST_WID"
+keys ctrl+o
+DIALOG_WID="$(wait_window 'Open')"
+focus "$DIALOG_WID"
+keys ctrl+a
+type_text "$PROGRAM_DIR/lute.set"
+keys Return
+wait_gone 'Open'
+sleep 0.5
+shot reopened "$LIST_WID"
+
+step "F3 shows the preview; Ctrl+C there puts the report on the clipboard"
+focus "$LIST_WID"
+keys F3
+sleep 0.8
+PREVIEW_WID="$(xdotool search --onlyvisible --name '^Mirravo32$' | grep -v "^$MAIN_WID\$" | head -1)"
+[ -n "$PREVIEW_WID" ] || fail "no preview window"
+focus "$PREVIEW_WID"
+shot preview "$PREVIEW_WID"
+keys ctrl+c
+sleep 0.5
+xclip -o -selection clipboard > "$E2E_ART/clipboard.txt" 2>/dev/null || fail "nothing on the clipboard"
+if [ -n "$PROBE" ]; then
+    cmp "$E2E_ART/clipboard.txt" "$E2E_ART/expected-report.txt" || fail "the clipboard text differs from the report"
+fi
+
+step "Ctrl+P in the list window prints to the default printer"
+if lpstat -d 2>/dev/null | grep -q 'destination:'; then
+    before="$(ls /root/PDF "$HOME/PDF" 2>/dev/null | wc -l)"
+    focus "$LIST_WID"
+    keys ctrl+p
+    for _ in $(seq 100); do
+        [ "$(ls /root/PDF "$HOME/PDF" 2>/dev/null | wc -l)" -gt "$before" ] && break
+        sleep 0.2
+    done
+    [ "$(ls /root/PDF "$HOME/PDF" 2>/dev/null | wc -l)" -gt "$before" ] || fail "nothing was printed"
+else
+    echo "   (no default printer: printing skipped)"
+fi
+
+step "F1 opens the installed help"
+focus "$MAIN_WID"
+keys F1
+HELP_WID="$(wait_window '^Mirravo32 Help$')"
+shot help "$HELP_WID"
+
 step "Exit ends the program cleanly"
 focus "$MAIN_WID"
 keys alt+f x
@@ -31,4 +124,4 @@ for _ in $(seq 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$APP_PID" 2>/dev/null && fail "the program did not exit"
 wait "$APP_PID" || fail "the program exited with an error"
 grep -E 'ERROR: (Address|Leak|Undefined)Sanitizer|runtime error' "$E2E_ART/program.log" && fail "sanitizer report"
-echo "e2e: all steps passed"
+echo "e2e: all steps passed; screenshots in $E2E_ART"
