@@ -66,9 +66,7 @@ std::optional<QString> FakePlatform::openFileName(const FileDialog &settings)
         problems << QStringLiteral("unexpected open dialog");
         return std::nullopt;
     }
-    std::optional<QString> name = std::move(fileNames.front());
-    fileNames.pop_front();
-    return name;
+    return takeFileName();
 }
 
 std::optional<QString> FakePlatform::saveFileName(const FileDialog &settings)
@@ -80,9 +78,7 @@ std::optional<QString> FakePlatform::saveFileName(const FileDialog &settings)
         problems << QStringLiteral("unexpected save dialog");
         return std::nullopt;
     }
-    std::optional<QString> name = std::move(fileNames.front());
-    fileNames.pop_front();
-    return name;
+    return takeFileName();
 }
 
 void FakePlatform::printPage(const PageDrawer &draw)
@@ -138,4 +134,14 @@ void FakePlatform::serveEvents()
 {
     ++eventsServed;
     QCoreApplication::processEvents();
+}
+
+std::optional<QString> FakePlatform::takeFileName()
+{
+    const bool chosen = fileNames.front().has_value();
+    const QString name = chosen ? *fileNames.front() : QString();
+    fileNames.pop_front();
+    if (!chosen)
+        return std::nullopt;
+    return name;
 }

@@ -73,6 +73,8 @@ public:
     void serveEvents() override;
 
 private:
+    std::optional<QString> takeFileName();
+
     bool m_on = false;
     std::uint32_t m_now = 0;
 };
