@@ -30,6 +30,10 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, QRec
 TDens::TDens(Shell &shell, QWidget *parent) : QDialog(parent), m_shell(shell)
 {
     setObjectName(QStringLiteral("Dens"));
+    // The fixed design was laid out for a small 8-point face.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     setWindowTitle(appTitle());
     setModal(true);
     resize(323, 244);

@@ -16,6 +16,10 @@
 TUDSet::TUDSet(Shell &shell, QWidget *parent) : QDialog(parent), m_shell(shell)
 {
     setObjectName(QStringLiteral("UDSet"));
+    // The fixed design was laid out for a small 8-point face.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     setWindowTitle(appTitle());
     setModal(true);
     resize(332, 167);
@@ -23,11 +27,18 @@ TUDSet::TUDSet(Shell &shell, QWidget *parent) : QDialog(parent), m_shell(shell)
     auto *GroupBox1 = new QGroupBox(QStringLiteral("Set User Defined Labels"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto *Label1 = new QLabel(QStringLiteral("User Defined type 1"), GroupBox1);
+    // The two captions fill their place to the field exactly: a narrower cut.
+    QFont narrow = font();
+    narrow.setStretch(QFont::SemiCondensed);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(8, 32);
     auto *Label2 = new QLabel(QStringLiteral("User Defined type 2"), GroupBox1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->move(8, 64);
+    for (QLabel *caption : {Label1, Label2}) {
+        caption->setFont(narrow);
+        caption->adjustSize();
+    }
     Edit1 = new QLineEdit(QStringLiteral("Edit1"), GroupBox1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(112, 24, 137, 21);

@@ -139,7 +139,7 @@ void TForm1::buildControls()
     ahz->setObjectName(QStringLiteral("ahz"));
     ahz->addItems(PitchStandards());
     ahz->select(2);
-    ahz->setGeometry(80, 24, 68, 24);
+    ahz->setGeometry(92, 24, 62, 24);
     setHint(ahz, "Enter pitch of a' in Hz.");
     Label2 = label(GroupBox1, "Label2", QStringLiteral("String Pitch"), 12, 66);
     pitch = new DropDownList(GroupBox1);
@@ -147,7 +147,7 @@ void TForm1::buildControls()
     pitch->addItems(NoteNames());
     pitch->select(12);
     pitch->setMaxVisibleItems(20);
-    pitch->setGeometry(80, 62, 68, 24);
+    pitch->setGeometry(92, 62, 62, 24);
     setHint(pitch, "Select string pitch.");
     Label21 = new QLabel(QStringLiteral("Frequency(Hz)= "), GroupBox1);
     Label21->setObjectName(QStringLiteral("Label21"));
