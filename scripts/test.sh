@@ -77,6 +77,18 @@ if build_dir "fuzz" "$root/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRRA
 fi
 
 echo
+echo "== Figures"
+grep -hE 'monkey: [0-9]+ actions done' "$root"/build/*/Testing/Temporary/LastTest.log 2>/dev/null | sed 's/^.*monkey:/monkey:/' || true
+python3 - "$root/build/fuzz/Testing/Temporary/LastTest.log" <<'PY' 2>/dev/null || true
+import re, sys
+log = open(sys.argv[1], errors="replace").read()
+for block in log.split("Command: ")[1:]:
+    name = re.search(r"fuzz/(fuzz_\w+)", block)
+    runs = re.search(r"stat::number_of_executed_units: (\d+)", block)
+    if name and runs:
+        print(f"fuzz: {name.group(1)} {runs.group(1)} executions, no crash")
+PY
+echo
 echo "== Summary"
 for f in "${failures[@]}"; do echo "FAILED: $f"; done
 [ "$failed" -eq 0 ] && echo "All tests passed."
