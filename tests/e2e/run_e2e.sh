@@ -124,4 +124,10 @@ for _ in $(seq 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$APP_PID" 2>/dev/null && fail "the program did not exit"
 wait "$APP_PID" || fail "the program exited with an error"
 grep -E 'ERROR: (Address|Leak|Undefined)Sanitizer|runtime error' "$E2E_ART/program.log" && fail "sanitizer report"
+if [ -n "${E2E_SCREENSHOTS_TO:-}" ]; then # the README's pictures
+    mkdir -p "$E2E_SCREENSHOTS_TO"
+    cp "$E2E_ART/main-window.png" "$E2E_SCREENSHOTS_TO/main-window.png"
+    cp "$E2E_ART/reopened.png" "$E2E_SCREENSHOTS_TO/list-window.png"
+    cp "$E2E_ART/preview.png" "$E2E_SCREENSHOTS_TO/preview.png"
+fi
 echo "e2e: all steps passed; screenshots in $E2E_ART"
