@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::abort();
         (void)RealToText(v, data[0] % 12);
     }
-    const QString text = QString::fromLatin1(reinterpret_cast<const char *>(data),
-                                             static_cast<qsizetype>(size));
+    const QString text =
+        QString::fromLatin1(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     try {
         const long double v = textToNumber(text);
         if (std::isnan(v) || std::isinf(v))

@@ -63,7 +63,8 @@ std::string roundedDigits(long double magnitude, int decimals)
     const int len = std::snprintf(text.data(), text.size(), "%.*Lf", places, magnitude);
     text.resize(static_cast<size_t>(len));
     const size_t point = text.find('.');
-    std::string digits = text.substr(0, point) + text.substr(point + 1, static_cast<size_t>(decimals));
+    std::string digits =
+        text.substr(0, point) + text.substr(point + 1, static_cast<size_t>(decimals));
     const bool up = text[point + 1 + static_cast<size_t>(decimals)] >= '5';
     if (up) {
         int i = static_cast<int>(digits.size()) - 1;

@@ -59,7 +59,7 @@ long double Real6::toLongDouble() const
     for (int i = 0; i < 5; ++i)
         fraction |= std::uint64_t{m_bytes[1 + i]} << (8 * i);
     fraction &= kFractionLimit - 1;
-    const long double magnitude =
-        std::ldexp(static_cast<long double>(kFractionLimit | fraction), m_bytes[0] - kBias - kFractionBits);
+    const long double magnitude = std::ldexp(static_cast<long double>(kFractionLimit | fraction),
+                                             m_bytes[0] - kBias - kFractionBits);
     return (m_bytes[5] & 0x80) ? -magnitude : magnitude;
 }

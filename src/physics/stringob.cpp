@@ -15,7 +15,8 @@ long double stringOb::tension(int courseType, int adjust) const
     const long double s = (checkedLog(strLen) - checkedLog(50.0L)) * kInvRoot;
     const long double e = checkedExp(checkedLog(32.2L) + s);
     const long double a = static_cast<long double>(static_cast<long long>(adjust) + 100) * 0.01L;
-    const long double k = (courseType >= 1 && courseType <= 4) ? kCourseFactor[courseType - 1] : 0.0L;
+    const long double k =
+        (courseType >= 1 && courseType <= 4) ? kCourseFactor[courseType - 1] : 0.0L;
     return roundReal6(e * a * k);
 }
 

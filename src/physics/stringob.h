@@ -13,17 +13,17 @@ class SettingsList;
 class stringOb
 {
 public:
-    std::int32_t strLen = 0;  ///< vibrating length of a stopped string, cm
-    std::int32_t diapLen = 0; ///< vibrating length of a diapason, cm
-    std::int32_t aHz = 0;     ///< pitch standard (frequency of a'), Hz
+    std::int32_t strLen = 0;   ///< vibrating length of a stopped string, cm
+    std::int32_t diapLen = 0;  ///< vibrating length of a diapason, cm
+    std::int32_t aHz = 0;      ///< pitch standard (frequency of a'), Hz
     std::int32_t pitchIdx = 0; ///< note index 0 to 55, -1 for none
-    std::int32_t fundMat = 0; ///< material of the fundamental, 0 to 5, -1 for none
-    std::int32_t octMat = 0;  ///< material of the octave string, 0 to 5, -1 for none
-    std::uint8_t isDiap = 0;  ///< 1: the course is a diapason
-    Real6 fundTen;            ///< N, fundamental of a stopped course
-    Real6 octTen;             ///< N, octave string of a stopped course
-    Real6 diapFundTen;        ///< N, fundamental of a diapason
-    Real6 diapOctTen;         ///< N, octave string of a diapason
+    std::int32_t fundMat = 0;  ///< material of the fundamental, 0 to 5, -1 for none
+    std::int32_t octMat = 0;   ///< material of the octave string, 0 to 5, -1 for none
+    std::uint8_t isDiap = 0;   ///< 1: the course is a diapason
+    Real6 fundTen;             ///< N, fundamental of a stopped course
+    Real6 octTen;              ///< N, octave string of a stopped course
+    Real6 diapFundTen;         ///< N, fundamental of a diapason
+    Real6 diapOctTen;          ///< N, octave string of a diapason
 
     /// Suggested working tension (N) of course type 1 (first course), 2
     /// (second), 3 (third and lower) or 4 (octave strings) from strLen, scaled

@@ -10,7 +10,9 @@ void saveFileAtomically(const QString &path, const QByteArray &bytes)
     // Unbuffered, so that a short write shows in write()'s result: a buffered
     // QSaveFile can commit a truncated file when the final flush falls short.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw FileError("Cannot create " + path.toStdString() + ": " + file.errorString().toStdString());
+        throw FileError("Cannot create " + path.toStdString() + ": " +
+                        file.errorString().toStdString());
     if (file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError("Cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+        throw FileError("Cannot write " + path.toStdString() + ": " +
+                        file.errorString().toStdString());
 }

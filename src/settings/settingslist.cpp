@@ -24,12 +24,19 @@ void SettingsList::setLine(int index, const QString &text)
 
 const QStringList &SettingsList::defaultLines()
 {
-    static const QStringList lines = {
-        QStringLiteral("1.36"),       QStringLiteral("1.12"),       QStringLiteral("1.81"),
-        QStringLiteral("1.3"),        QStringLiteral("1.36"),       QStringLiteral("1.36"),
-        QStringLiteral("Gut / gut equiv"), QStringLiteral("Nylon"), QStringLiteral("PVF"),
-        QStringLiteral("Nylgut"),     QStringLiteral("User Def 1"), QStringLiteral("User Def 2"),
-        QStringLiteral("1")};
+    static const QStringList lines = {QStringLiteral("1.36"),
+                                      QStringLiteral("1.12"),
+                                      QStringLiteral("1.81"),
+                                      QStringLiteral("1.3"),
+                                      QStringLiteral("1.36"),
+                                      QStringLiteral("1.36"),
+                                      QStringLiteral("Gut / gut equiv"),
+                                      QStringLiteral("Nylon"),
+                                      QStringLiteral("PVF"),
+                                      QStringLiteral("Nylgut"),
+                                      QStringLiteral("User Def 1"),
+                                      QStringLiteral("User Def 2"),
+                                      QStringLiteral("1")};
     return lines;
 }
 
@@ -72,10 +79,12 @@ void SettingsList::load(const QString &path)
 {
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        throw FileError("Cannot open " + path.toStdString() + ": " + file.errorString().toStdString());
+        throw FileError("Cannot open " + path.toStdString() + ": " +
+                        file.errorString().toStdString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw FileError("Cannot read " + path.toStdString() + ": " + file.errorString().toStdString());
+        throw FileError("Cannot read " + path.toStdString() + ": " +
+                        file.errorString().toStdString());
     m_lines = parse(bytes);
 }
 

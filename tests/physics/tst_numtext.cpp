@@ -45,9 +45,9 @@ void TestNumText::realToText_data()
     // 1.005 is stored just below the half: the exact binary value decides.
     QTest::newRow("1.005 exact value") << 1.005L << 2 << c << QStringLiteral(" 1.00");
     QTest::newRow("many decimals") << 0.1L << 20 << c << QStringLiteral("0.10000000000002273737");
-    QTest::newRow("huge") << 1e30L << 2 << c
-                          << QStringLiteral("999999999999534741748122124288.00");
-    QTest::newRow("comma locale") << 0.3906L << 2 << QStringLiteral("de_DE") << QStringLiteral(" 0,39");
+    QTest::newRow("huge") << 1e30L << 2 << c << QStringLiteral("999999999999534741748122124288.00");
+    QTest::newRow("comma locale") << 0.3906L << 2 << QStringLiteral("de_DE")
+                                  << QStringLiteral(" 0,39");
 }
 
 void TestNumText::realToText()

@@ -42,8 +42,8 @@ void TestReal6::encode_data()
     QTest::newRow("smallest") << std::ldexp(1.0L, -128) << Bytes{0x01, 0, 0, 0, 0, 0};
     QTest::newRow("underflow") << std::ldexp(1.0L, -129) << Bytes{0, 0, 0, 0, 0, 0};
     QTest::newRow("far underflow") << std::ldexp(1.0L, -300) << Bytes{0, 0, 0, 0, 0, 0};
-    QTest::newRow("largest")
-        << std::ldexp(2.0L - std::ldexp(1.0L, -39), 126) << Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};
+    QTest::newRow("largest") << std::ldexp(2.0L - std::ldexp(1.0L, -39), 126)
+                             << Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};
     QTest::newRow("2^40 exact") << std::ldexp(1.0L, 40) << Bytes{0xA9, 0, 0, 0, 0, 0};
 }
 

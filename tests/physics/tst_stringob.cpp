@@ -33,7 +33,14 @@ stringOb gString()
     return r;
 }
 
-enum class Failure { Conversion, ListIndex, DivisionByZero, InvalidOperation, Overflow };
+enum class Failure
+{
+    Conversion,
+    ListIndex,
+    DivisionByZero,
+    InvalidOperation,
+    Overflow
+};
 
 } // namespace
 
@@ -142,7 +149,8 @@ void TestStringOb::diameter_data()
     QTest::newRow("C' in gut") << 0 << 55 << 35 << QStringLiteral(" 4.66") << QString();
     QTest::newRow("lowest tension") << 0 << 12 << 10 << QStringLiteral(" 0.21") << QString();
     QTest::newRow("highest tension") << 0 << 12 << 100 << QStringLiteral(" 0.66") << QString();
-    QTest::newRow("zero tension") << 0 << 12 << 0 << QStringLiteral(" 0.00") << QStringLiteral(" 0.00");
+    QTest::newRow("zero tension") << 0 << 12 << 0 << QStringLiteral(" 0.00")
+                                  << QStringLiteral(" 0.00");
 }
 
 void TestStringOb::diameter()
@@ -209,25 +217,26 @@ void TestStringOb::failures_data()
     QTest::newRow("density not a number")
         << Setup([](stringOb &, SettingsList &s) { s.setLine(0, QStringLiteral("abc")); }) << false
         << Failure::Conversion;
-    QTest::newRow("density zero")
-        << Setup([](stringOb &, SettingsList &s) { s.setLine(0, QStringLiteral("0")); }) << false
-        << Failure::DivisionByZero;
+    QTest::newRow("density zero") << Setup([](stringOb &, SettingsList &s) {
+        s.setLine(0, QStringLiteral("0"));
+    }) << false << Failure::DivisionByZero;
     QTest::newRow("density negative")
         << Setup([](stringOb &, SettingsList &s) { s.setLine(0, QStringLiteral("-1.36")); }) << true
         << Failure::InvalidOperation;
     QTest::newRow("tension negative")
         << Setup([](stringOb &r, SettingsList &) { r.fundTen = Real6(-35.0L); }) << false
         << Failure::InvalidOperation;
-    QTest::newRow("length zero")
-        << Setup([](stringOb &r, SettingsList &) { r.strLen = 0; }) << false << Failure::DivisionByZero;
+    QTest::newRow("length zero") << Setup([](stringOb &r, SettingsList &) { r.strLen = 0; })
+                                 << false << Failure::DivisionByZero;
     QTest::newRow("material beyond the list")
-        << Setup([](stringOb &r, SettingsList &) { r.fundMat = 13; }) << false << Failure::ListIndex;
-    QTest::newRow("no material")
-        << Setup([](stringOb &r, SettingsList &) { r.octMat = -1; }) << true << Failure::ListIndex;
+        << Setup([](stringOb &r, SettingsList &) { r.fundMat = 13; }) << false
+        << Failure::ListIndex;
+    QTest::newRow("no material") << Setup([](stringOb &r, SettingsList &) { r.octMat = -1; })
+                                 << true << Failure::ListIndex;
     QTest::newRow("short settings list")
         << Setup([](stringOb &, SettingsList &s) { s.clear(); }) << false << Failure::ListIndex;
-    QTest::newRow("pitch standard zero")
-        << Setup([](stringOb &r, SettingsList &) { r.aHz = 0; }) << false << Failure::DivisionByZero;
+    QTest::newRow("pitch standard zero") << Setup([](stringOb &r, SettingsList &) { r.aHz = 0; })
+                                         << false << Failure::DivisionByZero;
     QTest::newRow("pitch standard negative")
         << Setup([](stringOb &r, SettingsList &) { r.aHz = -440; }) << false
         << Failure::InvalidOperation;

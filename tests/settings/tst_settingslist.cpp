@@ -1,4 +1,5 @@
 #include "physics/errors.h"
+#include "support/diskfull.h"
 #include "settings/cp1252.h"
 #include "settings/settingslist.h"
 
@@ -6,9 +7,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 QByteArray readAll(const QString &path)
@@ -25,24 +23,6 @@ void writeAll(const QString &path, const QByteArray &bytes)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
-
-// Lets a process write at most \a bytes to any file while it lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
 } // namespace
 
 class TestSettingsList : public QObject
@@ -74,8 +54,10 @@ void TestSettingsList::parse_data()
     QTest::newRow("LF CR is two endings") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
     QTest::newRow("empty lines kept") << QByteArray("a\r\n\r\nb\r\n") << QStringList{"a", "", "b"};
     QTest::newRow("single ending") << QByteArray("\r\n") << QStringList{""};
-    QTest::newRow("NUL ends the text") << QByteArray("a\r\nb\0c\r\nd\r\n", 11) << QStringList{"a", "b"};
-    QTest::newRow("Windows-1252") << QByteArray("\x80 \xe9\x9c\r\n") << QStringList{QString::fromUtf8("€ éœ")};
+    QTest::newRow("NUL ends the text")
+        << QByteArray("a\r\nb\0c\r\nd\r\n", 11) << QStringList{"a", "b"};
+    QTest::newRow("Windows-1252") << QByteArray("\x80 \xe9\x9c\r\n")
+                                  << QStringList{QString::fromUtf8("€ éœ")};
     QTest::newRow("blanks kept") << QByteArray(" 1.36 \r\n") << QStringList{" 1.36 "};
 }
 
@@ -172,13 +154,14 @@ void TestSettingsList::failedSaveKeepsThePreviousFile()
         list.append(line);
 
     {
-        FileSizeLimit limit(40); // the full file is 99 bytes: the write fails half-way
+        DiskFullAfter full(40); // the full file is 99 bytes: the write fails half-way
         QVERIFY_THROWS_EXCEPTION(FileError, list.save(path));
     }
     QCOMPARE(readAll(path), previous);
 
     // A folder that does not exist.
-    QVERIFY_THROWS_EXCEPTION(FileError, list.save(dir.filePath(QStringLiteral("no/such/dir/x.ini"))));
+    QVERIFY_THROWS_EXCEPTION(FileError,
+                             list.save(dir.filePath(QStringLiteral("no/such/dir/x.ini"))));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{settingsFileName()});
 }
 

@@ -2,6 +2,7 @@
 // half-way, a folder that is not there, a file in the way of a folder. The
 // previous file stays byte for byte, the error is reported once, and the
 // program goes on working.
+#include "diskfull.h"
 #include "guifixture.h"
 
 #include "list/list.h"
@@ -10,32 +11,6 @@
 
 #include <QAction>
 #include <QLineEdit>
-
-#include <csignal>
-#include <sys/resource.h>
-
-namespace {
-
-// While it lives, no file of the process may grow beyond \a bytes: the
-// write fails as on a full disk.
-class DiskFullAfter
-{
-public:
-    explicit DiskFullAfter(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~DiskFullAfter() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
-
-} // namespace
 
 class TestFaults : public QObject
 {
