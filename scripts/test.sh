@@ -60,13 +60,13 @@ if build_dir "tests" "$root/build/test" -DCMAKE_BUILD_TYPE=Release -DMIRRAVO_WER
     run_ctest "tests" "$root/build/test"
 fi
 
-echo "== GUI tests under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer"
+echo "== GUI and end-to-end tests under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer"
 if build_dir "sanitizers" "$root/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRRAVO_SANITIZE=ON \
         -DMIRRAVO_BUILD_BENCH=OFF; then
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
-        run_ctest "sanitizers" "$root/build/asan" -L gui -LE printing
+        run_ctest "sanitizers" "$root/build/asan" -L "gui|e2e" -LE printing
 fi
 
 echo "== Fuzz targets (clang, libFuzzer, ASan, UBSan, ${MIRRAVO_FUZZ_SECONDS:-30} s each)"
