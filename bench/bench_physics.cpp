@@ -12,10 +12,7 @@ namespace {
 
 SettingsList defaults()
 {
-    SettingsList s;
-    for (const QString &line : SettingsList::defaultLines())
-        s.append(line);
-    return s;
+    return SettingsList::defaults();
 }
 
 stringOb course(int n)

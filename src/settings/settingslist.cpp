@@ -40,6 +40,13 @@ const QStringList &SettingsList::defaultLines()
     return lines;
 }
 
+SettingsList SettingsList::defaults()
+{
+    SettingsList list;
+    list.m_lines = defaultLines();
+    return list;
+}
+
 QStringList SettingsList::parse(const QByteArray &bytes)
 {
     qsizetype end = bytes.indexOf('\0');

@@ -24,6 +24,8 @@ public:
 
     /// The 13 built-in lines.
     static const QStringList &defaultLines();
+    /// A list holding the 13 built-in lines.
+    static SettingsList defaults();
 
     /// Splits file bytes into lines: a line ends at CR LF, a lone CR or a lone
     /// LF, a last line without an ending counts, a NUL ends the text. Bytes

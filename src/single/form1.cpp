@@ -299,9 +299,7 @@ void TForm1::SaveSettings()
 
 void TForm1::DefaultSettings()
 {
-    m_settings.clear();
-    for (const QString &line : SettingsList::defaultLines())
-        m_settings.append(line);
+    m_settings = SettingsList::defaults();
 }
 
 void TForm1::ShowSettingsLabels()

@@ -49,9 +49,7 @@ QString diameter(int pitchIdx, long double tension, int length = 60, bool octave
     r.octMat = 0;
     r.fundTen = Real6(tension);
     r.octTen = Real6(tension);
-    SettingsList s;
-    for (const QString &line : SettingsList::defaultLines())
-        s.append(line);
+    const SettingsList s = SettingsList::defaults();
     return RealToText(octave ? r.Odiam(s) : r.Diam(s), 2);
 }
 

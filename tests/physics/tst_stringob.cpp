@@ -12,10 +12,7 @@ namespace {
 
 SettingsList defaultSettings()
 {
-    SettingsList settings;
-    for (const QString &line : SettingsList::defaultLines())
-        settings.append(line);
-    return settings;
+    return SettingsList::defaults();
 }
 
 // A g' string at a' = 440, 60 cm, 35 N on both strings, material 0.

@@ -1,3 +1,4 @@
+#include "reportinputs.h"
 #include "report/pagelayout.h"
 
 #include <QLocale>
@@ -25,18 +26,6 @@ public:
 
 const PageFont kLarge{QStringLiteral("times new roman"), 18, true};
 const PageFont kSmall{QStringLiteral("times new roman"), 8, false};
-
-ReportInput baseInput()
-{
-    ReportInput input;
-    input.description = QStringLiteral("8 course lute");
-    input.pitchStandard = QStringLiteral("440");
-    input.stringLength = 60;
-    input.diapasonLength = 100;
-    for (ReportCourse &course : input.courses)
-        course.record.init();
-    return input;
-}
 
 ReportCourse stopped(const QString &note, const QString &material, long double tension,
                      const QString &diameter)

@@ -1,3 +1,4 @@
+#include "reportinputs.h"
 #include "report/textreport.h"
 
 #include <QLocale>
@@ -8,18 +9,6 @@ Q_DECLARE_METATYPE(ReportInput)
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-ReportInput baseInput()
-{
-    ReportInput input;
-    input.description = QStringLiteral("8 course lute");
-    input.pitchStandard = QStringLiteral("440");
-    input.stringLength = 60;
-    input.diapasonLength = 100;
-    for (ReportCourse &course : input.courses)
-        course.record.init();
-    return input;
-}
 
 // Course n (1 to 14) with a note, a fundamental material, its stopped tension
 // and a shown diameter.

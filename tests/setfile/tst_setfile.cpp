@@ -1,3 +1,4 @@
+#include "support/testfiles.h"
 #include "physics/errors.h"
 #include "physics/numtext.h"
 #include "physics/stringob.h"
@@ -24,21 +25,6 @@ enum class Failure
     Overflow,
     File
 };
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 // Spaces in \a text only group the bytes.
 QByteArray hex(const char *text)
@@ -99,8 +85,7 @@ struct SetState
 
     SetState()
     {
-        for (const QString &line : SettingsList::defaultLines())
-            settings.append(line);
+        settings = SettingsList::defaults();
         for (int k = 0; k < kRecordCount; ++k) {
             stringOb &c = courses[k];
             c.strLen = 60 + k;

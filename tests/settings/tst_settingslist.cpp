@@ -1,5 +1,6 @@
 #include "physics/errors.h"
 #include "support/diskfull.h"
+#include "support/testfiles.h"
 #include "settings/cp1252.h"
 #include "settings/settingslist.h"
 
@@ -7,23 +8,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-} // namespace
 
 class TestSettingsList : public QObject
 {
@@ -149,9 +133,7 @@ void TestSettingsList::failedSaveKeepsThePreviousFile()
     const QByteArray previous("0.5\r\nold\r\n");
     writeAll(path, previous);
 
-    SettingsList list;
-    for (const QString &line : SettingsList::defaultLines())
-        list.append(line);
+    const SettingsList list = SettingsList::defaults();
 
     {
         DiskFullAfter full(40); // the full file is 99 bytes: the write fails half-way

@@ -1,5 +1,7 @@
 #include "guifixture.h"
 
+#include "testfiles.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -45,10 +47,7 @@ void GuiFixture::stop()
 
 QByteArray GuiFixture::readFile(const QString &name) const
 {
-    QFile f(path(name));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
+    return readAll(path(name));
 }
 
 void GuiFixture::writeFile(const QString &name, const QByteArray &bytes) const
