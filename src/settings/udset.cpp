@@ -1,5 +1,6 @@
 #include "udset.h"
 
+#include "settings/settingslist.h"
 #include "shell/shell.h"
 #include "single/form1.h"
 
@@ -92,8 +93,9 @@ void TUDSet::keyPressEvent(QKeyEvent *event)
 void TUDSet::Button1Click()
 {
     SettingsList &settings = m_shell.form1->settings();
-    settings.setLine(10, Edit1->text());
-    settings.setLine(11, Edit2->text());
+    // A pasted line break must not split the settings file's lines.
+    settings.setLine(10, asSingleLine(Edit1->text()));
+    settings.setLine(11, asSingleLine(Edit2->text()));
     m_shell.form1->ShowSettingsLabels();
     if (CheckBox1->isChecked())
         m_shell.form1->SaveSettings();
