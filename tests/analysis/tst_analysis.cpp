@@ -1,4 +1,5 @@
 #include "analysis/analysis.h"
+#include "analysis/table.h"
 #include "physics/errors.h"
 #include "physics/numtext.h"
 #include "physics/pitch.h"
@@ -57,6 +58,8 @@ private slots:
     void retuning();
     void totals();
     void units();
+    void tableTexts();
+    void csvFile();
 };
 
 void TestAnalysis::handWorkedFigures_data()
@@ -264,6 +267,68 @@ void TestAnalysis::units()
     QCOMPARE(RealToText(diameterIn(0.38853L, DiameterUnit::Thou), 1).trimmed(),
              QStringLiteral("15.3"));
     QCOMPARE(diameterIn(1.5L, DiameterUnit::Millimetre), 1.5L);
+}
+
+void TestAnalysis::tableTexts()
+{
+    std::array<stringOb, 2> set = {course(60, 440, "g'", 0, 0), course(70, 440, "f'", 0)};
+    const SettingsList settings = SettingsList::defaults();
+    const std::vector<StringFigures> rows = analyseStrings(set, settings, Conditions{});
+    Conditions at415;
+    at415.retuneTo = 415;
+    at415.retune = Retune::KeepGauges;
+    const std::vector<StringFigures> retuned = analyseStrings(set, settings, at415);
+    TableOptions options;
+    options.tensionUnit = TensionUnit::KilogramForce;
+    options.dotDecimals = true;
+    const QStringList materials = SettingsList::defaultLines().mid(6, 6);
+
+    const Table plain =
+        makeTable(rows, {}, NoteNames(), materials, 440, Retune::KeepGauges, options);
+    QCOMPARE(plain.headers.size(), 11);
+    QCOMPARE(plain.headers.at(6), QStringLiteral("Tension (kgf)"));
+    QCOMPARE(plain.cells.size(), std::size_t{3});
+    // 35 N = 3.57 kgf; 392.00 Hz; WI 235.2; 81.8 % of breaking.
+    QCOMPARE(plain.cells[0], (QStringList{"1", "fund.", "g'", "392.00", "60", "Gut / gut equiv",
+                                          "3.57", "0.39", "235.2", "81.8", "safe"}));
+    QCOMPARE(plain.cells[1].mid(0, 4), (QStringList{"1", "oct.", "g'", "783.99"}));
+    QCOMPARE(plain.cells[1].last(), QStringLiteral("breaks")); // the octave at 470 Hz·m
+    QCOMPARE(plain.cells[2].last(), QStringLiteral("risky"));
+    QCOMPARE(int(plain.bands[2]), int(Band::Risky));
+    QVERIFY(plain.tooltips[2].contains(QStringLiteral("88 % of its breaking stress")));
+    QVERIFY(plain.tooltips[1].contains(QStringLiteral("whatever its gauge")));
+
+    // Kept gauges at 415: the tension column beside the list's, and its change.
+    const Table table =
+        makeTable(rows, retuned, NoteNames(), materials, 415, Retune::KeepGauges, options);
+    QCOMPARE(table.headers.size(), 13);
+    QCOMPARE(table.headers.at(8), QStringLiteral("Tension at 415 (kgf)"));
+    QCOMPARE(table.cells[0].at(6), QStringLiteral("3.57"));
+    QCOMPARE(table.cells[0].at(8), QStringLiteral("3.17")); // 31.136 N = 3.17495 kgf
+    QCOMPARE(table.cells[0].at(9), QStringLiteral("-11.0"));
+    QCOMPARE(table.cells[0].at(3), QStringLiteral("369.74")); // g' at 415
+    QCOMPARE(table.cells[2].last(), QStringLiteral("safe"));  // f' is safe a semitone lower
+}
+
+void TestAnalysis::csvFile()
+{
+    Table t;
+    t.headers = {QStringLiteral("Course"), QStringLiteral("Material")};
+    t.cells = {{QStringLiteral("1"), QStringLiteral("Gut, roped")},
+               {QStringLiteral("2"), QStringLiteral("say \"silk\"")}};
+    const QByteArray csv = toCsv({{QStringLiteral("Description"), QStringLiteral("Lute à 6")}}, t,
+                                 {{QStringLiteral("Strings"), QStringLiteral("2")}});
+    QCOMPARE(csv, QByteArray("Description,Lute \xc3\xa0 6\r\n"
+                             "\r\n"
+                             "Course,Material\r\n"
+                             "1,\"Gut, roped\"\r\n"
+                             "2,\"say \"\"silk\"\"\"\r\n"
+                             "\r\n"
+                             "Strings,2\r\n"));
+    // Nothing but the headers for an instrument without strings.
+    Table empty;
+    empty.headers = t.headers;
+    QCOMPARE(toCsv({}, empty, {}), QByteArray("\r\nCourse,Material\r\n"));
 }
 
 QTEST_APPLESS_MAIN(TestAnalysis)
