@@ -306,7 +306,7 @@ void TestAnalysis::tableTexts()
     QCOMPARE(table.cells[0].at(6), QStringLiteral("3.57"));
     QCOMPARE(table.cells[0].at(8), QStringLiteral("3.17")); // 31.136 N = 3.17495 kgf
     QCOMPARE(table.cells[0].at(9), QStringLiteral("-11.0"));
-    QCOMPARE(table.cells[0].at(3), QStringLiteral("369.74")); // g' at 415
+    QCOMPARE(table.cells[0].at(3), QStringLiteral("369.72")); // 415 x 2^(-2/12)
     QCOMPARE(table.cells[2].last(), QStringLiteral("safe"));  // f' is safe a semitone lower
 }
 
