@@ -1,10 +1,14 @@
 #include "analysis/analysis.h"
+#include "analysis/preferences.h"
 #include "analysis/table.h"
 #include "physics/errors.h"
 #include "physics/numtext.h"
 #include "physics/pitch.h"
 #include "settings/settingslist.h"
 
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -60,6 +64,7 @@ private slots:
     void units();
     void tableTexts();
     void csvFile();
+    void preferencesRoundTrip();
 };
 
 void TestAnalysis::handWorkedFigures_data()
@@ -329,6 +334,49 @@ void TestAnalysis::csvFile()
     Table empty;
     empty.headers = t.headers;
     QCOMPARE(toCsv({}, empty, {}), QByteArray("\r\nCourse,Material\r\n"));
+}
+
+void TestAnalysis::preferencesRoundTrip()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("analysis.ini"));
+    {
+        QSettings store(file, QSettings::IniFormat);
+        QCOMPARE(Preferences::load(store).limits, defaultMaterialLimits());
+    }
+    Preferences p;
+    p.limits[0].breakingIndex = 255.5L;
+    p.limits[3] = MaterialLimit{}; // cleared by the user: stays cleared
+    p.limits[4] = {breakingIndexFromStrength(350.0L, 1.2L), 2.0L};
+    p.warningRatio = 0.8L;
+    p.tensionUnit = TensionUnit::PoundForce;
+    p.diameterUnit = DiameterUnit::Thou;
+    {
+        QSettings store(file, QSettings::IniFormat);
+        p.save(store);
+    }
+    QSettings store(file, QSettings::IniFormat);
+    const Preferences back = Preferences::load(store);
+    QCOMPARE(back.limits, p.limits); // every digit kept
+    QCOMPARE(back.warningRatio, 0.8L);
+    QCOMPARE(int(back.tensionUnit), int(TensionUnit::PoundForce));
+    QCOMPARE(int(back.diameterUnit), int(DiameterUnit::Thou));
+
+    // Values that are no number in range keep their defaults.
+    store.setValue(QStringLiteral("materials/1/breakingIndex"), QStringLiteral("-3"));
+    store.setValue(QStringLiteral("warningRatio"), QStringLiteral("1.5"));
+    store.setValue(QStringLiteral("tensionUnit"), 7);
+    const Preferences odd = Preferences::load(store);
+    QVERIFY(!odd.limits[1].breakingIndex);
+    QCOMPARE(odd.warningRatio, kDefaultWarningRatio);
+    QCOMPARE(int(odd.tensionUnit), int(TensionUnit::Newton));
+
+    // A file in the way of the folder: the failure is reported.
+    QFile blocker(dir.filePath(QStringLiteral("in-the-way")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    QSettings blocked(dir.filePath(QStringLiteral("in-the-way/analysis.ini")),
+                      QSettings::IniFormat);
+    QVERIFY_THROWS_EXCEPTION(FileError, p.save(blocked));
 }
 
 QTEST_APPLESS_MAIN(TestAnalysis)
