@@ -111,8 +111,9 @@ QString bandName(Band band)
 
 Table makeTable(std::span<const StringFigures> rows, std::span<const StringFigures> retuned,
                 const QStringList &noteNames, const QStringList &materialNames, int retunedAHz,
-                Retune retune, const TableOptions &options)
+                Retune retune, const TableOptions &options, std::span<const int> fundamentalStrings)
 {
+    const bool counts = !fundamentalStrings.empty();
     const bool isRetuned = !retuned.empty() && retuned.size() == rows.size();
     const QString tUnit = unitName(options.tensionUnit);
     const QString dUnit = unitName(options.diameterUnit);
@@ -120,14 +121,18 @@ Table makeTable(std::span<const StringFigures> rows, std::span<const StringFigur
     const int tDecimals = options.tensionUnit == TensionUnit::Newton ? 1 : 2;
 
     Table t;
-    t.headers = {QStringLiteral("Course"),
-                 QStringLiteral("String"),
-                 QStringLiteral("Note"),
-                 QStringLiteral("Frequency (Hz)"),
-                 QStringLiteral("Length (cm)"),
-                 QStringLiteral("Material"),
-                 QStringLiteral("Tension (%1)").arg(tUnit),
-                 QStringLiteral("Diameter (%1)").arg(dUnit)};
+    t.headers = {QStringLiteral("Course"), QStringLiteral("String")};
+    if (counts) {
+        t.stringsColumn = 2;
+        t.noteColumn = 3;
+        t.headers << QStringLiteral("Strings");
+    }
+    t.headers << QStringList{QStringLiteral("Note"),
+                             QStringLiteral("Frequency (Hz)"),
+                             QStringLiteral("Length (cm)"),
+                             QStringLiteral("Material"),
+                             QStringLiteral("Tension (%1)").arg(tUnit),
+                             QStringLiteral("Diameter (%1)").arg(dUnit)};
     if (isRetuned) {
         t.headers << (retune == Retune::KeepGauges
                           ? QStringLiteral("Tension at %1 (%2)").arg(retunedAHz).arg(tUnit)
@@ -142,8 +147,13 @@ Table makeTable(std::span<const StringFigures> rows, std::span<const StringFigur
         const StringFigures &now = isRetuned ? retuned[r] : o;
         QStringList c;
         c << QString::number(o.course)
-          << (o.octave ? QStringLiteral("oct.") : QStringLiteral("fund."))
-          << nameAt(noteNames, o.note);
+          << (o.octave ? QStringLiteral("oct.") : QStringLiteral("fund."));
+        if (counts) {
+            const auto course = static_cast<std::size_t>(o.course - 1);
+            c << QString::number(
+                o.octave || course >= fundamentalStrings.size() ? 1 : fundamentalStrings[course]);
+        }
+        c << nameAt(noteNames, o.note);
         const bool computed = o.computed && now.computed;
         c << (computed ? number(now.frequency, 2, options) : QString())
           << QString::number(o.lengthCm) << nameAt(materialNames, o.material);

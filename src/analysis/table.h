@@ -30,6 +30,7 @@ struct Table
     std::vector<bool> thick;        ///< per row
     std::vector<QString> tooltips;  ///< per row, in words a player understands
     int noteColumn = 2;             ///< the column shown in the note face
+    int stringsColumn = -1;         ///< the strings on each fundamental, -1 without
 };
 
 /// The table of \a rows (at the list's own pitch standard) and, when
@@ -37,10 +38,13 @@ struct Table
 /// retuned figures beside them: the working index, the ratio and the status
 /// at the new pitch, the list's tension and diameter, then the one that
 /// changes at the new pitch and its change in per cent. \a noteNames and
-/// \a materialNames give the texts of the indexes. Never throws.
+/// \a materialNames give the texts of the indexes. With \a fundamentalStrings
+/// (per course) a column "Strings" follows "String": the fundamental's count,
+/// 1 for an octave string. Never throws.
 Table makeTable(std::span<const StringFigures> rows, std::span<const StringFigures> retuned,
                 const QStringList &noteNames, const QStringList &materialNames, int retunedAHz,
-                Retune retune, const TableOptions &options);
+                Retune retune, const TableOptions &options,
+                std::span<const int> fundamentalStrings = {});
 
 /// "safe", "risky", "breaks", or empty for an unknown band.
 QString bandName(Band band);

@@ -66,6 +66,15 @@ public:
     /// Throws PrinterError when there is no printer or the job is refused.
     virtual void printPage(const PageDrawer &draw) = 0;
 
+    /// Prints one page on a printer the user chooses in the printer dialog;
+    /// false when the dialog was cancelled. Throws PrinterError as printPage.
+    /// Without a dialog of its own, a platform prints on the default printer.
+    virtual bool printPageChosen(const PageDrawer &draw)
+    {
+        printPage(draw);
+        return true;
+    }
+
     /// Opens the help file at the topic with the given jump name.
     virtual void showHelp(const QString &helpFile, const QString &topic) = 0;
 

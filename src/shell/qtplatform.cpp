@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -100,6 +101,24 @@ void QtPlatform::setClipboardText(const QString &text)
 void QtPlatform::printPage(const PageDrawer &draw)
 {
     printOnDefaultPrinter(draw);
+}
+
+bool QtPlatform::printPageChosen(const PageDrawer &draw)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(appTitle());
+    QPrintDialog dialog(&printer);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw PrinterError("the printer refused the job");
+    const QSize page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    draw(painter, printer, page);
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        throw PrinterError("the print job failed");
+    return true;
 }
 
 void printOnDefaultPrinter(const Platform::PageDrawer &draw)

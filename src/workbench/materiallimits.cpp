@@ -1,0 +1,167 @@
+#include "materiallimits.h"
+
+#include "physics/errors.h"
+#include "physics/numtext.h"
+#include "settings/settingslist.h"
+#include "workbench/workbenchhost.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace analysis;
+
+namespace {
+
+QString materialName(const SettingsList &settings, int m)
+{
+    try {
+        return settings.line(6 + m);
+    } catch (const AppError &) {
+        return QStringLiteral("Material %1").arg(m + 1);
+    }
+}
+
+} // namespace
+
+QString limitText(std::optional<long double> value)
+{
+    if (!value)
+        return QString();
+    QString text = RealToDotText(*value, 4);
+    while (text.contains(QLatin1Char('.')) &&
+           (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
+        text.chop(1);
+    return text;
+}
+
+MaterialLimitsDialog::MaterialLimitsDialog(WorkbenchHost &host,
+                                           const analysis::MaterialLimits &limits,
+                                           long double warningRatio, QWidget *parent)
+    : QDialog(parent), m_host(host), m_limits(limits), m_warningRatio(warningRatio)
+{
+    setObjectName(QStringLiteral("MaterialLimits"));
+    setWindowTitle(QStringLiteral("Material Limits"));
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    layout->addLayout(grid);
+    const char *const heads[] = {"Material", "Breaking index (Hz·m)", "Thickest plain (mm)",
+                                 "Strength (MPa)", ""};
+    for (int c = 0; c < 5; ++c)
+        grid->addWidget(new QLabel(QString::fromUtf8(heads[c]), this), 0, c);
+    for (int m = 0; m < kMaterials; ++m) {
+        const auto i = static_cast<std::size_t>(m);
+        grid->addWidget(new QLabel(materialName(host.settings(), m), this), m + 1, 0);
+        m_breaking[i] = new QLineEdit(limitText(limits[i].breakingIndex), this);
+        m_breaking[i]->setObjectName(QStringLiteral("breakingIndex%1").arg(m));
+        m_thickest[i] = new QLineEdit(limitText(limits[i].maxDiameter), this);
+        m_thickest[i]->setObjectName(QStringLiteral("maxDiameter%1").arg(m));
+        m_strength[i] = new QLineEdit(this);
+        m_strength[i]->setObjectName(QStringLiteral("strength%1").arg(m));
+        auto *compute = new QPushButton(QStringLiteral("To index"), this);
+        compute->setObjectName(QStringLiteral("fromStrength%1").arg(m));
+        compute->setAutoDefault(false);
+        compute->setToolTip(QStringLiteral("The breaking index from the strength and the "
+                                           "material's density: ½·√(σ/ρ)"));
+        connect(compute, &QPushButton::clicked, this,
+                [this, m] { m_host.guarded([&] { fromStrengthClick(m); }); });
+        grid->addWidget(m_breaking[i], m + 1, 1);
+        grid->addWidget(m_thickest[i], m + 1, 2);
+        grid->addWidget(m_strength[i], m + 1, 3);
+        grid->addWidget(compute, m + 1, 4);
+    }
+    auto *warningRow = new QHBoxLayout;
+    warningRow->addWidget(new QLabel(QStringLiteral("Warning from ratio"), this));
+    m_warning = new QLineEdit(limitText(warningRatio), this);
+    m_warning->setObjectName(QStringLiteral("warningRatio"));
+    m_warning->setToolTip(QStringLiteral("A string is \"risky\" from this ratio of its breaking "
+                                         "stress, (f·L / breaking index)², up to 1."));
+    warningRow->addWidget(m_warning);
+    warningRow->addStretch();
+    layout->addLayout(warningRow);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OkButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
+    connect(buttons, &QDialogButtonBox::accepted, this,
+            [this] { m_host.guarded([this] { OkClick(); }); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+void MaterialLimitsDialog::refuse(const QString &text)
+{
+    AlertSound(m_host.platform().sound());
+    m_host.platform().messageBox(Platform::Box::Warning, QString(), text);
+}
+
+bool MaterialLimitsDialog::readPositive(QLineEdit *field, const QString &what,
+                                        std::optional<long double> &out)
+{
+    const QString text = field->text().trimmed();
+    if (text.isEmpty()) {
+        out.reset();
+        return true;
+    }
+    try {
+        const long double value = textToNumber(text);
+        if (value > 0.0L) {
+            out = value;
+            return true;
+        }
+    } catch (const ConversionError &) {
+    }
+    refuse(QStringLiteral("%1: enter a number above 0, or leave it empty.").arg(what));
+    field->setFocus();
+    return false;
+}
+
+void MaterialLimitsDialog::OkClick()
+{
+    analysis::MaterialLimits taken;
+    for (int m = 0; m < kMaterials; ++m) {
+        const auto i = static_cast<std::size_t>(m);
+        const QString name = materialName(m_host.settings(), m);
+        if (!readPositive(m_breaking[i], QStringLiteral("Breaking index of %1").arg(name),
+                          taken[i].breakingIndex) ||
+            !readPositive(m_thickest[i], QStringLiteral("Thickest plain string of %1").arg(name),
+                          taken[i].maxDiameter))
+            return;
+    }
+    std::optional<long double> warning;
+    if (!readPositive(m_warning, QStringLiteral("Warning ratio"), warning))
+        return;
+    if (!warning || *warning >= 1.0L) {
+        refuse(QStringLiteral("Warning ratio: enter a number above 0 and below 1."));
+        m_warning->setFocus();
+        return;
+    }
+    m_limits = taken;
+    m_warningRatio = *warning;
+    m_taken = true;
+    accept();
+}
+
+void MaterialLimitsDialog::fromStrengthClick(int material)
+{
+    const auto i = static_cast<std::size_t>(material);
+    const QString name = materialName(m_host.settings(), material);
+    std::optional<long double> strength;
+    if (!readPositive(m_strength[i], QStringLiteral("Strength of %1").arg(name), strength) ||
+        !strength)
+        return;
+    // The density the material has now, from its settings line.
+    long double density = 0.0L;
+    try {
+        density = textToNumber(m_host.settings().line(material));
+    } catch (const AppError &) {
+    }
+    if (!(density > 0.0L)) {
+        refuse(QStringLiteral("The density of %1 is no number above 0: set it first.").arg(name));
+        return;
+    }
+    m_breaking[i]->setText(limitText(breakingIndexFromStrength(*strength, density)));
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "analysis/analysis.h"
+
+#include <QChartView>
+
+#include <span>
+
+class QBarSet;
+class QBarSeries;
+class QLineSeries;
+class QScatterSeries;
+class QBarCategoryAxis;
+class QValueAxis;
+
+/// The tensions across the courses: per course the fundamental's and the
+/// octave string's tension as bars, and on a second axis the highest % of
+/// breaking of the course's strings, the warning line, and the strings in
+/// "risky" and "breaks" marked.
+class TensionChart : public QChartView
+{
+    Q_OBJECT
+
+public:
+    explicit TensionChart(QWidget *parent = nullptr);
+
+    /// Draws \a rows (tensions converted to \a unit) against \a warningRatio.
+    void setData(std::span<const analysis::StringFigures> rows, analysis::TensionUnit unit,
+                 long double warningRatio);
+
+    QBarSet *fundamentals() const { return m_fundamentals; }
+    QBarSet *octaves() const { return m_octaves; }
+    QLineSeries *breaking() const { return m_breaking; }
+    QLineSeries *warning() const { return m_warning; }
+    QScatterSeries *risky() const { return m_risky; }
+    QScatterSeries *breaks() const { return m_breaks; }
+    QStringList courses() const;
+
+private:
+    QBarSet *m_fundamentals = nullptr;
+    QBarSet *m_octaves = nullptr;
+    QBarSeries *m_bars = nullptr;
+    QLineSeries *m_breaking = nullptr;
+    QLineSeries *m_warning = nullptr;
+    QScatterSeries *m_risky = nullptr;
+    QScatterSeries *m_breaks = nullptr;
+    QBarCategoryAxis *m_courseAxis = nullptr;
+    QValueAxis *m_positionAxis = nullptr;
+    QValueAxis *m_tensionAxis = nullptr;
+    QValueAxis *m_percentAxis = nullptr;
+};

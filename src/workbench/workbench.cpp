@@ -1,0 +1,583 @@
+#include "workbench.h"
+
+#include "materiallimits.h"
+#include "tensionchart.h"
+#include "workbenchhost.h"
+
+#include "physics/errors.h"
+#include "physics/numtext.h"
+#include "physics/pitch.h"
+#include "settings/savefile.h"
+#include "settings/settingslist.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace analysis;
+
+namespace {
+
+constexpr int kLowestAHz = 300;
+constexpr int kHighestAHz = 600;
+
+QColor bandColour(Band band)
+{
+    switch (band) {
+    case Band::Safe:
+        return QColor(200, 235, 200);
+    case Band::Risky:
+        return QColor(255, 215, 150);
+    case Band::Breaks:
+        return QColor(255, 170, 170);
+    case Band::Unknown:
+        break;
+    }
+    return QColor();
+}
+
+QStringList materialNamesOf(const SettingsList &settings)
+{
+    QStringList names;
+    for (int m = 0; m < kMaterials; ++m) {
+        try {
+            names << settings.line(6 + m);
+        } catch (const AppError &) {
+            names << QString();
+        }
+    }
+    return names;
+}
+
+// The whole spin-box text is checked when it is taken (Enter, leaving):
+// what is no whole number in range is refused with a message naming it.
+class CheckedSpinBox : public QSpinBox
+{
+public:
+    CheckedSpinBox(WorkbenchHost &host, const QString &what, QWidget *parent)
+        : QSpinBox(parent), m_host(host), m_what(what)
+    {
+        lineEdit()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool taking = event->type() == QEvent::FocusOut ||
+                            (event->type() == QEvent::KeyPress &&
+                             (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return ||
+                              static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter));
+        if (watched == lineEdit() && taking && !checkText())
+            return event->type() == QEvent::KeyPress;
+        return QSpinBox::eventFilter(watched, event);
+    }
+
+private:
+    bool checkText()
+    {
+        bool ok = false;
+        const int v = cleanText().toInt(&ok);
+        if (ok && v >= minimum() && v <= maximum())
+            return true;
+        const int kept = value();
+        AlertSound(m_host.platform().sound());
+        m_host.platform().messageBox(Platform::Box::Warning, QString(),
+                                     QStringLiteral("%1: enter a whole number from %2 to %3.")
+                                         .arg(m_what)
+                                         .arg(minimum())
+                                         .arg(maximum()));
+        lineEdit()->setText(QString::number(kept));
+        return false;
+    }
+
+    WorkbenchHost &m_host;
+    QString m_what;
+};
+
+} // namespace
+
+Workbench::Workbench(WorkbenchHost &host, QWidget *parent) : QMainWindow(parent), m_host(host)
+{
+    setObjectName(QStringLiteral("Workbench"));
+    setWindowTitle(QStringLiteral("Mirravo32 String Analysis"));
+    // Closing the window only hides it.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    QSettings store(Preferences::defaultFile(), QSettings::IniFormat);
+    m_prefs = Preferences::load(store);
+    buildControls();
+    buildMenus();
+    resize(980, 720);
+    m_host.onInstrumentChanged([this] { instrumentChanged(); });
+}
+
+Workbench::~Workbench() = default;
+
+void Workbench::buildControls()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    auto *layout = new QVBoxLayout(client);
+
+    auto *controls = new QHBoxLayout;
+    layout->addLayout(controls);
+    controls->addWidget(new QLabel(QStringLiteral("a' (Hz)"), client));
+    workAhz = new CheckedSpinBox(m_host, QStringLiteral("a' (Hz)"), client);
+    workAhz->setObjectName(QStringLiteral("workAhz"));
+    workAhz->setRange(kLowestAHz, kHighestAHz);
+    workAhz->setKeyboardTracking(false);
+    workAhz->setToolTip(QStringLiteral("Another pitch standard for the same set; the list "
+                                       "window is not changed."));
+    controls->addWidget(workAhz);
+    repitchMode = new QComboBox(client);
+    repitchMode->setObjectName(QStringLiteral("repitchMode"));
+    repitchMode->addItems({QStringLiteral("keep tensions"), QStringLiteral("keep gauges")});
+    repitchMode->setToolTip(QStringLiteral("At another a': keep the tensions (new diameters) or "
+                                           "keep the strings (new tensions)."));
+    controls->addWidget(repitchMode);
+    controls->addSpacing(16);
+    controls->addWidget(new QLabel(QStringLiteral("Tension"), client));
+    tensionUnit = new QComboBox(client);
+    tensionUnit->setObjectName(QStringLiteral("tensionUnit"));
+    tensionUnit->addItems({QStringLiteral("N"), QStringLiteral("kgf"), QStringLiteral("lbf")});
+    tensionUnit->setCurrentIndex(static_cast<int>(m_prefs.tensionUnit));
+    controls->addWidget(tensionUnit);
+    controls->addWidget(new QLabel(QStringLiteral("Diameter"), client));
+    diameterUnit = new QComboBox(client);
+    diameterUnit->setObjectName(QStringLiteral("diameterUnit"));
+    diameterUnit->addItems({QStringLiteral("mm"), QStringLiteral("inch"), QStringLiteral("thou")});
+    diameterUnit->setCurrentIndex(static_cast<int>(m_prefs.diameterUnit));
+    controls->addWidget(diameterUnit);
+    controls->addStretch();
+    auto *limits = new QPushButton(QStringLiteral("Material Limits..."), client);
+    limits->setObjectName(QStringLiteral("MaterialLimitsButton"));
+    controls->addWidget(limits);
+
+    analysisTable = new QTableWidget(client);
+    analysisTable->setObjectName(QStringLiteral("analysisTable"));
+    analysisTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    analysisTable->verticalHeader()->setVisible(false);
+    analysisTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    layout->addWidget(analysisTable, 3);
+    analysisTotals = new QLabel(client);
+    analysisTotals->setObjectName(QStringLiteral("analysisTotals"));
+    analysisTotals->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(analysisTotals);
+    tensionChart = new TensionChart(client);
+    tensionChart->setMinimumHeight(240);
+    layout->addWidget(tensionChart, 2);
+
+    auto guard = [this](void (Workbench::*handler)()) {
+        return [this, handler] { m_host.guarded([&] { (this->*handler)(); }); };
+    };
+    connect(workAhz, &QSpinBox::valueChanged, this, guard(&Workbench::workAhzChange));
+    connect(repitchMode, &QComboBox::activated, this, guard(&Workbench::repitchModeChange));
+    connect(tensionUnit, &QComboBox::activated, this, guard(&Workbench::unitChange));
+    connect(diameterUnit, &QComboBox::activated, this, guard(&Workbench::unitChange));
+    connect(limits, &QPushButton::clicked, this, guard(&Workbench::MaterialLimitsClick));
+}
+
+void Workbench::buildMenus()
+{
+    auto *file = menuBar()->addMenu(QStringLiteral("&File"));
+    auto add = [this, file](const char *name, const QString &text, void (Workbench::*handler)(),
+                            const QKeySequence &shortcut = {}) {
+        QAction *a = file->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(shortcut);
+        connect(a, &QAction::triggered, this,
+                [this, handler] { m_host.guarded([&] { (this->*handler)(); }); });
+        return a;
+    };
+    add("ExportCsv", QStringLiteral("Export &CSV..."), &Workbench::ExportCsvClick);
+    add("ExportPdf", QStringLiteral("Export P&DF..."), &Workbench::ExportPdfClick);
+    add("PrintAnalysis", QStringLiteral("&Print..."), &Workbench::PrintAnalysisClick,
+        QKeySequence(Qt::CTRL | Qt::Key_P));
+    file->addSeparator();
+    add("MaterialLimits1", QStringLiteral("Material &Limits..."), &Workbench::MaterialLimitsClick);
+    file->addSeparator();
+    QAction *close = file->addAction(QStringLiteral("&Close"));
+    close->setObjectName(QStringLiteral("CloseAnalysis"));
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(close, &QAction::triggered, this, &QWidget::hide);
+}
+
+void Workbench::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    refresh();
+}
+
+void Workbench::instrumentChanged()
+{
+    // Hidden, the window is brought up to date when it is shown.
+    if (isVisible())
+        refresh();
+}
+
+int Workbench::retuneTarget() const
+{
+    return workAhz->value();
+}
+
+void Workbench::refresh()
+{
+    const int listAHz = m_host.pitchStandard();
+    if (m_ahzFollowsList && listAHz >= kLowestAHz && listAHz <= kHighestAHz) {
+        m_updating = true;
+        workAhz->setValue(listAHz);
+        m_updating = false;
+    }
+    const std::array<stringOb, WorkbenchHost::kCourses> courses = m_host.courses();
+    Conditions conditions;
+    conditions.limits = m_prefs.limits;
+    conditions.warningRatio = m_prefs.warningRatio;
+    m_rows = analyseStrings(courses, m_host.settings(), conditions);
+    m_retuned.clear();
+    if (listAHz > 0 && retuneTarget() != listAHz) {
+        conditions.retuneTo = retuneTarget();
+        conditions.retune =
+            repitchMode->currentIndex() == 1 ? Retune::KeepGauges : Retune::KeepTensions;
+        m_retuned = analyseStrings(courses, m_host.settings(), conditions);
+    }
+    for (int c = 1; c <= kCourses; ++c) {
+        const auto i = static_cast<std::size_t>(c - 1);
+        const bool hasOctave = std::any_of(
+            m_rows.begin(), m_rows.end(), [c](const auto &r) { return r.course == c && r.octave; });
+        m_stringCounts[i] = m_strings[i].value_or(defaultFundamentalStrings(c, hasOctave));
+    }
+    showTable();
+}
+
+void Workbench::showTable()
+{
+    TableOptions options;
+    options.tensionUnit = m_prefs.tensionUnit;
+    options.diameterUnit = m_prefs.diameterUnit;
+    options.warningRatio = m_prefs.warningRatio;
+    options.limits = m_prefs.limits;
+    const Retune retune =
+        repitchMode->currentIndex() == 1 ? Retune::KeepGauges : Retune::KeepTensions;
+    m_table = makeTable(m_rows, m_retuned, NoteNames(), materialNamesOf(m_host.settings()),
+                        retuneTarget(), retune, options, m_stringCounts);
+    const std::vector<StringFigures> &now = m_retuned.empty() ? m_rows : m_retuned;
+    m_totals = totalsOf(now, m_stringCounts);
+
+    QFont noteFont = analysisTable->font();
+    if (m_host.hasNoteFont())
+        noteFont.setFamily(QStringLiteral("vardune"));
+    analysisTable->clearContents();
+    analysisTable->setColumnCount(static_cast<int>(m_table.headers.size()));
+    analysisTable->setHorizontalHeaderLabels(m_table.headers);
+    analysisTable->setRowCount(static_cast<int>(m_table.cells.size()));
+    for (int r = 0; r < analysisTable->rowCount(); ++r) {
+        const auto ri = static_cast<std::size_t>(r);
+        const QStringList &cells = m_table.cells[ri];
+        for (int c = 0; c < cells.size(); ++c) {
+            auto *item = new QTableWidgetItem(cells.at(c));
+            item->setToolTip(m_table.tooltips[ri]);
+            if (c == m_table.noteColumn)
+                item->setFont(noteFont);
+            if (c >= 3 && c != m_table.noteColumn)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c == cells.size() - 1 && bandColour(m_table.bands[ri]).isValid())
+                item->setBackground(bandColour(m_table.bands[ri]));
+            analysisTable->setItem(r, c, item);
+        }
+        // The strings of a fundamental, 1 or 2, are chosen in the table.
+        const StringFigures &row = m_rows[ri];
+        if (!row.octave && m_table.stringsColumn >= 0) {
+            auto *count = new QSpinBox(analysisTable);
+            count->setObjectName(QStringLiteral("strings%1").arg(row.course));
+            count->setRange(1, 2);
+            count->setValue(m_stringCounts[static_cast<std::size_t>(row.course - 1)]);
+            count->setFrame(false);
+            count->setToolTip(QStringLiteral("Strings on this course's fundamental: 1 single, "
+                                             "2 a unison pair."));
+            const int course = row.course;
+            connect(count, &QSpinBox::valueChanged, this,
+                    [this, course](int v) { m_host.guarded([&] { stringsChange(course, v); }); });
+            analysisTable->setCellWidget(r, m_table.stringsColumn, count);
+        }
+    }
+    analysisTable->resizeColumnsToContents();
+    analysisTotals->setText(totalsText());
+    tensionChart->setData(now, m_prefs.tensionUnit, m_prefs.warningRatio);
+}
+
+QString Workbench::totalsText() const
+{
+    QString text = QStringLiteral("Strings: %1    Total load on the bridge: %2 %3")
+                       .arg(m_totals.strings)
+                       .arg(RealToText(tensionIn(m_totals.load, m_prefs.tensionUnit), 1).trimmed(),
+                            unitName(m_prefs.tensionUnit));
+    if (m_totals.highestRatio && m_totals.highestRow >= 0) {
+        const StringFigures &r =
+            (m_retuned.empty() ? m_rows : m_retuned)[static_cast<std::size_t>(m_totals.highestRow)];
+        text +=
+            QStringLiteral("    Highest: %1 % of breaking, course %2 %3")
+                .arg(RealToText(*m_totals.highestRatio * 100.0L, 1).trimmed())
+                .arg(r.course)
+                .arg(r.octave ? QStringLiteral("octave string") : QStringLiteral("fundamental"));
+    }
+    return text;
+}
+
+void Workbench::workAhzChange()
+{
+    if (m_updating)
+        return;
+    m_ahzFollowsList = workAhz->value() == m_host.pitchStandard();
+    refresh();
+}
+
+void Workbench::repitchModeChange()
+{
+    refresh();
+}
+
+void Workbench::unitChange()
+{
+    m_prefs.tensionUnit = static_cast<TensionUnit>(tensionUnit->currentIndex());
+    m_prefs.diameterUnit = static_cast<DiameterUnit>(diameterUnit->currentIndex());
+    savePreferences();
+    showTable();
+}
+
+void Workbench::stringsChange(int course, int strings)
+{
+    m_strings[static_cast<std::size_t>(course - 1)] = strings;
+    m_stringCounts[static_cast<std::size_t>(course - 1)] = strings;
+    const std::vector<StringFigures> &now = m_retuned.empty() ? m_rows : m_retuned;
+    m_totals = totalsOf(now, m_stringCounts);
+    analysisTotals->setText(totalsText());
+}
+
+void Workbench::savePreferences()
+{
+    QSettings store(Preferences::defaultFile(), QSettings::IniFormat);
+    m_prefs.save(store);
+}
+
+void Workbench::MaterialLimitsClick()
+{
+    MaterialLimitsDialog dialog(m_host, m_prefs.limits, m_prefs.warningRatio, this);
+    m_host.platform().execModal(dialog);
+    if (!dialog.taken())
+        return;
+    m_prefs.limits = dialog.limits();
+    m_prefs.warningRatio = dialog.warningRatio();
+    refresh();
+    savePreferences();
+}
+
+std::vector<std::pair<QString, QString>> Workbench::exportHeader() const
+{
+    const int listAHz = m_host.pitchStandard();
+    std::vector<std::pair<QString, QString>> h = {
+        {QStringLiteral("Description"), m_host.description()},
+        {QStringLiteral("Pitch standard a' (Hz)"),
+         listAHz > 0 ? QString::number(listAHz) : QString()},
+        {QStringLiteral("String length (cm)"), QString::number(m_host.stringLength())},
+        {QStringLiteral("Diapason length (cm)"), QString::number(m_host.diapasonLength())},
+    };
+    if (!m_retuned.empty()) {
+        h.push_back({QStringLiteral("Analysed at a' (Hz)"), QString::number(retuneTarget())});
+        h.push_back({QStringLiteral("Retuning"), repitchMode->currentText()});
+    }
+    return h;
+}
+
+std::vector<std::pair<QString, QString>> Workbench::exportTotals() const
+{
+    std::vector<std::pair<QString, QString>> t = {
+        {QStringLiteral("Strings"), QString::number(m_totals.strings)},
+        {QStringLiteral("Total load (%1)").arg(unitName(m_prefs.tensionUnit)),
+         RealToDotText(tensionIn(m_totals.load, m_prefs.tensionUnit), 1)},
+    };
+    if (m_totals.highestRatio)
+        t.push_back({QStringLiteral("Highest % of breaking"),
+                     RealToDotText(*m_totals.highestRatio * 100.0L, 1)});
+    return t;
+}
+
+namespace {
+
+Platform::FileDialog exportDialog(const QString &folder, const QString &extension)
+{
+    QString directory = folder;
+    if (directory.size() > 1 && directory.endsWith(QLatin1Char('/')))
+        directory.chop(1);
+    return {QStringLiteral("*.") + extension, extension.toUpper(), extension, directory};
+}
+
+} // namespace
+
+// Asks for a file name, asks before replacing a file, then writes the bytes
+// atomically: a failed write is reported and leaves any previous file whole.
+static void exportFile(WorkbenchHost &host, const QString &extension,
+                       const std::function<QByteArray()> &bytes)
+{
+    Platform &platform = host.platform();
+    const std::optional<QString> path =
+        platform.saveFileName(exportDialog(host.documentsFolder(), extension));
+    if (!path)
+        return;
+    if (QFileInfo::exists(*path) &&
+        platform.messageBox(Platform::Box::QuestionWarning, QString(),
+                            QStringLiteral("Filename already in use. Overwrite?")) !=
+            Platform::Answer::Yes)
+        return;
+    try {
+        saveFileAtomically(*path, bytes());
+    } catch (const FileError &) {
+        AlertSound(platform.sound());
+        platform.messageBox(Platform::Box::Error, QString(),
+                            QStringLiteral("The file %1 could not be written; nothing was "
+                                           "changed.")
+                                .arg(QFileInfo(*path).fileName()));
+    }
+}
+
+void Workbench::ExportCsvClick()
+{
+    TableOptions options;
+    options.tensionUnit = m_prefs.tensionUnit;
+    options.diameterUnit = m_prefs.diameterUnit;
+    options.warningRatio = m_prefs.warningRatio;
+    options.limits = m_prefs.limits;
+    options.dotDecimals = true;
+    const Retune retune =
+        repitchMode->currentIndex() == 1 ? Retune::KeepGauges : Retune::KeepTensions;
+    const Table table =
+        makeTable(m_rows, m_retuned, NoteNames(), materialNamesOf(m_host.settings()),
+                  retuneTarget(), retune, options, m_stringCounts);
+    exportFile(m_host, QStringLiteral("csv"),
+               [&] { return toCsv(exportHeader(), table, exportTotals()); });
+}
+
+void Workbench::ExportPdfClick()
+{
+    exportFile(m_host, QStringLiteral("pdf"), [this] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setResolution(300);
+            writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+            writer.setTitle(QStringLiteral("Mirravo32 String Analysis"));
+            writer.setCreator(QStringLiteral("Mirravo32"));
+            QPainter painter;
+            if (!painter.begin(&writer))
+                throw FileError("cannot draw the PDF page");
+            paintPage(painter, writer.pageLayout().paintRectPixels(writer.resolution()).size());
+            painter.end();
+        }
+        return bytes;
+    });
+}
+
+void Workbench::PrintAnalysisClick()
+{
+    m_host.platform().printPageChosen(
+        [this](QPainter &painter, QPaintDevice &, QSize page) { paintPage(painter, page); });
+}
+
+void Workbench::paintPage(QPainter &painter, QSize page) const
+{
+    const int w = page.width();
+    const int h = page.height();
+    painter.save();
+    QFont font = painter.font();
+    font.setFamily(QStringLiteral("DejaVu Sans"));
+    // Sizes in parts of the page, whatever the device's resolution.
+    auto sized = [&](double fraction, bool bold = false) {
+        QFont f = font;
+        f.setPixelSize(std::max(1, static_cast<int>(h * fraction)));
+        f.setBold(bold);
+        return f;
+    };
+    int y = 0;
+    auto line = [&](const QString &text, const QFont &f) {
+        painter.setFont(f);
+        const int lineHeight = QFontMetrics(f, painter.device()).height();
+        painter.drawText(QRect(0, y, w, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
+        y += lineHeight;
+    };
+    line(QStringLiteral("Mirravo32 String Analysis"), sized(0.022, true));
+    y += h / 120;
+    for (const auto &[name, value] : exportHeader())
+        line(name + QStringLiteral(": ") + value, sized(0.012));
+    y += h / 100;
+
+    // The table, its font made small enough for the widest column set to fit.
+    QFont cellFont = sized(0.0105);
+    QFont noteFont = cellFont;
+    if (m_host.hasNoteFont())
+        noteFont.setFamily(QStringLiteral("vardune"));
+    const int columns = static_cast<int>(m_table.headers.size());
+    std::vector<int> widths(static_cast<std::size_t>(columns), 0);
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        const QFontMetrics fm(cellFont, painter.device());
+        int total = 0;
+        for (int c = 0; c < columns; ++c) {
+            int width = fm.horizontalAdvance(m_table.headers.at(c));
+            for (const QStringList &row : m_table.cells)
+                width = std::max(width, fm.horizontalAdvance(row.at(c)));
+            widths[static_cast<std::size_t>(c)] = width + fm.averageCharWidth() * 2;
+            total += widths[static_cast<std::size_t>(c)];
+        }
+        if (total <= w)
+            break;
+        cellFont.setPixelSize(std::max(1, cellFont.pixelSize() * w / total));
+        noteFont.setPixelSize(cellFont.pixelSize());
+    }
+    const int rowHeight = QFontMetrics(cellFont, painter.device()).height() * 5 / 4;
+    auto drawRow = [&](const QStringList &cells, bool head, Band band) {
+        int x = 0;
+        if (!head && bandColour(band).isValid()) {
+            painter.fillRect(QRect(w - widths.back() - 0, y, widths.back(), rowHeight),
+                             bandColour(band));
+        }
+        for (int c = 0; c < columns; ++c) {
+            QFont f = head ? cellFont : (c == m_table.noteColumn ? noteFont : cellFont);
+            f.setBold(head);
+            painter.setFont(f);
+            const int cw = widths[static_cast<std::size_t>(c)];
+            painter.drawText(QRect(x, y, cw, rowHeight), Qt::AlignCenter, cells.at(c));
+            x += cw;
+        }
+        y += rowHeight;
+    };
+    drawRow(m_table.headers, true, Band::Unknown);
+    painter.drawLine(0, y, w, y);
+    for (std::size_t r = 0; r < m_table.cells.size(); ++r)
+        drawRow(m_table.cells[r], false, m_table.bands[r]);
+    painter.drawLine(0, y, w, y);
+    y += h / 100;
+    line(totalsText(), sized(0.011));
+    y += h / 80;
+
+    // The chart below, as large as the page leaves.
+    const int chartHeight = std::min(h - y, h * 2 / 5);
+    if (chartHeight > h / 10)
+        tensionChart->render(&painter, QRectF(0, y, w, chartHeight));
+    painter.restore();
+}
