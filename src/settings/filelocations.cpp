@@ -26,8 +26,8 @@ bool canCreateFilesIn(const QString &dir)
     const QFileInfo info(dir);
     if (!info.isDir() || !info.isWritable())
         return false;
-    // The permission bits do not tell everything (network shares, the
-    // superuser on a read-only folder): try.
+    // The permission bits do not tell everything (a network share that maps
+    // the superuser to nobody, /proc): try.
     QTemporaryFile probe(withSeparator(dir) + QStringLiteral(".probe-XXXXXX"));
     return probe.open();
 }
@@ -35,7 +35,8 @@ bool canCreateFilesIn(const QString &dir)
 FileLocations resolveFileLocations(const QString &programDir, bool programDirWritable,
                                    const QString &configDir, const QString &documentsDir)
 {
-    if (programDirWritable)
+    // Without a folder of the user's there is nowhere else to go.
+    if (programDirWritable || configDir.isEmpty())
         return {programDir + settingsFileName(), programDir};
 
     const QString config = withSeparator(configDir);

@@ -19,9 +19,9 @@ bool canCreateFilesIn(const QString &dir);
 /// folder the user may write to holds both. Otherwise (the program installed
 /// for every user) the settings file lives in \a configDir, which is created
 /// and, while it has no settings file, seeded with a copy of the program
-/// folder's; the sets live in \a documentsDir. Never throws: a folder that
-/// cannot be made or a copy that fails shows when the settings file is first
-/// read or written.
+/// folder's; the sets live in \a documentsDir. With no \a configDir both stay
+/// in the program folder. Never throws: a folder that cannot be made or a
+/// copy that fails shows when the settings file is first read or written.
 FileLocations resolveFileLocations(const QString &programDir, bool programDirWritable,
                                    const QString &configDir, const QString &documentsDir);
 

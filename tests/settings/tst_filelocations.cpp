@@ -28,19 +28,24 @@ void TestFileLocations::resolve_data()
     QTest::addColumn<bool>("writable");
     QTest::addColumn<QByteArray>("seed");      // the program folder's file; null: none
     QTest::addColumn<QByteArray>("usersFile"); // already in the user's folder; null: none
+    QTest::addColumn<bool>("hasConfigDir");
     QTest::addColumn<bool>("inUsersFolders");
     QTest::addColumn<QByteArray>("expected"); // the user's file afterwards; null: none
 
     const QByteArray seed("0.5\r\nseeded\r\n");
     const QByteArray own("1.1\r\nown\r\n");
     QTest::newRow("writable program folder")
-        << true << seed << QByteArray() << false << QByteArray();
-    QTest::newRow("writable, the user's file left alone") << true << seed << own << false << own;
+        << true << seed << QByteArray() << true << false << QByteArray();
+    QTest::newRow("writable, the user's file left alone")
+        << true << seed << own << true << false << own;
     QTest::newRow("read-only without a seed")
-        << false << QByteArray() << QByteArray() << true << QByteArray();
-    QTest::newRow("read-only with a seed") << false << seed << QByteArray() << true << seed;
+        << false << QByteArray() << QByteArray() << true << true << QByteArray();
+    QTest::newRow("read-only with a seed") << false << seed << QByteArray() << true << true << seed;
     QTest::newRow("read-only, the user's file wins over the seed")
-        << false << seed << own << true << own;
+        << false << seed << own << true << true << own;
+    // Nowhere else to go: the start-up then reports that it cannot write.
+    QTest::newRow("read-only, no folder of the user's")
+        << false << seed << QByteArray() << false << false << QByteArray();
 }
 
 void TestFileLocations::resolve()
@@ -48,6 +53,7 @@ void TestFileLocations::resolve()
     QFETCH(bool, writable);
     QFETCH(QByteArray, seed);
     QFETCH(QByteArray, usersFile);
+    QFETCH(bool, hasConfigDir);
     QFETCH(bool, inUsersFolders);
     QFETCH(QByteArray, expected);
 
@@ -68,7 +74,8 @@ void TestFileLocations::resolve()
     if (!writable)
         QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
 
-    const FileLocations where = resolveFileLocations(program, writable, config, documents);
+    const FileLocations where =
+        resolveFileLocations(program, writable, hasConfigDir ? config : QString(), documents);
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     if (inUsersFolders) {
