@@ -8,7 +8,8 @@ run_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6printsupport6 libp
           fonts-dejavu-core qt6-qpa-plugins qt6-charts-dev libqt6opengl6-dev libgl-dev)
 test_pkgs=(clang libclang-rt-14-dev libbenchmark-dev xvfb x11-utils xdotool xclip x11-apps
            imagemagick openbox cups cups-client printer-driver-cups-pdf poppler-utils
-           hyperfine pulseaudio pulseaudio-utils time python3)
+           hyperfine pulseaudio pulseaudio-utils time python3 dpkg-dev file
+           desktop-file-utils)
 
 pkgs=("${run_pkgs[@]}")
 [ "${1:-run}" = test ] && pkgs+=("${test_pkgs[@]}")

@@ -26,9 +26,9 @@ namespace {
 
 // The dialog settings of both string-set commands; only the one file-type
 // label differs.
-Platform::FileDialog setFileDialog(const QString &programDir, const QString &typeLabel)
+Platform::FileDialog setFileDialog(const QString &setDir, const QString &typeLabel)
 {
-    QString directory = programDir;
+    QString directory = setDir;
     if (directory.size() > 1 && directory.endsWith(QLatin1Char('/')))
         directory.chop(1);
     return {QStringLiteral("*.set"), typeLabel, QStringLiteral("set"), directory};
@@ -62,7 +62,7 @@ void TList::Save1Click()
 void TList::SaveStringSet()
 {
     const std::optional<QString> path = m_shell.platform().saveFileName(
-        setFileDialog(m_shell.programDirectory(), QStringLiteral(".set")));
+        setFileDialog(m_shell.setFileDirectory(), QStringLiteral(".set")));
     if (!path)
         return;
     if (QFileInfo::exists(*path) &&
@@ -79,7 +79,7 @@ void TList::SaveStringSet()
 void TList::OpenStringSet()
 {
     const std::optional<QString> path = m_shell.platform().openFileName(
-        setFileDialog(m_shell.programDirectory(), QStringLiteral("set")));
+        setFileDialog(m_shell.setFileDirectory(), QStringLiteral("set")));
     if (!path)
         return;
     // While the set is put into the controls their change events must not

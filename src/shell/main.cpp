@@ -8,6 +8,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(appTitle());
+    QApplication::setOrganizationName(QStringLiteral("Vardune"));
     QtPlatform platform;
     Shell shell(platform);
     Program program(shell);

@@ -31,6 +31,7 @@ private:
 
 Shell::Shell(Platform &platform, const QString &dir)
     : m_platform(platform), m_programDir(dir.isEmpty() ? programDir() : dir),
+      m_locations(resolveFileLocations(m_programDir)),
       m_watcher(std::make_unique<ActivationWatcher>(*this))
 {
     if (QCoreApplication::instance())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/filelocations.h"
 #include "shell/platform.h"
 
 #include <QPointer>
@@ -22,8 +23,9 @@ class TTextView;
 class Shell
 {
 public:
-    /// \a programDir is where the program's own files are (settings, font,
-    /// help), ending with "/"; by default the directory of the executable.
+    /// \a programDir is where the program's own files are (font, help, and
+    /// the settings while the user may write there), ending with "/"; by
+    /// default the directory of the executable.
     explicit Shell(Platform &platform, const QString &programDir = QString());
     ~Shell();
     Shell(const Shell &) = delete;
@@ -67,6 +69,12 @@ public:
 
     QString helpFile() const;
     const QString &programDirectory() const { return m_programDir; }
+    /// The settings file: in the program folder, or in the user's
+    /// configuration folder when the program folder is not the user's to write.
+    const QString &settingsFile() const { return m_locations.settingsFile; }
+    /// Where the string-set dialogs start, ending with "/": the program
+    /// folder, or the user's documents when the settings are the user's.
+    const QString &setFileDirectory() const { return m_locations.setFileDirectory; }
 
     TForm1 *form1 = nullptr;
     TList *list = nullptr;
@@ -81,6 +89,7 @@ private:
 
     Platform &m_platform;
     QString m_programDir;
+    FileLocations m_locations;
     QList<QPointer<QWidget>> m_suppressed;
     std::unique_ptr<QObject> m_watcher;
 };

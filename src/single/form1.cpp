@@ -282,7 +282,7 @@ bool TForm1::hasNoteFont() const
 
 QString TForm1::settingsPath() const
 {
-    return m_programDir + settingsFileName();
+    return m_shell.settingsFile();
 }
 
 bool TForm1::SettingsFileExists() const

@@ -970,6 +970,10 @@ void TestList::editingKeysStayInTextFields_data()
     QTest::newRow("Shift+Del in tenOD") << "tenOD" << int(Qt::Key_Delete) << int(Qt::ShiftModifier);
     QTest::newRow("Shift+Del in the length")
         << "StringLen2" << int(Qt::Key_Delete) << int(Qt::ShiftModifier);
+    QTest::newRow("Ctrl+X in the diapason length")
+        << "DiapLen" << int(Qt::Key_X) << int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+X in the adjustment")
+        << "Adjust2" << int(Qt::Key_X) << int(Qt::ControlModifier);
 }
 
 void TestList::editingKeysStayInTextFields()
