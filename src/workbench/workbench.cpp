@@ -536,9 +536,12 @@ void Workbench::paintPage(QPainter &painter, QSize page) const
     std::vector<int> widths(static_cast<std::size_t>(columns), 0);
     for (int attempt = 0; attempt < 6; ++attempt) {
         const QFontMetrics fm(cellFont, painter.device());
+        QFont headFont = cellFont;
+        headFont.setBold(true);
+        const QFontMetrics headMetrics(headFont, painter.device());
         int total = 0;
         for (int c = 0; c < columns; ++c) {
-            int width = fm.horizontalAdvance(m_table.headers.at(c));
+            int width = headMetrics.horizontalAdvance(m_table.headers.at(c));
             for (const QStringList &row : m_table.cells)
                 width = std::max(width, fm.horizontalAdvance(row.at(c)));
             widths[static_cast<std::size_t>(c)] = width + fm.averageCharWidth() * 2;

@@ -1,0 +1,416 @@
+// The string analysis window on its own, over a scripted host: live
+// following, units, retuning, the limits dialog, the chart's series and the
+// exports read back.
+#include "diskfull.h"
+#include "fakeplatform.h"
+#include "testfiles.h"
+
+#include "analysis/analysis.h"
+#include "physics/numtext.h"
+#include "physics/pitch.h"
+#include "settings/settingslist.h"
+#include "workbench/tensionchart.h"
+#include "workbench/workbench.h"
+#include "workbench/workbenchhost.h"
+
+#include <QBarSet>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScatterSeries>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace analysis;
+
+namespace {
+
+class FakeHost : public WorkbenchHost
+{
+public:
+    std::array<stringOb, kCourses> records{};
+    SettingsList list = SettingsList::defaults();
+    FakePlatform fake;
+    QString folder;
+    int aHz = 440;
+    std::vector<std::function<void()>> listeners;
+
+    FakeHost()
+    {
+        for (stringOb &r : records)
+            r.init();
+    }
+    std::array<stringOb, kCourses> courses() const override { return records; }
+    const SettingsList &settings() const override { return list; }
+    QString description() const override { return QStringLiteral("6 course lute, \"Venere\""); }
+    int pitchStandard() const override { return aHz; }
+    int stringLength() const override { return 60; }
+    int diapasonLength() const override { return 100; }
+    bool hasNoteFont() const override { return false; }
+    QString helpFile() const override { return QString(); }
+    QString documentsFolder() const override { return folder; }
+    Platform &platform() override { return fake; }
+    void guarded(const std::function<void()> &handler) override
+    {
+        try {
+            handler();
+        } catch (const std::exception &e) {
+            fake.boxes.append({Platform::Box::Plain, QString(), QStringLiteral("invalid entry")});
+        }
+    }
+    void onInstrumentChanged(std::function<void()> listener) override
+    {
+        listeners.push_back(std::move(listener));
+    }
+    void changed()
+    {
+        for (const auto &l : listeners)
+            l();
+    }
+
+    // A course as the list leaves it in Suggest mode.
+    void setCourse(int course, const char *note, int material, int octave = -1)
+    {
+        stringOb &r = records[static_cast<std::size_t>(course - 1)];
+        r.init();
+        r.strLen = 60;
+        r.diapLen = 100;
+        r.aHz = aHz;
+        r.pitchIdx = NoteNames().indexOf(QLatin1String(note));
+        r.fundMat = material;
+        r.octMat = octave;
+        const int type = course == 1 ? 1 : course == 2 ? 2 : 3;
+        r.fundTen = Real6(r.tension(type, 0));
+        r.octTen = Real6(r.tension(4, 0));
+        r.diapFundTen = Real6(35.0L);
+        r.diapOctTen = Real6(30.0L);
+    }
+    void sixCourseLute()
+    {
+        const char *notes[6] = {"g'", "d'", "a", "f", "c", "G"};
+        for (int c = 1; c <= 6; ++c)
+            setCourse(c, notes[c - 1], 0, c >= 4 ? 0 : -1);
+    }
+};
+
+QString cell(QTableWidget *t, int row, const QString &header)
+{
+    for (int c = 0; c < t->columnCount(); ++c) {
+        if (t->horizontalHeaderItem(c)->text() == header)
+            return t->item(row, c) ? t->item(row, c)->text() : QString();
+    }
+    qFatal("no column %s", qPrintable(header));
+}
+
+} // namespace
+
+class TestWorkbench : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeHost> host;
+    std::unique_ptr<Workbench> window;
+    QTemporaryDir dir;
+
+    template <class T> T *find(const char *name)
+    {
+        T *w = window->findChild<T *>(QLatin1String(name));
+        if (!w)
+            qFatal("no %s", name);
+        return w;
+    }
+    QTableWidget *table() { return find<QTableWidget>("analysisTable"); }
+    void exportTo(const char *action, const QString &path)
+    {
+        host->fake.fileNames.push_back(path);
+        window->findChild<QAction *>(QLatin1String(action))->trigger();
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init()
+    {
+        QFile::remove(Preferences::defaultFile());
+        host = std::make_unique<FakeHost>();
+        host->folder = dir.path();
+        host->sixCourseLute();
+        window = std::make_unique<Workbench>(*host);
+        window->show();
+    }
+    void cleanup()
+    {
+        window.reset();
+        const auto boxes = host->fake.takeBoxTexts();
+        host.reset();
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QStringLiteral("; "))));
+    }
+
+    void showsEveryString();
+    void followsTheInstrumentLive();
+    void units();
+    void retuning();
+    void stringsPerCourse();
+    void chartSeries();
+    void limitsDialog_data();
+    void limitsDialog();
+    void pitchFieldRefusesOutOfRange();
+    void exportCsv();
+    void exportPdf();
+    void failedExportKeepsThePreviousFile();
+    void emptyInstrument();
+};
+
+void TestWorkbench::showsEveryString()
+{
+    QCOMPARE(window->windowTitle(), QStringLiteral("Mirravo32 String Analysis"));
+    QTableWidget *t = table();
+    QCOMPARE(t->rowCount(), 9); // six fundamentals, octave strings on courses 4 to 6
+    QCOMPARE(cell(t, 0, QStringLiteral("Note")), QStringLiteral("g'"));
+    QCOMPARE(cell(t, 0, QStringLiteral("Frequency (Hz)")), QStringLiteral("392.00"));
+    QCOMPARE(cell(t, 0, QStringLiteral("Working index (Hz·m)")), QStringLiteral("235.2"));
+    QCOMPARE(cell(t, 0, QStringLiteral("% of breaking")), QStringLiteral("81.8"));
+    QCOMPARE(cell(t, 0, QStringLiteral("Status")), QStringLiteral("safe"));
+    QCOMPARE(cell(t, 0, QStringLiteral("Tension (N)")),
+             RealToText(host->records[0].fundTen.toLongDouble(), 1).trimmed());
+    QCOMPARE(cell(t, 0, QStringLiteral("Diameter (mm)")),
+             RealToText(host->records[0].Diam(host->list), 2).trimmed());
+    QCOMPARE(cell(t, 4, QStringLiteral("String")), QStringLiteral("oct."));
+    QVERIFY(t->item(0, t->columnCount() - 1)->toolTip().contains(QStringLiteral("82 %")));
+    QVERIFY(find<QLabel>("analysisTotals")->text().contains(QStringLiteral("Strings: 11")));
+}
+
+void TestWorkbench::followsTheInstrumentLive()
+{
+    host->setCourse(1, "a'", 0); // 264 Hz·m at 60 cm: beyond gut's 260
+    host->changed();
+    QCOMPARE(cell(table(), 0, QStringLiteral("Status")), QStringLiteral("breaks"));
+    QCOMPARE(table()->item(0, table()->columnCount() - 1)->background().color(),
+             QColor(255, 170, 170));
+    for (stringOb &r : host->records)
+        r.init(); // Clear All
+    host->changed();
+    QCOMPARE(table()->rowCount(), 0);
+    // Hidden, it catches up when shown again.
+    window->hide();
+    host->sixCourseLute();
+    host->changed();
+    window->show();
+    QCOMPARE(table()->rowCount(), 9);
+}
+
+void TestWorkbench::units()
+{
+    auto *tension = find<QComboBox>("tensionUnit");
+    tension->setCurrentIndex(1);
+    emit tension->activated(1);
+    auto *diameter = find<QComboBox>("diameterUnit");
+    diameter->setCurrentIndex(1);
+    emit diameter->activated(1);
+    const long double n = host->records[0].fundTen.toLongDouble();
+    QCOMPARE(cell(table(), 0, QStringLiteral("Tension (kgf)")),
+             RealToText(n / 9.80665L, 2).trimmed());
+    QCOMPARE(cell(table(), 0, QStringLiteral("Diameter (inch)")),
+             RealToText(host->records[0].Diam(host->list) / 25.4L, 3).trimmed());
+    // Kept for the next window.
+    Workbench again(*host);
+    QCOMPARE(int(again.preferences().tensionUnit), int(TensionUnit::KilogramForce));
+    QCOMPARE(int(again.preferences().diameterUnit), int(DiameterUnit::Inch));
+}
+
+void TestWorkbench::retuning()
+{
+    auto *ahz = find<QSpinBox>("workAhz");
+    QCOMPARE(ahz->value(), 440); // starts at the list's standard
+    auto *mode = find<QComboBox>("repitchMode");
+    mode->setCurrentIndex(1); // keep gauges
+    emit mode->activated(1);
+    ahz->setValue(415);
+    const long double t = host->records[0].fundTen.toLongDouble();
+    QCOMPARE(cell(table(), 0, QStringLiteral("Tension at 415 (N)")),
+             RealToText(t * (pitchFrequency(415, 12) / pitchFrequency(440, 12)) *
+                            (pitchFrequency(415, 12) / pitchFrequency(440, 12)),
+                        1)
+                 .trimmed());
+    QCOMPARE(cell(table(), 0, QStringLiteral("Change (%)")), QStringLiteral("-11.0"));
+    QCOMPARE(cell(table(), 0, QStringLiteral("Frequency (Hz)")), QStringLiteral("369.72"));
+
+    mode->setCurrentIndex(0); // keep tensions: the diameters change
+    emit mode->activated(0);
+    stringOb at415 = host->records[0];
+    at415.aHz = 415;
+    QCOMPARE(cell(table(), 0, QStringLiteral("Diameter at 415 (mm)")),
+             RealToText(at415.Diam(host->list), 2).trimmed());
+    // The list's own set is never touched.
+    QCOMPARE(host->records[0].aHz, 440);
+}
+
+void TestWorkbench::stringsPerCourse()
+{
+    auto *course2 = find<QSpinBox>("strings2");
+    QCOMPARE(course2->value(), 2);
+    QVERIFY(!window->findChild<QSpinBox *>(QStringLiteral("strings7")));
+    const long double before = window->totals().load;
+    course2->setValue(1);
+    QCOMPARE(window->totals().strings, 10);
+    QCOMPARE(window->totals().load, before - host->records[1].fundTen.toLongDouble());
+    host->changed(); // kept across changes of the instrument
+    QCOMPARE(window->totals().strings, 10);
+}
+
+void TestWorkbench::chartSeries()
+{
+    host->setCourse(1, "a'", 0);
+    host->changed();
+    auto *chart = find<TensionChart>("tensionChart");
+    QCOMPARE(chart->courses(), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    QCOMPARE(chart->fundamentals()->at(1),
+             static_cast<double>(host->records[1].fundTen.toLongDouble()));
+    QCOMPARE(chart->octaves()->at(0), 0.0);
+    QCOMPARE(chart->octaves()->at(3), static_cast<double>(host->records[3].octTen.toLongDouble()));
+    QCOMPARE(chart->warning()->at(0).y(), 85.0);
+    QCOMPARE(chart->breaks()->count(), 1); // a' on course 1
+    QCOMPARE(chart->breaks()->at(0).x(), 0.0);
+    QVERIFY(chart->breaking()->at(0).y() > 100.0);
+}
+
+void TestWorkbench::limitsDialog_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not a number") << "breakingIndex1"
+                                  << "abc"
+                                  << "Breaking index of Nylon: enter a number above 0, or leave "
+                                     "it empty.";
+    QTest::newRow("zero") << "breakingIndex0"
+                          << "0"
+                          << "Breaking index of Gut / gut equiv: enter a number above 0, or "
+                             "leave it empty.";
+    QTest::newRow("negative diameter") << "maxDiameter2"
+                                       << "-1"
+                                       << "Thickest plain string of PVF: enter a number above 0, "
+                                          "or leave it empty.";
+    QTest::newRow("warning of 1") << "warningRatio"
+                                  << "1"
+                                  << "Warning ratio: enter a number above 0 and below 1.";
+    QTest::newRow("taken") << "breakingIndex0"
+                           << "250"
+                           << "";
+}
+
+void TestWorkbench::limitsDialog()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    const MaterialLimits before = window->preferences().limits;
+    host->fake.modalScripts.push_back([&](QDialog &d) {
+        QCOMPARE(d.objectName(), QStringLiteral("MaterialLimits"));
+        d.findChild<QLineEdit *>(field)->setText(text);
+        d.findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+        if (!message.isEmpty()) {
+            QCOMPARE(host->fake.takeBoxTexts(), QStringList{message});
+            QVERIFY(!d.result());
+        }
+    });
+    find<QPushButton>("MaterialLimitsButton")->click();
+    if (message.isEmpty()) {
+        QCOMPARE(*window->preferences().limits[0].breakingIndex, 250.0L);
+        QCOMPARE(cell(table(), 0, QStringLiteral("% of breaking")),
+                 QStringLiteral("88.5")); // (235.197 / 250)^2
+    } else {
+        QCOMPARE(window->preferences().limits, before); // nothing changed
+    }
+}
+
+void TestWorkbench::pitchFieldRefusesOutOfRange()
+{
+    auto *ahz = find<QSpinBox>("workAhz");
+    auto *edit = ahz->findChild<QLineEdit *>();
+    ahz->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("25"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(host->fake.takeBoxTexts(),
+             QStringList{"a' (Hz): enter a whole number from 300 to 600."});
+    QCOMPARE(ahz->value(), 440);
+    QCOMPARE(table()->columnCount(), 12); // not retuned
+}
+
+void TestWorkbench::exportCsv()
+{
+    const QString path = dir.filePath(QStringLiteral("lute.csv"));
+    exportTo("ExportCsv", path);
+    const QList<QByteArray> lines = readAll(path).split('\n');
+    QCOMPARE(lines.at(0), QByteArray("Description,\"6 course lute, \"\"Venere\"\"\"\r"));
+    QCOMPARE(lines.at(1), QByteArray("Pitch standard a' (Hz),440\r"));
+    QVERIFY(lines.at(5).startsWith("Course,String,Strings,Note,Frequency (Hz)"));
+    QVERIFY(lines.at(6).startsWith("1,fund.,1,g',392.00,60,Gut / gut equiv,"));
+    QVERIFY(lines.at(6).endsWith(",235.2,81.8,safe\r"));
+    QCOMPARE(host->fake.fileDialogs.last().defaultExtension, QStringLiteral("csv"));
+    QCOMPARE(host->fake.fileDialogs.last().directory, dir.path());
+    // Replacing it asks first.
+    host->fake.answers.push_back(Platform::Answer::No);
+    exportTo("ExportCsv", path);
+    QCOMPARE(host->fake.takeBoxTexts(), QStringList{"Filename already in use. Overwrite?"});
+}
+
+void TestWorkbench::exportPdf()
+{
+    const QString path = dir.filePath(QStringLiteral("lute.pdf"));
+    exportTo("ExportPdf", path);
+    QVERIFY(readAll(path).startsWith("%PDF"));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(20000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char *expected : {"Mirravo32 String Analysis", "6 course lute", "235.2", "81.8",
+                                 "Gut / gut equiv", "Total load on the bridge", "% of breaking"})
+        QVERIFY2(page.contains(QLatin1String(expected)), expected);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    QVERIFY(info.waitForFinished(20000));
+    QVERIFY(QString::fromUtf8(info.readAllStandardOutput())
+                .contains(QRegularExpression(QStringLiteral("Pages: +1\\n"))));
+}
+
+void TestWorkbench::failedExportKeepsThePreviousFile()
+{
+    const QString path = dir.filePath(QStringLiteral("keep.csv"));
+    writeAll(path, "previous");
+    host->fake.answers.push_back(Platform::Answer::Yes);
+    {
+        DiskFullAfter full(100);
+        exportTo("ExportCsv", path);
+    }
+    QCOMPARE(host->fake.takeBoxTexts(), (QStringList{"Filename already in use. Overwrite?",
+                                                     "The file keep.csv could not be written; "
+                                                     "nothing was changed."}));
+    QCOMPARE(readAll(path), QByteArray("previous"));
+}
+
+void TestWorkbench::emptyInstrument()
+{
+    for (stringOb &r : host->records)
+        r.init();
+    host->changed();
+    QCOMPARE(table()->rowCount(), 0);
+    QCOMPARE(find<TensionChart>("tensionChart")->fundamentals()->count(), 0);
+    const QString path = dir.filePath(QStringLiteral("empty.csv"));
+    exportTo("ExportCsv", path);
+    const QList<QByteArray> lines = readAll(path).split('\n');
+    QVERIFY(lines.at(5).startsWith("Course,String"));
+    QCOMPARE(lines.at(6), QByteArray("\r")); // then the totals
+    QCOMPARE(lines.at(7), QByteArray("Strings,0\r"));
+}
+
+QTEST_MAIN(TestWorkbench)
+#include "tst_workbench.moc"
