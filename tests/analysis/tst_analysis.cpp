@@ -1,4 +1,5 @@
 #include "analysis/analysis.h"
+#include "analysis/gauges.h"
 #include "analysis/preferences.h"
 #include "analysis/table.h"
 #include "physics/errors.h"
@@ -65,6 +66,13 @@ private slots:
     void tableTexts();
     void csvFile();
     void preferencesRoundTrip();
+    void catalogueGauges();
+    void catalogueRefusals_data();
+    void catalogueRefusals();
+    void snapping_data();
+    void snapping();
+    void equivalentMaterial();
+    void orderOfAThirteenCourseLute();
 };
 
 void TestAnalysis::handWorkedFigures_data()
@@ -377,6 +385,148 @@ void TestAnalysis::preferencesRoundTrip()
     QSettings blocked(dir.filePath(QStringLiteral("in-the-way/analysis.ini")),
                       QSettings::IniFormat);
     QVERIFY_THROWS_EXCEPTION(FileError, p.save(blocked));
+}
+
+void TestAnalysis::catalogueGauges()
+{
+    const std::vector<long double> g = GaugeCatalogue{}.gauges();
+    QCOMPARE(g.size(), std::size_t{136}); // 0.30 to 3.00 by 0.02
+    QCOMPARE(RealToDotText(g.front(), 3), QStringLiteral("0.300"));
+    QCOMPARE(RealToDotText(g[27], 6), QStringLiteral("0.840000")); // no drift
+    QCOMPARE(RealToDotText(g.back(), 6), QStringLiteral("3.000000"));
+    const GaugeCatalogue list = catalogueFromList(QStringLiteral(" 0.5; 0.40, 0.42  0.4"));
+    QCOMPARE(list.gauges(), (std::vector<long double>{0.40L, 0.42L, 0.5L}));
+    QCOMPARE(listText(list), QStringLiteral("0.4 0.4 0.42 0.5"));
+    const GaugeCatalogue rule =
+        catalogueFromRule(QStringLiteral("0.5"), QStringLiteral("0.6"), QStringLiteral("0.05"));
+    QCOMPARE(rule.gauges().size(), std::size_t{3});
+}
+
+void TestAnalysis::catalogueRefusals_data()
+{
+    QTest::addColumn<QStringList>("rule"); // from, to, step; or one list text
+    QTest::addColumn<bool>("conversion");
+    QTest::newRow("step 0") << QStringList{"0.3", "3", "0"} << false;
+    QTest::newRow("negative step") << QStringList{"0.3", "3", "-0.02"} << false;
+    QTest::newRow("from above to") << QStringList{"3", "0.3", "0.02"} << false;
+    QTest::newRow("from 0") << QStringList{"0", "3", "0.02"} << false;
+    QTest::newRow("step no number") << QStringList{"0.3", "3", "fine"} << true;
+    QTest::newRow("empty list") << QStringList{" , "} << false;
+    QTest::newRow("list with 0") << QStringList{"0.4 0"} << false;
+    QTest::newRow("list with words") << QStringList{"0.4 thick"} << true;
+}
+
+void TestAnalysis::catalogueRefusals()
+{
+    QFETCH(QStringList, rule);
+    QFETCH(bool, conversion);
+    const auto make = [&] {
+        return rule.size() == 3 ? catalogueFromRule(rule[0], rule[1], rule[2])
+                                : catalogueFromList(rule[0]);
+    };
+    if (conversion)
+        QVERIFY_THROWS_EXCEPTION(ConversionError, make());
+    else
+        QVERIFY_THROWS_EXCEPTION(InvalidOperationError, make());
+}
+
+void TestAnalysis::snapping_data()
+{
+    QTest::addColumn<QString>("diameter"); // "list": the list's g' in gut
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("gauge"); // empty: none
+    QTest::addColumn<QString>("tension");
+    QTest::addColumn<QString>("difference");
+    QTest::addColumn<bool>("outside");
+    // g' in gut at 60 cm and 35 N needs 0.38853 mm.
+    QTest::newRow("nearest") << "list" << int(Snap::Nearest) << "0.38"
+                             << "33.48"
+                             << "-4.3" << false;
+    QTest::newRow("next thicker") << "list" << int(Snap::NextThicker) << "0.40"
+                                  << "37.10"
+                                  << "6.0" << false;
+    QTest::newRow("next thinner") << "list" << int(Snap::NextThinner) << "0.38"
+                                  << "33.48"
+                                  << "-4.3" << false;
+    QTest::newRow("on a gauge") << "0.40" << int(Snap::NextThinner) << "0.40"
+                                << "35.00"
+                                << "0.0" << false;
+    QTest::newRow("halfway goes thicker") << "0.39" << int(Snap::Nearest) << "0.40"
+                                          << "36.82"
+                                          << "5.2" << false;
+    QTest::newRow("below the range") << "0.2" << int(Snap::Nearest) << "0.30"
+                                     << "78.75"
+                                     << "125.0" << true;
+    QTest::newRow("none thinner") << "0.2" << int(Snap::NextThinner) << ""
+                                  << ""
+                                  << "" << true;
+    QTest::newRow("none thicker") << "3.5" << int(Snap::NextThicker) << ""
+                                  << ""
+                                  << "" << true;
+}
+
+void TestAnalysis::snapping()
+{
+    QFETCH(QString, diameter);
+    QFETCH(int, mode);
+    QFETCH(QString, gauge);
+    QFETCH(QString, tension);
+    QFETCH(QString, difference);
+    QFETCH(bool, outside);
+    // The diameter as the list computes it, not the rounded double of the table.
+    const stringOb r = course(60, 440, "g'", 0);
+    const bool list = diameter == QLatin1String("list");
+    const long double d = list ? r.Diam(SettingsList::defaults()) : textToNumber(diameter);
+    if (list)
+        QCOMPARE(RealToDotText(d, 5), QStringLiteral("0.38853"));
+    const SnappedGauge s = snapGauge(d, 35.0L, GaugeCatalogue{}, Snap(mode));
+    QCOMPARE(s.outside, outside);
+    if (gauge.isEmpty()) {
+        QVERIFY(!s.gauge);
+        return;
+    }
+    QVERIFY(s.gauge);
+    QCOMPARE(RealToDotText(*s.gauge, 2), gauge);
+    QCOMPARE(RealToDotText(s.tension, 2), tension);
+    QCOMPARE(RealToDotText(s.difference, 1), difference);
+}
+
+void TestAnalysis::equivalentMaterial()
+{
+    // The same string in nylon: thicker by √(1.36 / 1.12).
+    QCOMPARE(RealToDotText(equivalentDiameter(0.38853L, 1.36L, 1.12L), 5),
+             QStringLiteral("0.42814"));
+    QVERIFY_THROWS_EXCEPTION(InvalidOperationError, equivalentDiameter(0.4L, 1.36L, 0.0L));
+}
+
+void TestAnalysis::orderOfAThirteenCourseLute()
+{
+    std::array<stringOb, kCourses> set;
+    for (stringOb &r : set)
+        r.init();
+    const char *notes[13] = {"g'", "d'", "a", "f",   "c",  "G", "F",
+                             "E-", "D",  "C", "B'-", "A'", "G'"};
+    std::array<int, kCourses> counts{};
+    for (int i = 0; i < 13; ++i) {
+        set[i] = course(70, 415, notes[i], 0, i >= 5 ? 0 : -1);
+        counts[i] = defaultFundamentalStrings(i + 1, i >= 5);
+    }
+    const std::vector<StringFigures> rows =
+        analyseStrings(set, SettingsList::defaults(), Conditions{});
+    std::vector<std::optional<long double>> gauges;
+    for (const StringFigures &r : rows)
+        gauges.push_back(snapGauge(r.diameter, r.tension, GaugeCatalogue{}, Snap::Nearest).gauge);
+    const std::vector<OrderLine> order = orderList(rows, gauges, counts);
+    int total = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        total += order[i].strings;
+        QCOMPARE(order[i].material, 0);
+        if (i > 0)
+            QVERIFY(order[i - 1].gauge < order[i].gauge); // by gauge, each once
+    }
+    QCOMPARE(total, 25);
+    // The chanterelle alone at its gauge; the bass pairs two by two.
+    QCOMPARE(order.front().gauge, *gauges.front());
 }
 
 QTEST_APPLESS_MAIN(TestAnalysis)

@@ -1,0 +1,170 @@
+#include "gauges.h"
+
+#include "physics/checkedmath.h"
+#include "physics/errors.h"
+#include "physics/numtext.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace analysis {
+
+namespace {
+
+constexpr long double kMicrometresPerMillimetre = 1000.0L;
+
+long double micrometres(long double mm)
+{
+    return std::round(mm * kMicrometresPerMillimetre);
+}
+
+} // namespace
+
+std::vector<long double> GaugeCatalogue::gauges() const
+{
+    std::vector<long double> g;
+    if (explicitList) {
+        for (long double d : list) {
+            if (d > 0.0L)
+                g.push_back(d);
+        }
+        std::sort(g.begin(), g.end());
+        g.erase(std::unique(g.begin(), g.end()), g.end());
+        if (g.empty())
+            throw InvalidOperationError("A gauge list needs a diameter above 0");
+        return g;
+    }
+    if (!(step > 0.0L))
+        throw InvalidOperationError("A gauge step must be above 0");
+    if (!(from > 0.0L) || !(to > 0.0L))
+        throw InvalidOperationError("Gauges must be above 0");
+    if (from > to)
+        throw InvalidOperationError("The first gauge is above the last");
+    // Whole micrometres: a step of 0.02 mm must not drift over a hundred steps.
+    const long double first = micrometres(from);
+    const long double last = micrometres(to);
+    const long double by = micrometres(step);
+    if (!(by > 0.0L))
+        throw InvalidOperationError("A gauge step must be at least 0.001 mm");
+    if ((last - first) / by > 100000.0L)
+        throw InvalidOperationError("Too many gauges");
+    for (long double um = first; um <= last; um += by)
+        g.push_back(um / kMicrometresPerMillimetre);
+    return g;
+}
+
+GaugeCatalogue catalogueFromRule(const QString &from, const QString &to, const QString &step)
+{
+    GaugeCatalogue c;
+    c.from = textToNumber(from);
+    c.to = textToNumber(to);
+    c.step = textToNumber(step);
+    (void)c.gauges(); // refused here, not when first used
+    return c;
+}
+
+GaugeCatalogue catalogueFromList(const QString &list)
+{
+    GaugeCatalogue c;
+    c.explicitList = true;
+    static const QRegularExpression separators(QStringLiteral("[\\s,;]+"));
+    for (const QString &entry : list.split(separators, Qt::SkipEmptyParts)) {
+        const long double d = textToNumber(entry);
+        if (!(d > 0.0L))
+            throw InvalidOperationError("A gauge must be above 0");
+        c.list.push_back(d);
+    }
+    (void)c.gauges();
+    std::sort(c.list.begin(), c.list.end());
+    return c;
+}
+
+QString listText(const GaugeCatalogue &catalogue)
+{
+    QStringList texts;
+    for (long double d : catalogue.list) {
+        QString t = RealToDotText(d, 3);
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+        texts << t;
+    }
+    return texts.join(QLatin1Char(' '));
+}
+
+SnappedGauge snapGauge(long double d, long double tension, const GaugeCatalogue &catalogue,
+                       Snap mode)
+{
+    if (!(d > 0.0L))
+        throw InvalidOperationError("A diameter must be above 0");
+    const std::vector<long double> g = catalogue.gauges();
+    SnappedGauge s;
+    s.outside = d < g.front() || d > g.back();
+    const auto atOrAbove = std::lower_bound(g.begin(), g.end(), d);
+    const auto above = std::upper_bound(g.begin(), g.end(), d);
+    switch (mode) {
+    case Snap::NextThicker:
+        if (atOrAbove != g.end())
+            s.gauge = *atOrAbove;
+        break;
+    case Snap::NextThinner:
+        if (above != g.begin())
+            s.gauge = *(above - 1);
+        break;
+    case Snap::Nearest:
+        if (atOrAbove == g.end()) {
+            s.gauge = g.back();
+        } else if (atOrAbove == g.begin()) {
+            s.gauge = g.front();
+        } else {
+            const long double thicker = *atOrAbove;
+            const long double thinner = *(atOrAbove - 1);
+            // Distances to a nanometre: a diameter typed halfway between two
+            // gauges is halfway, whatever its binary digits say.
+            const long double up = std::round((thicker - d) * 1.0e6L);
+            const long double down = std::round((d - thinner) * 1.0e6L);
+            s.gauge = up <= down ? thicker : thinner;
+        }
+        break;
+    }
+    if (s.gauge) {
+        // At one pitch and length the tension grows with the square of the gauge.
+        const long double q = *s.gauge / d;
+        s.tension = tension * (q * q);
+        s.difference = (s.tension / tension - 1.0L) * 100.0L;
+    }
+    return s;
+}
+
+long double equivalentDiameter(long double d, long double density, long double otherDensity)
+{
+    if (!(density > 0.0L) || !(otherDensity > 0.0L))
+        throw InvalidOperationError("Densities must be above 0");
+    return d * checkedSqrt(density / otherDensity);
+}
+
+std::vector<OrderLine> orderList(std::span<const StringFigures> rows,
+                                 std::span<const std::optional<long double>> gauges,
+                                 std::span<const int> fundamentalStrings)
+{
+    std::map<std::pair<int, long double>, int> counts;
+    for (std::size_t r = 0; r < rows.size() && r < gauges.size(); ++r) {
+        const StringFigures &row = rows[r];
+        if (!row.computed || !gauges[r])
+            continue;
+        const auto course = static_cast<std::size_t>(row.course - 1);
+        const int n =
+            row.octave || course >= fundamentalStrings.size() ? 1 : fundamentalStrings[course];
+        counts[{row.material, *gauges[r]}] += n;
+    }
+    std::vector<OrderLine> lines;
+    for (const auto &[key, n] : counts)
+        lines.push_back({key.first, key.second, n});
+    return lines;
+}
+
+} // namespace analysis

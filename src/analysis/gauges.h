@@ -1,0 +1,92 @@
+#pragma once
+
+#include "analysis/analysis.h"
+
+#include <QString>
+
+#include <optional>
+#include <span>
+#include <vector>
+
+// Strings are sold in steps of diameter: the gauge a string maker has that
+// comes nearest to the computed diameter, the tension it really gives, and
+// the order list of a whole set.
+namespace analysis {
+
+/// The diameters (mm) a material can be bought in: a rule (from, to, step)
+/// or an explicit list.
+struct GaugeCatalogue
+{
+    bool explicitList = false;
+    long double from = 0.30L;
+    long double to = 3.00L;
+    long double step = 0.02L;
+    std::vector<long double> list; ///< ascending, used when explicitList
+
+    /// The gauges, ascending; a rule's steps counted in whole micrometres so
+    /// that 0.30 + 27 x 0.02 is 0.84 exactly as a text. Throws
+    /// InvalidOperationError for a rule with a step of 0 or below, from
+    /// above to, or a bound of 0 or below, or a list with no gauge above 0.
+    std::vector<long double> gauges() const;
+
+    friend bool operator==(const GaugeCatalogue &, const GaugeCatalogue &) = default;
+};
+using GaugeCatalogues = std::array<GaugeCatalogue, kMaterials>;
+
+/// The texts typed into a catalogue: a rule, or a list of diameters
+/// separated by blanks, commas or semicolons. Throws ConversionError for an
+/// entry that is no number, InvalidOperationError as gauges() does.
+GaugeCatalogue catalogueFromRule(const QString &from, const QString &to, const QString &step);
+GaugeCatalogue catalogueFromList(const QString &list);
+/// The list's entries as text, "." decimals, blanks between.
+QString listText(const GaugeCatalogue &catalogue);
+
+enum class Snap
+{
+    Nearest,     ///< the nearest gauge; halfway goes to the thicker
+    NextThicker, ///< the smallest gauge at or above the diameter
+    NextThinner, ///< the largest gauge at or below the diameter
+};
+
+struct SnappedGauge
+{
+    /// The chosen gauge, empty when the catalogue has none that way.
+    std::optional<long double> gauge;
+    /// The diameter lies outside the catalogue's range (the nearest gauge
+    /// is then its first or last).
+    bool outside = false;
+    long double tension = 0;    ///< N at the gauge: T x (gauge / d)^2
+    long double difference = 0; ///< per cent of T
+};
+
+/// The gauge for diameter \a d (mm) that gives tension \a tension (N) at its
+/// pitch and length. Throws InvalidOperationError for d of 0 or below, or
+/// as GaugeCatalogue::gauges().
+SnappedGauge snapGauge(long double d, long double tension, const GaugeCatalogue &catalogue,
+                       Snap mode);
+
+/// Diameter (mm) of a string of density \a otherDensity at the same pitch,
+/// length and tension as one of \a d mm and density \a density:
+/// d x √(ρ / ρ other). Throws InvalidOperationError unless both densities
+/// are above 0.
+long double equivalentDiameter(long double d, long double density, long double otherDensity);
+
+/// One line of the order list: so many strings of a material and gauge.
+struct OrderLine
+{
+    int material = -1;
+    long double gauge = 0;
+    int strings = 0;
+
+    friend bool operator==(const OrderLine &, const OrderLine &) = default;
+};
+
+/// The strings to buy: per material and gauge the number of strings (each
+/// fundamental counted \a fundamentalStrings[course - 1] times, each octave
+/// string once), sorted by material, then gauge. Strings without a gauge
+/// (not computed, or none in the catalogue) are left out.
+std::vector<OrderLine> orderList(std::span<const StringFigures> rows,
+                                 std::span<const std::optional<long double>> gauges,
+                                 std::span<const int> fundamentalStrings);
+
+} // namespace analysis
