@@ -1,6 +1,7 @@
 #include "analysis/analysis.h"
 #include "analysis/gauges.h"
 #include "analysis/preferences.h"
+#include "analysis/profile.h"
 #include "analysis/table.h"
 #include "physics/errors.h"
 #include "physics/numtext.h"
@@ -73,6 +74,12 @@ private slots:
     void snapping();
     void equivalentMaterial();
     void orderOfAThirteenCourseLute();
+    void equalProfileIsOverrideMode();
+    void scaledProfile();
+    void customProfile();
+    void choicesRoundTrip();
+    void corruptChoices_data();
+    void corruptChoices();
 };
 
 void TestAnalysis::handWorkedFigures_data()
@@ -527,6 +534,143 @@ void TestAnalysis::orderOfAThirteenCourseLute()
     QCOMPARE(total, 25);
     // The chanterelle alone at its gauge; the bass pairs two by two.
     QCOMPARE(order.front().gauge, *gauges.front());
+}
+
+namespace {
+
+std::array<stringOb, kCourses> sixCourses()
+{
+    std::array<stringOb, kCourses> set;
+    for (stringOb &r : set)
+        r.init();
+    const char *notes[6] = {"g'", "d'", "a", "f", "c", "G"};
+    for (int i = 0; i < 6; ++i) {
+        set[i] = course(60, 440, notes[i], 0, i >= 3 ? 0 : -1);
+        const int type = i == 0 ? 1 : i == 1 ? 2 : 3;
+        set[i].fundTen = Real6(set[i].tension(type, 0));
+        set[i].octTen = Real6(set[i].tension(4, 0));
+    }
+    return set;
+}
+
+} // namespace
+
+void TestAnalysis::equalProfileIsOverrideMode()
+{
+    const std::array<stringOb, kCourses> set = sixCourses();
+    Profile equal;
+    equal.mode = ProfileMode::Equal;
+    equal.equalStopped = equal.equalOctave = equal.equalDiapason = 35.0L;
+    // The list in Override mode with 35 in every field.
+    std::array<stringOb, kCourses> override = set;
+    for (stringOb &r : override)
+        r.fundTen = r.octTen = r.diapFundTen = r.diapOctTen = Real6(35.0L);
+    const SettingsList settings = SettingsList::defaults();
+    const auto rows = analyseStrings(withProfile(set, equal), settings, Conditions{});
+    QCOMPARE(rows.size(), std::size_t{9});
+    for (const StringFigures &r : rows) {
+        const stringOb &o = override[static_cast<std::size_t>(r.course - 1)];
+        QCOMPARE(r.tension, 35.0L);
+        QCOMPARE(r.diameter, r.octave ? o.Odiam(settings) : o.Diam(settings));
+    }
+    QCOMPARE(RealToDotText(rows[0].diameter, 5), QStringLiteral("0.38853"));
+    // Nothing of the list's own set changes.
+    QCOMPARE(set[0].fundTen.toLongDouble(), set[0].tension(1, 0));
+    QCOMPARE(withProfile(set, Profile{})[2].fundTen, set[2].fundTen); // "as the list"
+}
+
+void TestAnalysis::scaledProfile()
+{
+    std::array<stringOb, kCourses> set = sixCourses();
+    set[6] = course(60, 440, "F", 0, 0);
+    set[6].isDiap = 1;
+    Profile scaled;
+    scaled.mode = ProfileMode::Scaled;
+    scaled.scaledFirst = 35.0L;
+    scaled.scaledStep = 3.0L;
+    scaled.scaledFloor = 20.0L;
+    const auto p = withProfile(set, scaled);
+    QCOMPARE(p[0].fundTen.toLongDouble(), 35.0L);
+    QCOMPARE(RealToDotText(p[1].fundTen.toLongDouble(), 4), QStringLiteral("33.9500"));
+    QCOMPARE(RealToDotText(p[2].fundTen.toLongDouble(), 4),
+             QStringLiteral("32.9315")); // 35 x 0.97^2
+    // The octave string of a lower course in the rule's proportion, 0.73 to 0.796.
+    QCOMPARE(RealToDotText(p[3].octTen.toLongDouble(), 3),
+             RealToDotText(35.0L * 0.97L * 0.97L * 0.97L * 0.73L / 0.796L, 3));
+    // The diapason continues the scale; its octave string as the list's 30 to 35.
+    QCOMPARE(RealToDotText(p[6].diapFundTen.toLongDouble(), 3),
+             RealToDotText(35.0L * std::pow(0.97L, 6.0L), 3));
+    QCOMPARE(RealToDotText(p[6].diapOctTen.toLongDouble(), 3),
+             RealToDotText(35.0L * std::pow(0.97L, 6.0L) * 30.0L / 35.0L, 3));
+
+    scaled.scaledStep = 10.0L; // course 7 would fall to 18.6 N
+    const auto floored = withProfile(set, scaled);
+    QCOMPARE(RealToDotText(floored[5].fundTen.toLongDouble(), 3), QStringLiteral("20.667"));
+    QCOMPARE(floored[6].diapFundTen.toLongDouble(), 20.0L);
+    QCOMPARE(floored[6].diapOctTen.toLongDouble(), 20.0L);
+}
+
+void TestAnalysis::customProfile()
+{
+    const std::array<stringOb, kCourses> set = sixCourses();
+    Profile custom;
+    custom.mode = ProfileMode::Custom;
+    custom.custom[{1, false}] = 40.0L;
+    custom.custom[{4, true}] = 22.5L;
+    const auto p = withProfile(set, custom);
+    QCOMPARE(p[0].fundTen.toLongDouble(), 40.0L);
+    QCOMPARE(p[3].octTen.toLongDouble(), 22.5L);
+    QCOMPARE(p[1].fundTen, set[1].fundTen); // not typed: the list's
+}
+
+void TestAnalysis::choicesRoundTrip()
+{
+    Choices c;
+    c.profile.mode = ProfileMode::Custom;
+    c.profile.custom[{3, true}] = 24.25L;
+    c.profile.scaledStep = 2.5L;
+    c.strings[0] = 1;
+    c.strings[12] = 2;
+    c.analysedAt = 415;
+    c.retune = Retune::KeepGauges;
+    c.tensionUnit = TensionUnit::PoundForce;
+    c.diameterUnit = DiameterUnit::Inch;
+    c.snap = Snap::NextThicker;
+    c.equivalentMaterial = 1;
+    const QByteArray json = c.toJson();
+    QVERIFY(json.contains("\"format\": \"mirravo32-analysis\""));
+    QVERIFY(json.contains("\"version\": 1"));
+    QCOMPARE(Choices::fromJson(json), c);
+    QCOMPARE(Choices::fromJson(Choices{}.toJson()), Choices{});
+    QCOMPARE(sidecarPath(QStringLiteral("/lutes/Venere.set")),
+             QStringLiteral("/lutes/Venere.analysis.json"));
+    QCOMPARE(sidecarPath(QStringLiteral("/lutes/theorbo")),
+             QStringLiteral("/lutes/theorbo.analysis.json"));
+}
+
+void TestAnalysis::corruptChoices_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    const QByteArray good = Choices{}.toJson();
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not JSON") << QByteArray("{\"format\": ");
+    QTest::newRow("a list") << QByteArray("[1, 2]");
+    QTest::newRow("another format") << QByteArray(good).replace("mirravo32-analysis", "other");
+    QTest::newRow("version 2") << QByteArray(good).replace("\"version\": 1", "\"version\": 2");
+    QTest::newRow("three strings")
+        << QByteArray(good).replace("\"strings\": [\n        null", "\"strings\": [\n        3");
+    QTest::newRow("tension 0") << QByteArray(good).replace("\"equalOctave\": 26",
+                                                           "\"equalOctave\": 0");
+    QTest::newRow("pitch 1000") << QByteArray(good).replace("\"retune\": 0",
+                                                            "\"analysedAt\": 1000, \"retune\": 0");
+    QTest::newRow("unknown mode") << QByteArray(good).replace("as the list", "louder");
+}
+
+void TestAnalysis::corruptChoices()
+{
+    QFETCH(QByteArray, json);
+    QVERIFY(json != Choices{}.toJson());
+    QVERIFY_THROWS_EXCEPTION(FileError, Choices::fromJson(json));
 }
 
 QTEST_APPLESS_MAIN(TestAnalysis)

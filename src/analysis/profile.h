@@ -1,0 +1,84 @@
+#pragma once
+
+#include "analysis/analysis.h"
+#include "analysis/gauges.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <optional>
+
+// Tension profiles: makers string a set by profile rather than by the list's
+// six tensions. A profile gives every string its tension; the diameters then
+// follow from the same formula as in the list. The list and its set file are
+// never changed by a profile.
+namespace analysis {
+
+enum class ProfileMode
+{
+    AsList, ///< the list's own tensions
+    Equal,  ///< one tension for the stopped fundamentals, one for the octave strings, one for the
+            ///< diapasons
+    Scaled, ///< course 1 at a tension, each lower course a per cent less, down to a floor
+    Custom, ///< typed per string
+};
+
+/// A string of the set: its course (1 to 14) and whether it is the octave string.
+using StringKey = std::pair<int, bool>;
+
+struct Profile
+{
+    ProfileMode mode = ProfileMode::AsList;
+    long double equalStopped = 35.0L;        ///< N
+    long double equalOctave = 26.0L;         ///< N
+    long double equalDiapason = 35.0L;       ///< N
+    long double scaledFirst = 35.0L;         ///< N, course 1
+    long double scaledStep = 3.0L;           ///< per cent less on each lower course
+    long double scaledFloor = 20.0L;         ///< N, no string below it
+    std::map<StringKey, long double> custom; ///< N, strings not typed keep the list's tension
+
+    friend bool operator==(const Profile &, const Profile &) = default;
+};
+
+/// \a courses with every string's tension taken from \a profile (rounded to
+/// six bytes, as the list stores tensions); notes, materials, lengths and
+/// diapason flags unchanged. Scaled: course n gets max(floor, first x
+/// (1 - step/100)^(n-1)), diapasons included; an octave string takes its
+/// course's tension in the proportion the suggested-tension rule gives octave
+/// strings (0.73 to 1, 0.906 or 0.796), a diapason's octave string in the
+/// proportion of the list's two diapason tensions, never below the floor.
+/// Never throws; a course whose proportion cannot be computed keeps the
+/// list's tensions.
+std::array<stringOb, kCourses> withProfile(std::span<const stringOb> courses,
+                                           const Profile &profile);
+
+/// What the analysis window keeps beside a set file, apart from the set's own
+/// bytes: the profile, the strings per course, the pitch it is analysed at,
+/// the units and the gauge choices.
+struct Choices
+{
+    static constexpr int kVersion = 1;
+
+    Profile profile;
+    std::array<std::optional<int>, kCourses> strings{}; ///< set by the user, 1 or 2
+    std::optional<int> analysedAt;                      ///< a' (Hz) other than the list's
+    Retune retune = Retune::KeepTensions;
+    TensionUnit tensionUnit = TensionUnit::Newton;
+    DiameterUnit diameterUnit = DiameterUnit::Millimetre;
+    Snap snap = Snap::Nearest;
+    int equivalentMaterial = -1; ///< -1: none shown
+
+    friend bool operator==(const Choices &, const Choices &) = default;
+
+    /// The JSON file, with its format name and version.
+    QByteArray toJson() const;
+    /// Reads a file written by toJson(). Throws FileError for a file that is
+    /// not JSON, of another format or version, or holds a value out of range.
+    static Choices fromJson(const QByteArray &json);
+};
+
+/// The file kept beside \a setPath: "<set name>.analysis.json" in its folder.
+QString sidecarPath(const QString &setPath);
+
+} // namespace analysis
