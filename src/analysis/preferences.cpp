@@ -60,6 +60,35 @@ Preferences Preferences::load(QSettings &store)
     }
     if (const auto ratio = positiveReal(store, QStringLiteral("warningRatio")); ratio && *ratio < 1)
         p.warningRatio = *ratio;
+    for (int m = 0; m < kMaterials; ++m) {
+        GaugeCatalogue &c = p.catalogues[static_cast<std::size_t>(m)];
+        const QString key = QStringLiteral("gauges/%1/").arg(m);
+        if (!store.contains(key + QStringLiteral("explicit")))
+            continue;
+        // A catalogue that does not hold together keeps the default rule.
+        GaugeCatalogue read;
+        read.explicitList = store.value(key + QStringLiteral("explicit")).toBool();
+        const auto from = positiveReal(store, key + QStringLiteral("from"));
+        const auto to = positiveReal(store, key + QStringLiteral("to"));
+        const auto step = positiveReal(store, key + QStringLiteral("step"));
+        if (from && to && step) {
+            read.from = *from;
+            read.to = *to;
+            read.step = *step;
+        }
+        for (const QString &text : store.value(key + QStringLiteral("list")).toStringList()) {
+            const QByteArray latin = text.toLatin1();
+            char *end = nullptr;
+            const long double d = std::strtold(latin.constData(), &end);
+            if (end == latin.constData() + latin.size() && d > 0.0L && std::isfinite(d))
+                read.list.push_back(d);
+        }
+        try {
+            (void)read.gauges();
+            c = read;
+        } catch (const AppError &) {
+        }
+    }
     p.tensionUnit = enumValue(store, QStringLiteral("tensionUnit"), p.tensionUnit, 3);
     p.diameterUnit = enumValue(store, QStringLiteral("diameterUnit"), p.diameterUnit, 3);
     return p;
@@ -73,6 +102,18 @@ void Preferences::save(QSettings &store) const
                        limit.breakingIndex ? realText(*limit.breakingIndex) : QString());
         store.setValue(materialKey(m, "maxDiameter"),
                        limit.maxDiameter ? realText(*limit.maxDiameter) : QString());
+    }
+    for (int m = 0; m < kMaterials; ++m) {
+        const GaugeCatalogue &c = catalogues[static_cast<std::size_t>(m)];
+        const QString key = QStringLiteral("gauges/%1/").arg(m);
+        store.setValue(key + QStringLiteral("explicit"), c.explicitList);
+        store.setValue(key + QStringLiteral("from"), realText(c.from));
+        store.setValue(key + QStringLiteral("to"), realText(c.to));
+        store.setValue(key + QStringLiteral("step"), realText(c.step));
+        QStringList list;
+        for (long double d : c.list)
+            list << realText(d);
+        store.setValue(key + QStringLiteral("list"), list);
     }
     store.setValue(QStringLiteral("warningRatio"), realText(warningRatio));
     store.setValue(QStringLiteral("tensionUnit"), static_cast<int>(tensionUnit));

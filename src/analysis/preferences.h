@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/analysis.h"
+#include "analysis/gauges.h"
 
 #include <QString>
 
@@ -16,6 +17,7 @@ struct Preferences
     long double warningRatio = kDefaultWarningRatio;
     TensionUnit tensionUnit = TensionUnit::Newton;
     DiameterUnit diameterUnit = DiameterUnit::Millimetre;
+    GaugeCatalogues catalogues{}; ///< 0.30 to 3.00 mm by 0.02 for every material
 
     /// Reads what \a store holds; what it lacks, or holds in a form that is no
     /// number in range, keeps its default. Never throws.

@@ -94,6 +94,90 @@ void csvLine(QByteArray &out, const QStringList &fields)
 
 } // namespace
 
+std::vector<SnappedGauge> snapRows(std::span<const StringFigures> rows,
+                                   const GaugeCatalogues &catalogues, Snap snap)
+{
+    std::vector<SnappedGauge> out;
+    for (const StringFigures &r : rows) {
+        SnappedGauge g;
+        if (r.computed && r.material >= 0 && r.material < kMaterials) {
+            try {
+                g = snapGauge(r.diameter, r.tension,
+                              catalogues[static_cast<std::size_t>(r.material)], snap);
+            } catch (const AppError &) {
+                g = SnappedGauge{};
+            }
+        }
+        out.push_back(g);
+    }
+    return out;
+}
+
+void appendGaugeColumns(Table &table, std::span<const StringFigures> rows,
+                        std::span<const SnappedGauge> gauges, int equivalentMaterial,
+                        const QString &equivalentName,
+                        std::span<const std::optional<long double>> densities,
+                        const TableOptions &options)
+{
+    const QString tUnit = unitName(options.tensionUnit);
+    const QString dUnit = unitName(options.diameterUnit);
+    const int dDecimals = diameterDecimals(options.diameterUnit);
+    const int tDecimals = options.tensionUnit == TensionUnit::Newton ? 1 : 2;
+    const bool equivalent = equivalentMaterial >= 0 && equivalentMaterial < kMaterials;
+    table.headers << QStringLiteral("Gauge (%1)").arg(dUnit)
+                  << QStringLiteral("At gauge (%1)").arg(tUnit)
+                  << QStringLiteral("Gauge change (%)");
+    if (equivalent)
+        table.headers << QStringLiteral("In %1 (%2)").arg(equivalentName, dUnit);
+    for (std::size_t r = 0; r < rows.size() && r < table.cells.size(); ++r) {
+        QStringList &c = table.cells[r];
+        const SnappedGauge g = r < gauges.size() ? gauges[r] : SnappedGauge{};
+        if (!rows[r].computed) {
+            c << QString() << QString() << QString();
+        } else if (!g.gauge) {
+            c << QStringLiteral("none") << QString() << QString();
+        } else {
+            QString gauge = number(diameterIn(*g.gauge, options.diameterUnit), dDecimals, options);
+            if (g.outside)
+                gauge += QStringLiteral(" (outside)");
+            c << gauge << number(tensionIn(g.tension, options.tensionUnit), tDecimals, options)
+              << number(g.difference, 1, options);
+        }
+        if (!equivalent)
+            continue;
+        const auto own = static_cast<std::size_t>(rows[r].material);
+        const auto other = static_cast<std::size_t>(equivalentMaterial);
+        QString text;
+        if (rows[r].computed && own < densities.size() && other < densities.size() &&
+            densities[own] && densities[other]) {
+            try {
+                text = number(diameterIn(equivalentDiameter(rows[r].diameter, *densities[own],
+                                                            *densities[other]),
+                                         options.diameterUnit),
+                              dDecimals, options);
+            } catch (const AppError &) {
+            }
+        }
+        c << text;
+    }
+}
+
+std::vector<QStringList> orderTexts(std::span<const OrderLine> lines,
+                                    const QStringList &materialNames, const TableOptions &options)
+{
+    std::vector<QStringList> out;
+    int total = 0;
+    for (const OrderLine &l : lines) {
+        out.push_back({nameAt(materialNames, l.material),
+                       number(diameterIn(l.gauge, options.diameterUnit),
+                              diameterDecimals(options.diameterUnit), options),
+                       QString::number(l.strings)});
+        total += l.strings;
+    }
+    out.push_back({QStringLiteral("Total"), QString(), QString::number(total)});
+    return out;
+}
+
 QString bandName(Band band)
 {
     switch (band) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/analysis.h"
+#include "analysis/gauges.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,26 @@ Table makeTable(std::span<const StringFigures> rows, std::span<const StringFigur
                 const QStringList &noteNames, const QStringList &materialNames, int retunedAHz,
                 Retune retune, const TableOptions &options,
                 std::span<const int> fundamentalStrings = {});
+
+/// The gauge of every row by \a snap in its material's catalogue; empty for
+/// a row that is not computed or a catalogue that fails. Never throws.
+std::vector<SnappedGauge> snapRows(std::span<const StringFigures> rows,
+                                   const GaugeCatalogues &catalogues, Snap snap);
+
+/// Appends to \a table the gauge of each row, the tension it gives and the
+/// difference in per cent ("outside" where the diameter lies outside the
+/// catalogue, "none" where it has no gauge that way), and, with
+/// \a equivalentMaterial 0 to 5, the same string's diameter in that material
+/// (densities from \a densities, g/cm3; empty where one is unknown).
+void appendGaugeColumns(Table &table, std::span<const StringFigures> rows,
+                        std::span<const SnappedGauge> gauges, int equivalentMaterial,
+                        const QString &equivalentName,
+                        std::span<const std::optional<long double>> densities,
+                        const TableOptions &options);
+
+/// The order list as texts: material, gauge, strings; the last line the total.
+std::vector<QStringList> orderTexts(std::span<const OrderLine> lines,
+                                    const QStringList &materialNames, const TableOptions &options);
 
 /// "safe", "risky", "breaks", or empty for an unknown band.
 QString bandName(Band band);

@@ -1,5 +1,6 @@
 #include "workbench.h"
 
+#include "gaugecatalogue.h"
 #include "materiallimits.h"
 #include "tensionchart.h"
 #include "workbenchhost.h"
@@ -12,6 +13,8 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QFile>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -22,6 +25,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -123,6 +127,12 @@ Workbench::Workbench(WorkbenchHost &host, QWidget *parent) : QMainWindow(parent)
     buildMenus();
     resize(980, 720);
     m_host.onInstrumentChanged([this] { instrumentChanged(); });
+    m_host.onSetFile([this](const QString &path, bool saved) {
+        m_host.guarded([&] { setFileEvent(path, saved); });
+    });
+    // Opened after a set was: its choices, when kept beside it.
+    if (!m_host.currentSetPath().isEmpty())
+        readSidecar(m_host.currentSetPath());
 }
 
 Workbench::~Workbench() = default;
@@ -168,6 +178,8 @@ void Workbench::buildControls()
     limits->setObjectName(QStringLiteral("MaterialLimitsButton"));
     controls->addWidget(limits);
 
+    buildProfileRow(client, layout);
+
     analysisTable = new QTableWidget(client);
     analysisTable->setObjectName(QStringLiteral("analysisTable"));
     analysisTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -178,6 +190,14 @@ void Workbench::buildControls()
     analysisTotals->setObjectName(QStringLiteral("analysisTotals"));
     analysisTotals->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(analysisTotals);
+    orderList = new QTableWidget(client);
+    orderList->setObjectName(QStringLiteral("orderList"));
+    orderList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    orderList->verticalHeader()->setVisible(false);
+    orderList->setMaximumHeight(150);
+    orderList->setToolTip(QStringLiteral("The strings to order: each material and gauge once, "
+                                         "with the number of strings."));
+    layout->addWidget(orderList, 1);
     tensionChart = new TensionChart(client);
     tensionChart->setMinimumHeight(240);
     layout->addWidget(tensionChart, 2);
@@ -190,6 +210,80 @@ void Workbench::buildControls()
     connect(tensionUnit, &QComboBox::activated, this, guard(&Workbench::unitChange));
     connect(diameterUnit, &QComboBox::activated, this, guard(&Workbench::unitChange));
     connect(limits, &QPushButton::clicked, this, guard(&Workbench::MaterialLimitsClick));
+    connect(analysisTable, &QTableWidget::itemChanged, this,
+            [this](QTableWidgetItem *item) { m_host.guarded([&] { tensionEdited(item); }); });
+}
+
+void Workbench::buildProfileRow(QWidget *client, QVBoxLayout *layout)
+{
+    auto *row = new QHBoxLayout;
+    layout->addLayout(row);
+    row->addWidget(new QLabel(QStringLiteral("Profile"), client));
+    profileMode = new QComboBox(client);
+    profileMode->setObjectName(QStringLiteral("profileMode"));
+    profileMode->addItems({QStringLiteral("as the list"), QStringLiteral("equal"),
+                           QStringLiteral("scaled"), QStringLiteral("custom")});
+    profileMode->setToolTip(QStringLiteral(
+        "Where the tensions come from: the list's, one tension for all (stopped strings, octave "
+        "strings, diapasons), falling by a per cent per course from course 1, or typed per "
+        "string in the table's tension column."));
+    row->addWidget(profileMode);
+    const char *const names[6] = {"equalStopped", "equalOctave", "equalDiapason",
+                                  "scaledFirst",  "scaledStep",  "scaledFloor"};
+    const char *const captions[6] = {"Stopped (N)",  "Octaves (N)",         "Diapasons (N)",
+                                     "Course 1 (N)", "Less per course (%)", "Floor (N)"};
+    for (int i = 0; i < 6; ++i) {
+        auto *caption = new QLabel(QLatin1String(captions[i]), client);
+        auto *field = new QLineEdit(client);
+        field->setObjectName(QLatin1String(names[i]));
+        field->setMaximumWidth(60);
+        row->addWidget(caption);
+        row->addWidget(field);
+        m_profileLabels[static_cast<std::size_t>(i)] = caption;
+        m_profileFields[static_cast<std::size_t>(i)] = field;
+        connect(field, &QLineEdit::editingFinished, this,
+                [this, field] { m_host.guarded([&] { profileFieldExit(field); }); });
+    }
+    row->addStretch();
+    row->addWidget(new QLabel(QStringLiteral("Gauges"), client));
+    snapMode = new QComboBox(client);
+    snapMode->setObjectName(QStringLiteral("snapMode"));
+    snapMode->addItems({QStringLiteral("nearest"), QStringLiteral("next thicker"),
+                        QStringLiteral("next thinner")});
+    snapMode->setToolTip(QStringLiteral("Which gauge of the catalogue a string takes."));
+    row->addWidget(snapMode);
+    row->addWidget(new QLabel(QStringLiteral("Same string in"), client));
+    equivMaterial = new QComboBox(client);
+    equivMaterial->setObjectName(QStringLiteral("equivMaterial"));
+    equivMaterial->setToolTip(QStringLiteral("The diameter of each string in another material "
+                                             "at the same tension: d x √(ρ / ρ other)."));
+    row->addWidget(equivMaterial);
+    auto *catalogue = new QPushButton(QStringLiteral("Gauge Catalogue..."), client);
+    catalogue->setObjectName(QStringLiteral("GaugeCatalogueButton"));
+    row->addWidget(catalogue);
+    auto guard = [this](void (Workbench::*handler)()) {
+        return [this, handler] { m_host.guarded([&] { (this->*handler)(); }); };
+    };
+    connect(profileMode, &QComboBox::activated, this, guard(&Workbench::profileModeChange));
+    connect(snapMode, &QComboBox::activated, this, guard(&Workbench::gaugeChoiceChange));
+    connect(equivMaterial, &QComboBox::activated, this, guard(&Workbench::gaugeChoiceChange));
+    connect(catalogue, &QPushButton::clicked, this, guard(&Workbench::GaugeCatalogueClick));
+    showProfileFields();
+}
+
+void Workbench::showProfileFields()
+{
+    const std::array<long double, 6> values = {m_profile.equalStopped,  m_profile.equalOctave,
+                                               m_profile.equalDiapason, m_profile.scaledFirst,
+                                               m_profile.scaledStep,    m_profile.scaledFloor};
+    for (std::size_t i = 0; i < 6; ++i) {
+        const bool shown = (i < 3 && m_profile.mode == analysis::ProfileMode::Equal) ||
+                           (i >= 3 && m_profile.mode == analysis::ProfileMode::Scaled);
+        m_profileFields[i]->setText(limitText(values[i]));
+        m_profileFields[i]->setVisible(shown);
+        m_profileLabels[i]->setVisible(shown);
+    }
+    profileMode->setCurrentIndex(static_cast<int>(m_profile.mode));
 }
 
 void Workbench::buildMenus()
@@ -210,6 +304,7 @@ void Workbench::buildMenus()
         QKeySequence(Qt::CTRL | Qt::Key_P));
     file->addSeparator();
     add("MaterialLimits1", QStringLiteral("Material &Limits..."), &Workbench::MaterialLimitsClick);
+    add("GaugeCatalogue1", QStringLiteral("&Gauge Catalogue..."), &Workbench::GaugeCatalogueClick);
     file->addSeparator();
     QAction *close = file->addAction(QStringLiteral("&Close"));
     close->setObjectName(QStringLiteral("CloseAnalysis"));
@@ -235,6 +330,16 @@ int Workbench::retuneTarget() const
     return workAhz->value();
 }
 
+Retune Workbench::retune() const
+{
+    return repitchMode->currentIndex() == 1 ? Retune::KeepGauges : Retune::KeepTensions;
+}
+
+const std::vector<StringFigures> &Workbench::current() const
+{
+    return m_retuned.empty() ? m_rows : m_retuned;
+}
+
 void Workbench::refresh()
 {
     const int listAHz = m_host.pitchStandard();
@@ -243,7 +348,8 @@ void Workbench::refresh()
         workAhz->setValue(listAHz);
         m_updating = false;
     }
-    const std::array<stringOb, WorkbenchHost::kCourses> courses = m_host.courses();
+    // The profile's tensions in copies of the records; the list keeps its own.
+    const std::array<stringOb, kCourses> courses = withProfile(m_host.courses(), m_profile);
     Conditions conditions;
     conditions.limits = m_prefs.limits;
     conditions.warningRatio = m_prefs.warningRatio;
@@ -251,8 +357,7 @@ void Workbench::refresh()
     m_retuned.clear();
     if (listAHz > 0 && retuneTarget() != listAHz) {
         conditions.retuneTo = retuneTarget();
-        conditions.retune =
-            repitchMode->currentIndex() == 1 ? Retune::KeepGauges : Retune::KeepTensions;
+        conditions.retune = retune();
         m_retuned = analyseStrings(courses, m_host.settings(), conditions);
     }
     for (int c = 1; c <= kCourses; ++c) {
@@ -261,26 +366,64 @@ void Workbench::refresh()
             m_rows.begin(), m_rows.end(), [c](const auto &r) { return r.course == c && r.octave; });
         m_stringCounts[i] = m_strings[i].value_or(defaultFundamentalStrings(c, hasOctave));
     }
+    m_gauges = snapRows(current(), m_prefs.catalogues, m_snap);
     showTable();
 }
 
-void Workbench::showTable()
+TableOptions Workbench::tableOptions(bool dotDecimals) const
 {
     TableOptions options;
     options.tensionUnit = m_prefs.tensionUnit;
     options.diameterUnit = m_prefs.diameterUnit;
     options.warningRatio = m_prefs.warningRatio;
     options.limits = m_prefs.limits;
-    const Retune retune =
-        repitchMode->currentIndex() == 1 ? Retune::KeepGauges : Retune::KeepTensions;
-    m_table = makeTable(m_rows, m_retuned, NoteNames(), materialNamesOf(m_host.settings()),
-                        retuneTarget(), retune, options, m_stringCounts);
-    const std::vector<StringFigures> &now = m_retuned.empty() ? m_rows : m_retuned;
-    m_totals = totalsOf(now, m_stringCounts);
+    options.dotDecimals = dotDecimals;
+    return options;
+}
 
+Table Workbench::buildTable(bool dotDecimals) const
+{
+    const TableOptions options = tableOptions(dotDecimals);
+    const QStringList materials = materialNamesOf(m_host.settings());
+    Table table = makeTable(m_rows, m_retuned, NoteNames(), materials, retuneTarget(), retune(),
+                            options, m_stringCounts);
+    std::array<std::optional<long double>, kMaterials> densities{};
+    for (int m = 0; m < kMaterials; ++m) {
+        try {
+            densities[static_cast<std::size_t>(m)] = textToNumber(m_host.settings().line(m));
+        } catch (const AppError &) {
+        }
+    }
+    appendGaugeColumns(table, current(), m_gauges, m_equivalent,
+                       m_equivalent >= 0 ? materials.value(m_equivalent) : QString(), densities,
+                       options);
+    return table;
+}
+
+void Workbench::showTable()
+{
+    m_table = buildTable(false);
+    m_totals = totalsOf(current(), m_stringCounts);
+    std::vector<std::optional<long double>> gauges;
+    for (const SnappedGauge &g : m_gauges)
+        gauges.push_back(g.gauge);
+    m_order = analysis::orderList(current(), gauges, m_stringCounts);
+
+    // The other materials to compare with, named as the settings name them now.
+    const QStringList materials = materialNamesOf(m_host.settings());
+    equivMaterial->clear();
+    equivMaterial->addItem(QStringLiteral("(none)"));
+    equivMaterial->addItems(materials);
+    equivMaterial->setCurrentIndex(m_equivalent + 1);
+    snapMode->setCurrentIndex(static_cast<int>(m_snap));
+
+    const QSignalBlocker quiet(analysisTable);
     QFont noteFont = analysisTable->font();
     if (m_host.hasNoteFont())
         noteFont.setFamily(QStringLiteral("vardune"));
+    const bool custom = m_profile.mode == ProfileMode::Custom;
+    m_tensionColumn = static_cast<int>(
+        m_table.headers.indexOf(QStringLiteral("Tension (%1)").arg(unitName(m_prefs.tensionUnit))));
     analysisTable->clearContents();
     analysisTable->setColumnCount(static_cast<int>(m_table.headers.size()));
     analysisTable->setHorizontalHeaderLabels(m_table.headers);
@@ -288,15 +431,22 @@ void Workbench::showTable()
     for (int r = 0; r < analysisTable->rowCount(); ++r) {
         const auto ri = static_cast<std::size_t>(r);
         const QStringList &cells = m_table.cells[ri];
+        const int statusColumn =
+            static_cast<int>(m_table.headers.indexOf(QStringLiteral("Status")));
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells.at(c));
             item->setToolTip(m_table.tooltips[ri]);
             if (c == m_table.noteColumn)
                 item->setFont(noteFont);
-            if (c >= 3 && c != m_table.noteColumn)
+            if (c > m_table.noteColumn)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (c == cells.size() - 1 && bandColour(m_table.bands[ri]).isValid())
+            if (c == statusColumn && bandColour(m_table.bands[ri]).isValid())
                 item->setBackground(bandColour(m_table.bands[ri]));
+            // Custom profile: the tension is typed in its cell.
+            if (custom && c == m_tensionColumn && m_rows[ri].computed) {
+                item->setFlags(item->flags() | Qt::ItemIsEditable);
+                item->setToolTip(QStringLiteral("Type this string's tension and press Enter."));
+            }
             analysisTable->setItem(r, c, item);
         }
         // The strings of a fundamental, 1 or 2, are chosen in the table.
@@ -315,9 +465,28 @@ void Workbench::showTable()
             analysisTable->setCellWidget(r, m_table.stringsColumn, count);
         }
     }
+    analysisTable->setEditTriggers(custom ? QAbstractItemView::DoubleClicked |
+                                                QAbstractItemView::EditKeyPressed |
+                                                QAbstractItemView::AnyKeyPressed
+                                          : QAbstractItemView::NoEditTriggers);
     analysisTable->resizeColumnsToContents();
     analysisTotals->setText(totalsText());
-    tensionChart->setData(now, m_prefs.tensionUnit, m_prefs.warningRatio);
+
+    const std::vector<QStringList> order = orderTexts(m_order, materials, tableOptions(false));
+    orderList->clearContents();
+    orderList->setColumnCount(3);
+    orderList->setHorizontalHeaderLabels(
+        {QStringLiteral("Material"),
+         QStringLiteral("Gauge (%1)").arg(unitName(m_prefs.diameterUnit)),
+         QStringLiteral("Strings")});
+    orderList->setRowCount(static_cast<int>(order.size()));
+    for (int r = 0; r < orderList->rowCount(); ++r) {
+        for (int c = 0; c < 3; ++c)
+            orderList->setItem(r, c,
+                               new QTableWidgetItem(order[static_cast<std::size_t>(r)].at(c)));
+    }
+    orderList->resizeColumnsToContents();
+    tensionChart->setData(current(), m_prefs.tensionUnit, m_prefs.warningRatio);
 }
 
 QString Workbench::totalsText() const
@@ -327,8 +496,7 @@ QString Workbench::totalsText() const
                        .arg(RealToText(tensionIn(m_totals.load, m_prefs.tensionUnit), 1).trimmed(),
                             unitName(m_prefs.tensionUnit));
     if (m_totals.highestRatio && m_totals.highestRow >= 0) {
-        const StringFigures &r =
-            (m_retuned.empty() ? m_rows : m_retuned)[static_cast<std::size_t>(m_totals.highestRow)];
+        const StringFigures &r = current()[static_cast<std::size_t>(m_totals.highestRow)];
         text +=
             QStringLiteral("    Highest: %1 % of breaking, course %2 %3")
                 .arg(RealToText(*m_totals.highestRatio * 100.0L, 1).trimmed())
@@ -359,13 +527,92 @@ void Workbench::unitChange()
     showTable();
 }
 
+void Workbench::profileModeChange()
+{
+    m_profile.mode = static_cast<ProfileMode>(profileMode->currentIndex());
+    showProfileFields();
+    refresh();
+}
+
+void Workbench::refuse(const QString &text)
+{
+    AlertSound(m_host.platform().sound());
+    m_host.platform().messageBox(Platform::Box::Warning, QString(), text);
+}
+
+void Workbench::profileFieldExit(QLineEdit *field)
+{
+    const std::size_t i = static_cast<std::size_t>(
+        std::find(m_profileFields.begin(), m_profileFields.end(), field) - m_profileFields.begin());
+    if (i >= m_profileFields.size())
+        return;
+    long double *const targets[6] = {&m_profile.equalStopped,  &m_profile.equalOctave,
+                                     &m_profile.equalDiapason, &m_profile.scaledFirst,
+                                     &m_profile.scaledStep,    &m_profile.scaledFloor};
+    const bool step = i == 4;
+    long double value = 0.0L;
+    bool ok = false;
+    try {
+        value = textToNumber(field->text());
+        ok = step ? value >= 0.0L && value < 100.0L : value > 0.0L;
+    } catch (const ConversionError &) {
+    }
+    if (!ok) {
+        const QString caption = static_cast<QLabel *>(m_profileLabels[i])->text();
+        field->setText(limitText(*targets[i])); // nothing changes
+        refuse(step ? QStringLiteral("%1: enter a number from 0 to below 100.").arg(caption)
+                    : QStringLiteral("%1: enter a number above 0.").arg(caption));
+        return;
+    }
+    if (value == *targets[i])
+        return;
+    *targets[i] = value;
+    refresh();
+}
+
+void Workbench::tensionEdited(QTableWidgetItem *item)
+{
+    if (m_profile.mode != ProfileMode::Custom || item->column() != m_tensionColumn)
+        return;
+    const auto r = static_cast<std::size_t>(item->row());
+    if (r >= m_rows.size())
+        return;
+    const StringFigures &row = m_rows[r];
+    long double typed = 0.0L;
+    bool ok = false;
+    try {
+        typed = textToNumber(item->text());
+        ok = typed > 0.0L;
+    } catch (const ConversionError &) {
+    }
+    if (!ok) {
+        {
+            const QSignalBlocker quiet(analysisTable);
+            item->setText(m_table.cells[r].at(m_tensionColumn));
+        }
+        refuse(
+            QStringLiteral("Tension of course %1 %2: enter a number above 0.")
+                .arg(row.course)
+                .arg(row.octave ? QStringLiteral("octave string") : QStringLiteral("fundamental")));
+        return;
+    }
+    // Typed in the unit shown; kept in newtons.
+    m_profile.custom[{row.course, row.octave}] = typed / tensionIn(1.0L, m_prefs.tensionUnit);
+    refresh();
+}
+
+void Workbench::gaugeChoiceChange()
+{
+    m_snap = static_cast<Snap>(snapMode->currentIndex());
+    m_equivalent = equivMaterial->currentIndex() - 1;
+    refresh();
+}
+
 void Workbench::stringsChange(int course, int strings)
 {
     m_strings[static_cast<std::size_t>(course - 1)] = strings;
     m_stringCounts[static_cast<std::size_t>(course - 1)] = strings;
-    const std::vector<StringFigures> &now = m_retuned.empty() ? m_rows : m_retuned;
-    m_totals = totalsOf(now, m_stringCounts);
-    analysisTotals->setText(totalsText());
+    refresh();
 }
 
 void Workbench::savePreferences()
@@ -386,6 +633,92 @@ void Workbench::MaterialLimitsClick()
     savePreferences();
 }
 
+void Workbench::GaugeCatalogueClick()
+{
+    GaugeCatalogueDialog dialog(m_host, m_prefs.catalogues, this);
+    m_host.platform().execModal(dialog);
+    if (!dialog.taken())
+        return;
+    m_prefs.catalogues = dialog.catalogues();
+    refresh();
+    savePreferences();
+}
+
+Choices Workbench::choices() const
+{
+    Choices c;
+    c.profile = m_profile;
+    c.strings = m_strings;
+    if (!m_ahzFollowsList)
+        c.analysedAt = retuneTarget();
+    c.retune = retune();
+    c.tensionUnit = m_prefs.tensionUnit;
+    c.diameterUnit = m_prefs.diameterUnit;
+    c.snap = m_snap;
+    c.equivalentMaterial = m_equivalent;
+    return c;
+}
+
+void Workbench::applyChoices(const Choices &c)
+{
+    m_profile = c.profile;
+    m_strings = c.strings;
+    m_ahzFollowsList = !c.analysedAt;
+    if (c.analysedAt) {
+        m_updating = true;
+        workAhz->setValue(*c.analysedAt);
+        m_updating = false;
+    }
+    repitchMode->setCurrentIndex(c.retune == Retune::KeepGauges ? 1 : 0);
+    m_prefs.tensionUnit = c.tensionUnit;
+    m_prefs.diameterUnit = c.diameterUnit;
+    tensionUnit->setCurrentIndex(static_cast<int>(c.tensionUnit));
+    diameterUnit->setCurrentIndex(static_cast<int>(c.diameterUnit));
+    m_snap = c.snap;
+    m_equivalent = c.equivalentMaterial;
+    showProfileFields();
+    refresh();
+}
+
+void Workbench::readSidecar(const QString &setPath)
+{
+    const QString path = sidecarPath(setPath);
+    QFile file(path);
+    if (!QFileInfo(path).isFile()) {
+        // A set without choices of its own starts from the list as it is.
+        Choices fresh;
+        fresh.tensionUnit = m_prefs.tensionUnit;
+        fresh.diameterUnit = m_prefs.diameterUnit;
+        applyChoices(fresh);
+        return;
+    }
+    try {
+        if (!file.open(QIODevice::ReadOnly))
+            throw FileError("cannot open");
+        applyChoices(Choices::fromJson(file.read(1 << 20)));
+    } catch (const FileError &) {
+        refuse(QStringLiteral("The analysis file %1 could not be read and was ignored; the set "
+                              "itself was opened.")
+                   .arg(QFileInfo(path).fileName()));
+    }
+}
+
+void Workbench::setFileEvent(const QString &path, bool saved)
+{
+    if (!saved) {
+        readSidecar(path);
+        return;
+    }
+    const QString sidecar = sidecarPath(path);
+    try {
+        saveFileAtomically(sidecar, choices().toJson());
+    } catch (const FileError &) {
+        refuse(QStringLiteral("The analysis file %1 could not be written; the set itself was "
+                              "saved.")
+                   .arg(QFileInfo(sidecar).fileName()));
+    }
+}
+
 std::vector<std::pair<QString, QString>> Workbench::exportHeader() const
 {
     const int listAHz = m_host.pitchStandard();
@@ -400,19 +733,34 @@ std::vector<std::pair<QString, QString>> Workbench::exportHeader() const
         h.push_back({QStringLiteral("Analysed at a' (Hz)"), QString::number(retuneTarget())});
         h.push_back({QStringLiteral("Retuning"), repitchMode->currentText()});
     }
+    if (m_profile.mode != ProfileMode::AsList)
+        h.push_back({QStringLiteral("Tension profile"), profileMode->currentText()});
+    h.push_back({QStringLiteral("Gauges"), snapMode->currentText()});
     return h;
 }
 
-std::vector<std::pair<QString, QString>> Workbench::exportTotals() const
+std::vector<std::pair<QString, QString>> Workbench::exportTail(bool dotDecimals) const
 {
+    const TableOptions options = tableOptions(dotDecimals);
+    auto num = [&](long double v, int decimals) {
+        return dotDecimals ? RealToDotText(v, decimals) : RealToText(v, decimals).trimmed();
+    };
     std::vector<std::pair<QString, QString>> t = {
         {QStringLiteral("Strings"), QString::number(m_totals.strings)},
         {QStringLiteral("Total load (%1)").arg(unitName(m_prefs.tensionUnit)),
-         RealToDotText(tensionIn(m_totals.load, m_prefs.tensionUnit), 1)},
+         num(tensionIn(m_totals.load, m_prefs.tensionUnit), 1)},
     };
     if (m_totals.highestRatio)
-        t.push_back({QStringLiteral("Highest % of breaking"),
-                     RealToDotText(*m_totals.highestRatio * 100.0L, 1)});
+        t.push_back(
+            {QStringLiteral("Highest % of breaking"), num(*m_totals.highestRatio * 100.0L, 1)});
+    // The order list: material and gauge, then the number of strings.
+    t.push_back({QString(), QString()});
+    t.push_back({QStringLiteral("Order list"),
+                 QStringLiteral("Gauge (%1), strings").arg(unitName(m_prefs.diameterUnit))});
+    for (const QStringList &line : orderTexts(m_order, materialNamesOf(m_host.settings()), options))
+        t.push_back({line.at(0), line.at(1).isEmpty()
+                                     ? line.at(2)
+                                     : line.at(1) + QStringLiteral(" x ") + line.at(2)});
     return t;
 }
 
@@ -456,19 +804,9 @@ static void exportFile(WorkbenchHost &host, const QString &extension,
 
 void Workbench::ExportCsvClick()
 {
-    TableOptions options;
-    options.tensionUnit = m_prefs.tensionUnit;
-    options.diameterUnit = m_prefs.diameterUnit;
-    options.warningRatio = m_prefs.warningRatio;
-    options.limits = m_prefs.limits;
-    options.dotDecimals = true;
-    const Retune retune =
-        repitchMode->currentIndex() == 1 ? Retune::KeepGauges : Retune::KeepTensions;
-    const Table table =
-        makeTable(m_rows, m_retuned, NoteNames(), materialNamesOf(m_host.settings()),
-                  retuneTarget(), retune, options, m_stringCounts);
+    const Table table = buildTable(true);
     exportFile(m_host, QStringLiteral("csv"),
-               [&] { return toCsv(exportHeader(), table, exportTotals()); });
+               [&] { return toCsv(exportHeader(), table, exportTail(true)); });
 }
 
 void Workbench::ExportPdfClick()
@@ -576,6 +914,13 @@ void Workbench::paintPage(QPainter &painter, QSize page) const
     painter.drawLine(0, y, w, y);
     y += h / 100;
     line(totalsText(), sized(0.011));
+    QStringList order;
+    for (const QStringList &l :
+         orderTexts(m_order, materialNamesOf(m_host.settings()), tableOptions(false)))
+        order << (l.at(1).isEmpty()
+                      ? l.at(0) + QStringLiteral(": ") + l.at(2)
+                      : l.at(0) + QLatin1Char(' ') + l.at(1) + QStringLiteral(" x ") + l.at(2));
+    line(QStringLiteral("Order list: ") + order.join(QStringLiteral("; ")), sized(0.0095));
     y += h / 80;
 
     // The chart below, as large as the page leaves.

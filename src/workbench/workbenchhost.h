@@ -43,6 +43,11 @@ public:
     /// \a listener runs after every change of the instrument (any input of
     /// the list window, a set opened, Clear All), in the same event.
     virtual void onInstrumentChanged(std::function<void()> listener) = 0;
+    /// \a listener runs after a set file was saved (true) or opened (false)
+    /// at a path, once the list holds it.
+    virtual void onSetFile(std::function<void(const QString &path, bool saved)> listener) = 0;
+    /// The set file last opened or saved, empty before any.
+    virtual QString currentSetPath() const = 0;
 };
 
 /// The module's one entry: it makes the analysis window for \a host.

@@ -366,6 +366,9 @@ void TestAnalysis::preferencesRoundTrip()
     p.warningRatio = 0.8L;
     p.tensionUnit = TensionUnit::PoundForce;
     p.diameterUnit = DiameterUnit::Thou;
+    p.catalogues[1] = catalogueFromList(QStringLiteral("0.41 0.44 0.47"));
+    p.catalogues[2] =
+        catalogueFromRule(QStringLiteral("0.5"), QStringLiteral("2"), QStringLiteral("0.05"));
     {
         QSettings store(file, QSettings::IniFormat);
         p.save(store);
@@ -376,15 +379,20 @@ void TestAnalysis::preferencesRoundTrip()
     QCOMPARE(back.warningRatio, 0.8L);
     QCOMPARE(int(back.tensionUnit), int(TensionUnit::PoundForce));
     QCOMPARE(int(back.diameterUnit), int(DiameterUnit::Thou));
+    QCOMPARE(back.catalogues, p.catalogues);
+    QCOMPARE(back.catalogues[0], GaugeCatalogue{});
 
     // Values that are no number in range keep their defaults.
     store.setValue(QStringLiteral("materials/1/breakingIndex"), QStringLiteral("-3"));
     store.setValue(QStringLiteral("warningRatio"), QStringLiteral("1.5"));
     store.setValue(QStringLiteral("tensionUnit"), 7);
+    store.setValue(QStringLiteral("gauges/2/step"), QStringLiteral("0")); // a rule with no step
     const Preferences odd = Preferences::load(store);
     QVERIFY(!odd.limits[1].breakingIndex);
     QCOMPARE(odd.warningRatio, kDefaultWarningRatio);
     QCOMPARE(int(odd.tensionUnit), int(TensionUnit::Newton));
+    QCOMPARE(odd.catalogues[2], GaugeCatalogue{});
+    QCOMPARE(odd.catalogues[1], p.catalogues[1]);
 
     // A file in the way of the folder: the failure is reported.
     QFile blocker(dir.filePath(QStringLiteral("in-the-way")));

@@ -69,6 +69,19 @@ public:
     {
         listeners.push_back(std::move(listener));
     }
+    std::vector<std::function<void(const QString &, bool)>> setListeners;
+    QString setPath;
+    void onSetFile(std::function<void(const QString &, bool)> listener) override
+    {
+        setListeners.push_back(std::move(listener));
+    }
+    QString currentSetPath() const override { return setPath; }
+    void setFile(const QString &path, bool saved)
+    {
+        setPath = path;
+        for (const auto &l : setListeners)
+            l(path, saved);
+    }
     void changed()
     {
         for (const auto &l : listeners)
@@ -99,6 +112,15 @@ public:
             setCourse(c, notes[c - 1], 0, c >= 4 ? 0 : -1);
     }
 };
+
+int column(QTableWidget *t, const QString &header)
+{
+    for (int c = 0; c < t->columnCount(); ++c) {
+        if (t->horizontalHeaderItem(c)->text() == header)
+            return c;
+    }
+    return -1;
+}
 
 QString cell(QTableWidget *t, int row, const QString &header)
 {
@@ -183,7 +205,9 @@ void TestWorkbench::showsEveryString()
     QCOMPARE(cell(t, 0, QStringLiteral("Diameter (mm)")),
              RealToText(host->records[0].Diam(host->list), 2).trimmed());
     QCOMPARE(cell(t, 4, QStringLiteral("String")), QStringLiteral("oct."));
-    QVERIFY(t->item(0, t->columnCount() - 1)->toolTip().contains(QStringLiteral("82 %")));
+    QVERIFY(t->item(0, column(t, QStringLiteral("Status")))
+                ->toolTip()
+                .contains(QStringLiteral("82 %")));
     QVERIFY(find<QLabel>("analysisTotals")->text().contains(QStringLiteral("Strings: 11")));
 }
 
@@ -192,7 +216,7 @@ void TestWorkbench::followsTheInstrumentLive()
     host->setCourse(1, "a'", 0); // 264 Hz·m at 60 cm: beyond gut's 260
     host->changed();
     QCOMPARE(cell(table(), 0, QStringLiteral("Status")), QStringLiteral("breaks"));
-    QCOMPARE(table()->item(0, table()->columnCount() - 1)->background().color(),
+    QCOMPARE(table()->item(0, column(table(), QStringLiteral("Status")))->background().color(),
              QColor(255, 170, 170));
     for (stringOb &r : host->records)
         r.init(); // Clear All
@@ -342,7 +366,7 @@ void TestWorkbench::pitchFieldRefusesOutOfRange()
     QCOMPARE(host->fake.takeBoxTexts(),
              QStringList{"a' (Hz): enter a whole number from 300 to 600."});
     QCOMPARE(ahz->value(), 440);
-    QCOMPARE(table()->columnCount(), 12); // not retuned
+    QCOMPARE(column(table(), QStringLiteral("Change (%)")), -1); // not retuned
 }
 
 void TestWorkbench::exportCsv()
@@ -352,9 +376,13 @@ void TestWorkbench::exportCsv()
     const QList<QByteArray> lines = readAll(path).split('\n');
     QCOMPARE(lines.at(0), QByteArray("Description,\"6 course lute, \"\"Venere\"\"\"\r"));
     QCOMPARE(lines.at(1), QByteArray("Pitch standard a' (Hz),440\r"));
-    QVERIFY(lines.at(5).startsWith("Course,String,Strings,Note,Frequency (Hz)"));
-    QVERIFY(lines.at(6).startsWith("1,fund.,1,g',392.00,60,Gut / gut equiv,"));
-    QVERIFY(lines.at(6).endsWith(",235.2,81.8,safe\r"));
+    QCOMPARE(lines.at(4), QByteArray("Gauges,nearest\r"));
+    QCOMPARE(lines.at(5), QByteArray("\r"));
+    QVERIFY(lines.at(6).startsWith("Course,String,Strings,Note,Frequency (Hz)"));
+    QVERIFY(lines.at(7).startsWith("1,fund.,1,g',392.00,60,Gut / gut equiv,"));
+    QVERIFY(lines.at(7).contains(",235.2,81.8,safe,0.38,"));
+    QVERIFY(readAll(path).contains("\r\nOrder list,\"Gauge (mm), strings\"\r\n"));
+    QVERIFY(readAll(path).contains("\r\nTotal,11\r\n"));
     QCOMPARE(host->fake.fileDialogs.last().defaultExtension, QStringLiteral("csv"));
     QCOMPARE(host->fake.fileDialogs.last().directory, dir.path());
     // Replacing it asks first.
@@ -407,9 +435,9 @@ void TestWorkbench::emptyInstrument()
     const QString path = dir.filePath(QStringLiteral("empty.csv"));
     exportTo("ExportCsv", path);
     const QList<QByteArray> lines = readAll(path).split('\n');
-    QVERIFY(lines.at(5).startsWith("Course,String"));
-    QCOMPARE(lines.at(6), QByteArray("\r")); // then the totals
-    QCOMPARE(lines.at(7), QByteArray("Strings,0\r"));
+    QVERIFY(lines.at(6).startsWith("Course,String"));
+    QCOMPARE(lines.at(7), QByteArray("\r")); // then the totals
+    QCOMPARE(lines.at(8), QByteArray("Strings,0\r"));
 }
 
 QTEST_MAIN(TestWorkbench)
