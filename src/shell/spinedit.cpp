@@ -11,8 +11,12 @@ SpinEdit::SpinEdit(int minimum, int maximum, int step, int value, QWidget *paren
 {
     setKeyboardTracking(true);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
-    lineEdit()->setText(QString::number(value));
-    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+    // Dropped text would bypass the typing rules' intent: no drops at all.
+    setAcceptDrops(false);
+    lineEdit()->setAcceptDrops(false);
+    putText(QString::number(value));
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_accepted = text;
         if (!m_silent)
             emit changed();
     });
@@ -37,9 +41,25 @@ bool SpinEdit::setText(const QString &text)
     if (lineEdit()->text() == text)
         return false;
     m_silent = true;
-    lineEdit()->setText(text);
+    putText(text);
     m_silent = false;
     return true;
+}
+
+void SpinEdit::setTypingEnabled(bool enabled)
+{
+    m_typing = enabled;
+    // Read-only text still steps by the buttons and the arrow keys, but
+    // paste, cut, undo, drops and the context menu's edits are off.
+    lineEdit()->setReadOnly(!enabled);
+}
+
+void SpinEdit::putText(const QString &text)
+{
+    m_fromCode = true;
+    lineEdit()->setText(text);
+    m_fromCode = false;
+    m_accepted = lineEdit()->text();
 }
 
 bool SpinEdit::setValue(int value)
@@ -51,7 +71,7 @@ void SpinEdit::stepBy(int steps)
 {
     const long long next = static_cast<long long>(value()) + static_cast<long long>(steps) * m_step;
     const int bounded = static_cast<int>(std::clamp<long long>(next, m_min, m_max));
-    lineEdit()->setText(QString::number(bounded)); // a user's change: signals
+    putText(QString::number(bounded)); // a user's change: signals
     lineEdit()->selectAll();
 }
 
@@ -67,6 +87,14 @@ QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const
 
 QValidator::State SpinEdit::validate(QString &input, int &) const
 {
+    // Every change the user makes passes here, however it is made; a
+    // rejected one is undone by the line edit before anything hears of it.
+    if (m_fromCode || input == m_accepted)
+        return QValidator::Acceptable;
+    if (!m_typing)
+        return QValidator::Invalid;
+    if (m_maxTyped > 0 && input.size() > m_maxTyped)
+        return QValidator::Invalid;
     // Any mix of signs, digits and the decimal separator may stand while typing.
     const QChar separator = decimalSeparator();
     for (const QChar c : input) {
@@ -109,7 +137,7 @@ void SpinEdit::enforceRange()
         return; // no whole number: left as it stands
     }
     if (number < m_min)
-        lineEdit()->setText(QString::number(m_min));
+        putText(QString::number(m_min));
     else if (number > m_max)
-        lineEdit()->setText(QString::number(m_max));
+        putText(QString::number(m_max));
 }

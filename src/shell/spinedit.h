@@ -9,7 +9,9 @@
 /// arrow keys step and stop at the bounds. changed() follows every change
 /// of the text made by the user, by a step or by leaving the field; setValue()
 /// from code is silent and tells whether the text changed, so that the
-/// caller runs the change handling itself.
+/// caller runs the change handling itself. The typing rules hold for every
+/// way text can change by the user: typing, paste, cut, undo, a drop and the
+/// field's context menu.
 class SpinEdit : public QAbstractSpinBox
 {
     Q_OBJECT
@@ -30,7 +32,7 @@ public:
     /// At most \a count typed characters (0: no limit); stepping may go beyond.
     void setMaxTypedLength(int count) { m_maxTyped = count; }
     /// Typing off: only the buttons and the arrow keys change the value.
-    void setTypingEnabled(bool enabled) { m_typing = enabled; }
+    void setTypingEnabled(bool enabled);
 
     void stepBy(int steps) override;
     QValidator::State validate(QString &input, int &pos) const override;
@@ -46,6 +48,9 @@ protected:
 
 private:
     void enforceRange();
+    /// Replaces the text from code (a step, the range on leaving, setText):
+    /// the typing rules do not apply to it.
+    void putText(const QString &text);
 
     int m_min;
     int m_max;
@@ -53,4 +58,7 @@ private:
     int m_maxTyped = 0;
     bool m_typing = true;
     bool m_silent = false;
+    bool m_fromCode = false;
+    /// The text as it stood after the last accepted change.
+    QString m_accepted;
 };
