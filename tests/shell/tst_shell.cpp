@@ -1,6 +1,8 @@
 #include "guifixture.h"
 
+#include "list/list.h"
 #include "physics/errors.h"
+#include "physics/pitch.h"
 #include "settings/settingslist.h"
 #include "shell/about.h"
 #include "shell/dropdownlist.h"
@@ -35,6 +37,7 @@ private slots:
     void hintsToggle();
     void hintsToggleSavesRunChanges();
     void helpAndAbout();
+    void everyNoteListHoldsTheScale();
 };
 
 void TestShell::errorGuardReportsOnceAndGoesOn()
@@ -159,6 +162,21 @@ void TestShell::helpAndAbout()
     action("About1")->trigger();
     QCOMPARE(aboutSize, QSize(515, 360));
     QVERIFY(closedByClick);
+}
+
+void TestShell::everyNoteListHoldsTheScale()
+{
+    f.start();
+    // An index means the same note in both windows, in files and in reports.
+    QList<QComboBox *> lists{f.find<QComboBox>(form(), QStringLiteral("pitch"))};
+    for (int n = 1; n <= 14; ++n)
+        lists << f.find<QComboBox>(f.program().list.get(), QStringLiteral("pitch%1").arg(n));
+    for (const QComboBox *notes : lists) {
+        QStringList items;
+        for (int i = 0; i < notes->count(); ++i)
+            items << notes->itemText(i);
+        QVERIFY2(items == NoteNames(), qPrintable(notes->objectName()));
+    }
 }
 
 QTEST_MAIN(TestShell)
