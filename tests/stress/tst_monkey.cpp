@@ -39,6 +39,12 @@ const QStringList kOwnMessages = {
     "Pitch out of bounds", "frequency out of range", "No starting pitch!",
     "Incompatible File",   "Are you sure?",          "Filename already in use. Overwrite?"};
 
+// The program's refusals: what a user's numbers can raise anywhere, and what
+// a file can raise while it is being opened. Any other error is a fault.
+const QStringList kInputErrors = {"ConversionError", "DivisionByZeroError", "InvalidOperationError",
+                                  "OverflowError"};
+const QStringList kFileErrors = {"FileError", "ListIndexError"};
+
 // The least share of actions, in percent, after which the course records
 // and the shown diameters must agree with the controls.
 constexpr double kCheckedFloor = 80.0;
@@ -355,8 +361,9 @@ private:
                 return QStringLiteral("a box that is not the program's own: ") + box.text;
         }
         for (const auto &error : f.platform().takeErrors()) {
-            if (!error.named)
-                return QStringLiteral("an exception that should not happen: %1 (%2), shown as '%3'")
+            if (!kInputErrors.contains(error.kind) &&
+                !(setOpened && kFileErrors.contains(error.kind)))
+                return QStringLiteral("an error that should not happen: %1 (%2), shown as '%3'")
                     .arg(error.kind, error.what, error.box);
             ++refused[error.kind];
             refusedInput = true;

@@ -28,12 +28,10 @@ FakePlatform::HandledError describe(const std::exception_ptr &error, const QStri
 {
     try {
         std::rethrow_exception(error);
-    } catch (const AppError &e) {
-        return {box, className(typeid(e)), QString::fromLocal8Bit(e.what()), true};
     } catch (const std::exception &e) {
-        return {box, className(typeid(e)), QString::fromLocal8Bit(e.what()), false};
+        return {box, className(typeid(e)), QString::fromLocal8Bit(e.what())};
     } catch (...) {
-        return {box, QStringLiteral("an exception of unknown type"), QString(), false};
+        return {box, QStringLiteral("an exception of unknown type"), QString()};
     }
 }
 

@@ -30,10 +30,9 @@ public:
     /// handler's "invalid entry", or a check that caught an error itself.
     struct HandledError
     {
-        QString box;       ///< text of the box
-        QString kind;      ///< the exception's class
-        QString what;      ///< its own message
-        bool named = true; ///< one of the program's own error kinds
+        QString box;  ///< text of the box
+        QString kind; ///< the exception's class
+        QString what; ///< its own message
     };
 
     // What the test scripts.
