@@ -5,9 +5,9 @@
 #include "report/textview.h"
 #include "shell/about.h"
 #include "shell/dropdownlist.h"
-#include "shell/program.h"
 #include "shell/shell.h"
 #include "shell/spinedit.h"
+#include "shell/windowframe.h"
 #include "single/form1.h"
 
 #include <QAction>
@@ -115,6 +115,8 @@ TList::TList(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell(shell
     setWindowTitle(QStringLiteral("Mirravo32 List view"));
     // Closing the window only hides it; the program ends with the main window.
     setAttribute(Qt::WA_QuitOnClose, false);
+    setFixedBorderFlags(*this);
+    useDesignFace(*this);
     for (stringOb &course : courseList)
         course.init();
     buildControls();
@@ -205,6 +207,10 @@ void TList::buildCourseGroups(QWidget *client)
         noteFont = font();
         noteFont->setFamily(QStringLiteral("vardune"));
     }
+    // The narrower column of fundamental materials takes the longest
+    // default name, "Gut / gut equiv", in a narrower cut of the face.
+    QFont materialFont = font();
+    materialFont.setStretch(QFont::SemiCondensed);
     const int top = kTensionTop;
     const int height = kTensionHeight;
     auto *GroupBox2 = group(client, "GroupBox2", QStringLiteral("Pitch"), {8, top, 100, height});
@@ -235,6 +241,7 @@ void TList::buildCourseGroups(QWidget *client)
         pitch[i]->setMaxVisibleItems(20);
         pitch[i]->select(-1);
         fundMat[i] = dropDown(GroupBox3, numbered("fundMat", n), {8, y, 104, kRowHeight});
+        fundMat[i]->setFont(materialFont); // before the items, like the note face
         OctMat[i] = dropDown(GroupBox4, numbered("OctMat", n), {8, y, 120, kRowHeight});
         if (n >= kFirstDiapason) {
             diapCHk[i] = new QCheckBox(GroupBox9);
@@ -420,8 +427,10 @@ void TList::FormCreate()
         course.init();
     RecalcCourses();
     // The outer size follows the tension group's designed bounds.
-    resize(static_cast<int>(std::lround(1.022 * (kTensionLeft + kTensionWidth))),
-           static_cast<int>(std::lround(1.12 * (kTensionTop + kTensionHeight))));
+    fixOuterSize(*this,
+                 {static_cast<int>(std::lround(1.022 * (kTensionLeft + kTensionWidth))),
+                  static_cast<int>(std::lround(1.12 * (kTensionTop + kTensionHeight)))},
+                 true);
     // The note lists got the main window's note face, when it has one, as
     // they were built.
 }

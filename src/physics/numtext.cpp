@@ -109,6 +109,16 @@ QString RealToText(long double value, int decimals)
     return padded(fixedText(digits, decimals, negative, decimalSeparator()));
 }
 
+QString RealToDotText(long double value, int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    const long double exact = roundReal6(value);
+    const bool negative = exact < 0.0L;
+    const std::string digits = roundedDigits(std::fabs(exact), decimals);
+    return fixedText(digits, decimals, negative, QLatin1Char('.'));
+}
+
 long double textToNumber(const QString &text)
 {
     const QChar separator = decimalSeparator();

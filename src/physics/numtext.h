@@ -11,6 +11,10 @@
 /// not fit six bytes.
 QString RealToText(long double value, int decimals);
 
+/// The digits of RealToText(\a value, \a decimals) with "." as the separator
+/// whatever the locale, and no padding: for files read by other programs.
+QString RealToDotText(long double value, int decimals);
+
 /// The number in \a text: optional blanks before and after, an optional sign,
 /// digits with the locale's decimal separator or ".", an optional exponent.
 /// Anything else, the empty text included, throws ConversionError.

@@ -2,6 +2,7 @@
 
 #include "list/list.h"
 #include "shell/shell.h"
+#include "shell/windowframe.h"
 #include "single/form1.h"
 
 #include <QAction>
@@ -27,6 +28,7 @@ TTextView::TTextView(Shell &shell, QWidget *parent)
     setObjectName(QStringLiteral("TextView"));
     setWindowTitle(appTitle());
     setModal(false);
+    useDesignFace(*this);
     setFixedSize(kClientWidth, kClientHeight);
 
     auto *GroupBox1 = new QGroupBox(QStringLiteral("Print Preview"), this);

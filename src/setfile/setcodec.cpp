@@ -8,6 +8,7 @@
 #include "settings/settingslist.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <string>
@@ -77,12 +78,7 @@ void putReal6(std::uint8_t *p, const Real6 &value)
 QString getShortText(const std::uint8_t *p, int capacity)
 {
     const int length = std::min<int>(p[0], capacity);
-    QString text = fromCp1252(reinterpret_cast<const char *>(p + 1), length);
-    for (QChar &c : text) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(u'\0'))
-            c = QLatin1Char(' ');
-    }
-    return text;
+    return asSingleLine(fromCp1252(reinterpret_cast<const char *>(p + 1), length));
 }
 
 // Writes \a text into a zeroed field of 1 + \a capacity bytes.
@@ -124,6 +120,11 @@ Layout layoutForSize(qint64 sizeBytes)
 
 Layout detectFileLayout(const QString &path)
 {
+    // Only a regular file can be a set: opening a pipe, a device or a socket
+    // could wait for ever or read without end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return Layout::Incompatible;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError("Cannot open " + path.toStdString() + ": " +
@@ -133,6 +134,8 @@ Layout detectFileLayout(const QString &path)
 
 QByteArray readSetFileBytes(const QString &path)
 {
+    if (!QFileInfo(path).isFile())
+        throw FileError("Not a regular file: " + path.toStdString());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError("Cannot open " + path.toStdString() + ": " +

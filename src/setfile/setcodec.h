@@ -62,13 +62,16 @@ enum class Layout
 Layout layoutForSize(qint64 sizeBytes);
 
 /// The layout of the file at \a path by its size; the file is opened only to
-/// be sized, then closed. Throws FileError when it cannot be opened.
+/// be sized, then closed. Anything but a regular file (a folder, a pipe, a
+/// device, a socket) is Incompatible at once, without being opened. Throws
+/// FileError when it cannot be opened.
 Layout detectFileLayout(const QString &path);
 
 /// The bytes of the file at \a path, at most kLargestAcceptedSize of them
 /// (enough for either layout). Size the file with detectFileLayout() first:
 /// the size of these bytes is capped and says nothing about the layout.
-/// Throws FileError when the file cannot be opened or read.
+/// Throws FileError when the file is not a regular file or cannot be opened
+/// or read.
 QByteArray readSetFileBytes(const QString &path);
 
 /// One decoded record of the current layout.

@@ -3,6 +3,7 @@
 #include "physics/errors.h"
 #include "physics/numtext.h"
 #include "shell/shell.h"
+#include "shell/windowframe.h"
 #include "single/form1.h"
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -30,16 +32,16 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, QRec
 TDens::TDens(Shell &shell, QWidget *parent) : QDialog(parent), m_shell(shell)
 {
     setObjectName(QStringLiteral("Dens"));
-    // The fixed design was laid out for a small 8-point face.
-    QFont small = font();
-    small.setPointSize(8);
-    setFont(small);
+    useDesignFace(*this);
     setWindowTitle(appTitle());
     setModal(true);
     resize(323, 244);
 
     auto *GroupBox1 = new QGroupBox(QStringLiteral("Set Density Constants"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto *fill = new QVBoxLayout(this); // the group fills the window
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(GroupBox1);
     const char *const labels[6] = {"Gut / Gut equiv", "Nylon",          "Flouro / PVF",
                                    "NylGut",          "User defined 1", "User defined 2"};
     for (int i = 0; i < 6; ++i) {
@@ -81,8 +83,7 @@ void TDens::FormCreate()
     // The size follows the panel's place in the group box, halves to even.
     const int height = static_cast<int>(std::nearbyint((24 + 185) * 1.2));
     const int width = static_cast<int>(std::nearbyint((168 + 129) * 1.05));
-    setFixedSize(width, height);
-    findChild<QGroupBox *>(QStringLiteral("GroupBox1"))->setGeometry(0, 0, width, height);
+    fixOuterSize(*this, {width, height}, true);
 }
 
 void TDens::FormActivate()

@@ -7,6 +7,9 @@
 void saveFileAtomically(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
+    // A folder that refuses the temporary file (read-only, the file itself
+    // writable): the file is written in place, the one way left to save it.
+    file.setDirectWriteFallback(true);
     // Unbuffered, so that a short write shows in write()'s result: a buffered
     // QSaveFile can commit a truncated file when the final flush falls short.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

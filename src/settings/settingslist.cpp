@@ -97,7 +97,21 @@ void SettingsList::load(const QString &path)
 
 void SettingsList::save(const QString &path) const
 {
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (asSingleLine(m_lines[i]) != m_lines[i])
+            throw InvalidOperationError("Settings line " + std::to_string(i) +
+                                        " holds a line break or NUL");
+    }
     saveFileAtomically(path, serialize(m_lines));
+}
+
+QString asSingleLine(QString text)
+{
+    for (QChar &c : text) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(u'\0'))
+            c = QLatin1Char(' ');
+    }
+    return text;
 }
 
 QString programDir()

@@ -38,12 +38,18 @@ public:
     /// when it cannot be read; the list is then left as it was.
     void load(const QString &path);
     /// Writes the whole list to \a path, replacing the file atomically. Throws
-    /// FileError; a failed write leaves the previous file whole.
+    /// FileError; a failed write leaves the previous file whole. A line holding
+    /// CR, LF or NUL would split or end a line of the file: such a list is
+    /// refused with InvalidOperationError before the file is touched.
     void save(const QString &path) const;
 
 private:
     QStringList m_lines;
 };
+
+/// \a text with every CR, LF and NUL turned into a blank: what may stand on
+/// one settings line. Never throws.
+QString asSingleLine(QString text);
 
 /// The settings file's name, next to the program.
 inline QString settingsFileName()

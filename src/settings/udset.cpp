@@ -1,6 +1,8 @@
 #include "udset.h"
 
+#include "settings/settingslist.h"
 #include "shell/shell.h"
+#include "shell/windowframe.h"
 #include "single/form1.h"
 
 #include <QCheckBox>
@@ -10,22 +12,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 
 TUDSet::TUDSet(Shell &shell, QWidget *parent) : QDialog(parent), m_shell(shell)
 {
     setObjectName(QStringLiteral("UDSet"));
-    // The fixed design was laid out for a small 8-point face.
-    QFont small = font();
-    small.setPointSize(8);
-    setFont(small);
+    useDesignFace(*this);
     setWindowTitle(appTitle());
     setModal(true);
     resize(332, 167);
 
     auto *GroupBox1 = new QGroupBox(QStringLiteral("Set User Defined Labels"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto *fill = new QVBoxLayout(this); // the group fills the window
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(GroupBox1);
     auto *Label1 = new QLabel(QStringLiteral("User Defined type 1"), GroupBox1);
     // The two captions fill their place to the field exactly: a narrower cut.
     QFont narrow = font();
@@ -77,8 +80,7 @@ void TUDSet::FormCreate()
 {
     const int height = static_cast<int>(std::nearbyint((88 + 41) * 1.25));
     const int width = static_cast<int>(std::nearbyint((8 + 305) * 1.05));
-    setFixedSize(width, height);
-    findChild<QGroupBox *>(QStringLiteral("GroupBox1"))->setGeometry(0, 0, width, height);
+    fixOuterSize(*this, {width, height}, false);
     move(345, 269); // its design position, not centred
 }
 
@@ -92,8 +94,9 @@ void TUDSet::keyPressEvent(QKeyEvent *event)
 void TUDSet::Button1Click()
 {
     SettingsList &settings = m_shell.form1->settings();
-    settings.setLine(10, Edit1->text());
-    settings.setLine(11, Edit2->text());
+    // A pasted line break must not split the settings file's lines.
+    settings.setLine(10, asSingleLine(Edit1->text()));
+    settings.setLine(11, asSingleLine(Edit2->text()));
     m_shell.form1->ShowSettingsLabels();
     if (CheckBox1->isChecked())
         m_shell.form1->SaveSettings();

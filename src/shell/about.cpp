@@ -1,6 +1,7 @@
 #include "about.h"
 
 #include "shell/shell.h"
+#include "shell/windowframe.h"
 
 #include <QFrame>
 #include <QImageReader>
@@ -37,7 +38,7 @@ void Tabout::FormCreate()
     // The size from the picture's header; the picture itself is decoded when
     // the box is first shown.
     const QSize picture = QImageReader(pictureFile()).size();
-    setFixedSize(picture.width() + 15, picture.height() + 35);
+    fixOuterSize(*this, {picture.width() + 15, picture.height() + 35}, true);
 }
 
 QString Tabout::pictureFile()

@@ -7,9 +7,7 @@
 #include "shell/about.h"
 #include "shell/shell.h"
 #include "single/form1.h"
-
-#include <QGuiApplication>
-#include <QScreen>
+#include "shell/windowframe.h"
 
 static void initResources()
 {
@@ -65,15 +63,4 @@ void Program::showMainWindow()
 {
     centreOnScreen(*form1);
     form1->show();
-}
-
-void centreOnScreen(QWidget &window)
-{
-    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QSize size =
-        window.frameGeometry().size().isValid() ? window.frameGeometry().size() : window.size();
-    window.move(area.center() - QPoint(size.width() / 2, size.height() / 2));
 }

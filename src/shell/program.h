@@ -33,7 +33,3 @@ public:
 private:
     Shell &m_shell;
 };
-
-/// Centres \a window on its screen.
-class QWidget;
-void centreOnScreen(QWidget &window);

@@ -58,16 +58,22 @@ void QtPlatform::execModal(QDialog &dialog)
     dialog.exec();
 }
 
-std::optional<QString> QtPlatform::fileName(const FileDialog &settings, bool save)
+void prepareFileDialog(QFileDialog &dialog, const Platform::FileDialog &settings, bool save)
 {
-    QFileDialog dialog;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setDirectory(settings.directory);
     dialog.setNameFilter(QStringLiteral("%1 (%2)").arg(settings.typeLabel, settings.presetName));
     dialog.setDefaultSuffix(settings.defaultExtension);
     dialog.selectFile(settings.presetName);
+}
+
+std::optional<QString> QtPlatform::fileName(const FileDialog &settings, bool save)
+{
+    QFileDialog dialog;
+    prepareFileDialog(dialog, settings, save);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

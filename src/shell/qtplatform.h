@@ -14,6 +14,11 @@ class PulseSpeaker;
 /// support, without a dialog. Throws PrinterError.
 void printOnDefaultPrinter(const Platform::PageDrawer &draw);
 class HelpViewer;
+class QFileDialog;
+
+/// Sets up \a dialog as the string-set dialogs are: the one file-type entry
+/// reads the label alone (".set", "set"), without the pattern after it.
+void prepareFileDialog(QFileDialog &dialog, const Platform::FileDialog &settings, bool save);
 
 /// The platform of the running program, on Qt: message boxes, Qt's file
 /// dialogs, the system clipboard, the default printer through Qt's print

@@ -11,6 +11,7 @@
 #include "shell/dropdownlist.h"
 #include "shell/shell.h"
 #include "shell/spinedit.h"
+#include "shell/windowframe.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -75,6 +76,8 @@ TForm1::TForm1(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell(she
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(appTitle());
+    setFixedBorderFlags(*this);
+    useDesignFace(*this);
     buildControls();
     buildMenus();
     // A fixed border: the client area keeps its designed size.

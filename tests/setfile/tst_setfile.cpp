@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <functional>
 
@@ -248,6 +250,13 @@ void TestSetFile::layoutOfAFile()
     QVERIFY_THROWS_EXCEPTION(FileError, detectFileLayout(missing));
     QVERIFY_THROWS_EXCEPTION(FileError, readSetFileBytes(missing));
     QVERIFY_THROWS_EXCEPTION(FileError, readSetFileBytes(dir.path()));
+
+    // Only regular files are opened: a pipe would wait for a writer for ever.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.set"));
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QCOMPARE(detectFileLayout(pipe), Layout::Incompatible);
+    QCOMPARE(detectFileLayout(dir.path()), Layout::Incompatible);
+    QVERIFY_THROWS_EXCEPTION(FileError, readSetFileBytes(pipe));
 }
 
 void TestSetFile::savedFileLayout()

@@ -4,7 +4,11 @@
 #include "settings/udset.h"
 #include "single/form1.h"
 
+#include "settings/settingslist.h"
+
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +60,7 @@ private slots:
     void restoreDefaultsReloadsTheFile();
     void cancelForgetsTheTypedText();
     void namesDialog();
+    void pastedLineBreaksInNames();
 };
 
 void TestDialogs::densitySizes()
@@ -230,6 +235,28 @@ void TestDialogs::namesDialog()
                  QStringLiteral("typed"));
         click(d, "Button2");
     });
+}
+
+// A name pasted with a line break in it would give the settings file a
+// fourteenth line: at the next start the names shift and the hints go off.
+void TestDialogs::pastedLineBreaksInNames()
+{
+    f.start();
+    openNames([&](QDialog &d) {
+        auto *edit = d.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+        edit->setFocus();
+        edit->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Wound\r\nsilk"));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        d.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(true);
+        click(d, "Button1");
+    });
+    QCOMPARE(label("Label13"), QStringLiteral("Wound  silk"));
+    const QStringList lines = SettingsList::parse(f.readFile(QStringLiteral("pelloq32.ini")));
+    QCOMPARE(lines.size(), 13);
+    QCOMPARE(lines.at(10), QStringLiteral("Wound  silk"));
+    QCOMPARE(lines.at(11), QStringLiteral("Edit2"));
+    QCOMPARE(lines.at(12), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestDialogs)

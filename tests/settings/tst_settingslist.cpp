@@ -1,5 +1,6 @@
 #include "physics/errors.h"
 #include "support/diskfull.h"
+#include "support/ordinaryuser.h"
 #include "support/testfiles.h"
 #include "settings/cp1252.h"
 #include "settings/settingslist.h"
@@ -22,6 +23,10 @@ private slots:
     void loadAndSave();
     void loadFailures();
     void failedSaveKeepsThePreviousFile();
+    void lineBreaksAreRefused_data();
+    void lineBreaksAreRefused();
+    void readOnlyFolder_data();
+    void readOnlyFolder();
 };
 
 void TestSettingsList::parse_data()
@@ -144,6 +149,77 @@ void TestSettingsList::failedSaveKeepsThePreviousFile()
     // A folder that does not exist.
     QVERIFY_THROWS_EXCEPTION(FileError,
                              list.save(dir.filePath(QStringLiteral("no/such/dir/x.ini"))));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{settingsFileName()});
+}
+
+void TestSettingsList::lineBreaksAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("asOneLine");
+    QTest::newRow("CR LF") << "Wound\r\nsilk"
+                           << "Wound  silk";
+    QTest::newRow("lone LF") << "Wound\nsilk"
+                             << "Wound silk";
+    QTest::newRow("lone CR at the end") << "Wound\r"
+                                        << "Wound ";
+    QTest::newRow("NUL") << QString(QStringLiteral("Wound") + QChar(u'\0') + QStringLiteral("silk"))
+                         << "Wound silk";
+}
+
+// A line holding a line break would give the file a fourteenth line and shift
+// every line after it; the writer refuses it and leaves the file alone.
+void TestSettingsList::lineBreaksAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, asOneLine);
+    QCOMPARE(asSingleLine(name), asOneLine);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(settingsFileName());
+    SettingsList list = SettingsList::defaults();
+    list.save(path);
+    const QByteArray before = readAll(path);
+    list.setLine(10, name);
+    QVERIFY_THROWS_EXCEPTION(InvalidOperationError, list.save(path));
+    QCOMPARE(readAll(path), before);
+
+    list.setLine(10, asSingleLine(name));
+    list.save(path);
+    QCOMPARE(SettingsList::parse(readAll(path)).size(), 13);
+    QCOMPARE(SettingsList::parse(readAll(path)).at(10), asOneLine);
+}
+
+void TestSettingsList::readOnlyFolder_data()
+{
+    QTest::addColumn<bool>("fileWritable");
+    QTest::newRow("writable file") << true;
+    QTest::newRow("read-only file") << false;
+}
+
+// A folder that refuses the temporary file beside the settings: a writable
+// file is written in place, whole; a read-only one fails and stays as it was.
+void TestSettingsList::readOnlyFolder()
+{
+    QFETCH(bool, fileWritable);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(settingsFileName());
+    const QByteArray previous("0.5\r\nold\r\n");
+    writeAll(path, previous);
+    QFile::setPermissions(path,
+                          fileWritable ? QFile::Permissions(0x6666) : QFile::Permissions(0x4444));
+    QFile::setPermissions(dir.path(), QFile::Permissions(0x5555));
+
+    const SettingsList list = SettingsList::defaults();
+    {
+        AsOrdinaryUser user;
+        QVERIFY(AsOrdinaryUser::isOrdinary());
+        if (fileWritable)
+            list.save(path);
+        else
+            QVERIFY_THROWS_EXCEPTION(FileError, list.save(path));
+    }
+    QFile::setPermissions(dir.path(), QFile::Permissions(0x7755));
+    QCOMPARE(readAll(path), fileWritable ? SettingsList::serialize(list.lines()) : previous);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{settingsFileName()});
 }
 

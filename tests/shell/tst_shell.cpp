@@ -3,7 +3,9 @@
 #include "list/list.h"
 #include "physics/errors.h"
 #include "physics/pitch.h"
+#include "settings/dens.h"
 #include "settings/settingslist.h"
+#include "settings/udset.h"
 #include "shell/about.h"
 #include "shell/dropdownlist.h"
 #include "single/form1.h"
@@ -38,6 +40,7 @@ private slots:
     void hintsToggleSavesRunChanges();
     void helpAndAbout();
     void everyNoteListHoldsTheScale();
+    void fixedBorders();
 };
 
 void TestShell::errorGuardReportsOnceAndGoesOn()
@@ -177,6 +180,25 @@ void TestShell::everyNoteListHoldsTheScale()
             items << notes->itemText(i);
         QVERIFY2(items == NoteNames(), qPrintable(notes->objectName()));
     }
+}
+
+// What the window manager is asked for: the two main windows may be
+// minimised, never maximised or resized; the client areas offscreen, where
+// no frame exists, take the outer sizes of the designs.
+void TestShell::fixedBorders()
+{
+    f.start();
+    QWidget *list = f.program().list.get();
+    for (QWidget *w : {static_cast<QWidget *>(form()), list}) {
+        const Qt::WindowFlags flags = w->windowFlags();
+        QVERIFY2(flags.testFlag(Qt::WindowMinimizeButtonHint), qPrintable(w->objectName()));
+        QVERIFY2(!flags.testFlag(Qt::WindowMaximizeButtonHint), qPrintable(w->objectName()));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+    }
+    QCOMPARE(list->size(), QSize(804, 493));
+    QCOMPARE(f.program().dens->size(), QSize(312, 251));
+    QCOMPARE(f.program().udset->size(), QSize(329, 161));
+    QCOMPARE(f.program().about->size(), QSize(515, 360));
 }
 
 QTEST_MAIN(TestShell)

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "physics/stringob.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+class SettingsList;
+
+// Figures of a string set beyond the gauges: how near each string works to
+// its breaking point, the load on the bridge, and the same set at another
+// pitch standard. Everything in long double, in the order the formulas are
+// written; nothing here rounds for display.
+namespace analysis {
+
+inline constexpr int kMaterials = 6;
+inline constexpr int kCourses = 14;
+/// Ratio of breaking stress from which a string is "risky".
+inline constexpr long double kDefaultWarningRatio = 0.85L;
+
+/// What a material stands: the f·L at which a string of it breaks whatever
+/// its diameter (Hz·m), and the thickest plain string that still sounds well
+/// (mm). Either may be unknown.
+struct MaterialLimit
+{
+    std::optional<long double> breakingIndex;
+    std::optional<long double> maxDiameter;
+
+    friend bool operator==(const MaterialLimit &, const MaterialLimit &) = default;
+};
+using MaterialLimits = std::array<MaterialLimit, kMaterials>;
+
+/// Breaking index (Hz·m) of a material of tensile strength \a strengthMPa
+/// (MPa) and density \a densityGcm3 (g/cm3): ½·√(σ/ρ) in SI units. Throws
+/// InvalidOperationError unless both are above 0.
+long double breakingIndexFromStrength(long double strengthMPa, long double densityGcm3);
+
+/// The published figures: gut 260 Hz·m (the average breaking f·L measured by
+/// a string maker) and at most 1.75 mm plain; nylon from 300 MPa at 1140
+/// kg/m3, PVF from 413 MPa at 1790 kg/m3; Nylgut as gut; the two
+/// user-defined materials unknown.
+MaterialLimits defaultMaterialLimits();
+
+/// Working index f·L (Hz·m) of a string sounding \a frequencyHz over
+/// \a lengthCm centimetres.
+long double workingIndex(long double frequencyHz, long double lengthCm);
+
+/// Ratio of the string's stress to its breaking stress, (WI/BI)^2. Throws
+/// InvalidOperationError for a breaking index of 0 or below.
+long double breakingRatio(long double workingIndex, long double breakingIndex);
+
+enum class Band
+{
+    Unknown, ///< the material's breaking index is not known
+    Safe,    ///< below the warning ratio
+    Risky,   ///< from the warning ratio up to 1
+    Breaks,  ///< 1 and above
+};
+
+/// The band of \a ratio against \a warningRatio.
+Band bandOf(std::optional<long double> ratio, long double warningRatio);
+
+enum class Retune
+{
+    KeepTensions, ///< the tensions stay, the diameters follow the new pitch
+    KeepGauges,   ///< the diameters stay, the tensions follow the new pitch
+};
+
+/// One string of the set.
+struct StringFigures
+{
+    int course = 0;      ///< 1 to 14
+    bool octave = false; ///< the octave string of its course, else the fundamental
+    int note = -1;       ///< index into the note list
+    int material = -1;   ///< 0 to 5
+    bool diapason = false;
+    int lengthCm = 0;
+    /// False when the figures cannot be computed (a density that is no
+    /// number, a length of 0): only the fields above hold.
+    bool computed = false;
+    long double frequency = 0;    ///< Hz
+    long double tension = 0;      ///< N
+    long double diameter = 0;     ///< mm
+    long double workingIndex = 0; ///< Hz·m
+    std::optional<long double> ratio;
+    Band band = Band::Unknown;
+    bool thick = false; ///< thicker than the material's plain maximum
+};
+
+/// What the analysis reads besides the courses.
+struct Conditions
+{
+    MaterialLimits limits = defaultMaterialLimits();
+    long double warningRatio = kDefaultWarningRatio;
+    /// Another a' (Hz) than the courses' own, and what is kept when retuning.
+    std::optional<int> retuneTo;
+    Retune retune = Retune::KeepTensions;
+};
+
+/// One row per string that exists, in course order, the fundamental before
+/// the octave string: a course with a note and a fundamental material has a
+/// fundamental, and an octave string when it also has an octave material.
+/// Tensions and diameters are those of the list (the record's tensions, the
+/// diameters of Diam and Odiam); retuned, they follow Conditions::retune.
+/// Never throws: a string whose figures fail is kept with computed false.
+std::vector<StringFigures> analyseStrings(std::span<const stringOb> courses,
+                                          const SettingsList &settings,
+                                          const Conditions &conditions);
+
+/// Strings a course carries on its fundamental by default: 1 on course 1 and
+/// on a course with an octave string, else 2 (a unison pair).
+int defaultFundamentalStrings(int course, bool hasOctave);
+
+struct Totals
+{
+    int strings = 0;      ///< every string on the instrument
+    long double load = 0; ///< N, the sum of every string's tension
+    std::optional<long double> highestRatio;
+    int highestRow = -1; ///< row of the highest ratio, -1 without one
+};
+
+/// The totals of \a rows, with \a fundamentalStrings[course - 1] strings on
+/// each fundamental (each octave string counts once).
+Totals totalsOf(std::span<const StringFigures> rows, std::span<const int> fundamentalStrings);
+
+enum class TensionUnit
+{
+    Newton,
+    KilogramForce,
+    PoundForce,
+};
+enum class DiameterUnit
+{
+    Millimetre,
+    Inch,
+    Thou,
+};
+
+/// \a newtons in \a unit (1 kgf = 9.80665 N, 1 lbf = 4.4482216152605 N).
+long double tensionIn(long double newtons, TensionUnit unit);
+/// \a millimetres in \a unit (1 inch = 25.4 mm, 1 thou = 0.001 inch).
+long double diameterIn(long double millimetres, DiameterUnit unit);
+/// Decimals a diameter is shown with in \a unit: 2 in mm, 3 in inches, 1 in thou.
+int diameterDecimals(DiameterUnit unit);
+QString unitName(TensionUnit unit);
+QString unitName(DiameterUnit unit);
+
+} // namespace analysis

@@ -1,0 +1,202 @@
+#include "table.h"
+
+#include "physics/errors.h"
+#include "physics/numtext.h"
+
+#include <QByteArray>
+
+namespace analysis {
+
+namespace {
+
+QString number(long double value, int decimals, const TableOptions &options)
+{
+    try {
+        return options.dotDecimals ? RealToDotText(value, decimals)
+                                   : RealToText(value, decimals).trimmed();
+    } catch (const AppError &) {
+        return QStringLiteral("?");
+    }
+}
+
+QString nameAt(const QStringList &names, int index)
+{
+    return index >= 0 && index < names.size() ? names.at(index) : QString();
+}
+
+QString percent(long double ratio)
+{
+    return RealToDotText(ratio * 100.0L, 0);
+}
+
+QString tooltipOf(const StringFigures &row, const TableOptions &options)
+{
+    const MaterialLimit *limit =
+        row.material >= 0 && row.material < kMaterials ? &options.limits[row.material] : nullptr;
+    QStringList parts;
+    if (row.computed && row.ratio) {
+        // Safe, risky or breaking by the same warning as the status column.
+        const QString at = percent(*row.ratio);
+        switch (bandOf(row.ratio, options.warningRatio)) {
+        case Band::Safe:
+            parts << QStringLiteral("Works at %1 % of its breaking stress: a long life can be "
+                                    "expected.")
+                         .arg(at);
+            break;
+        case Band::Risky:
+            parts << QStringLiteral("Works at %1 % of its breaking stress, above the warning at "
+                                    "%2 %: it may break within hours or days. A lower pitch, a "
+                                    "shorter string or a stronger material helps.")
+                         .arg(at, percent(options.warningRatio));
+            break;
+        case Band::Breaks:
+            parts << QStringLiteral("Works at %1 % of its breaking stress: a string of this "
+                                    "material breaks before it reaches this pitch at this "
+                                    "length, whatever its gauge.")
+                         .arg(at);
+            break;
+        case Band::Unknown:
+            break;
+        }
+    } else if (row.computed) {
+        parts << QStringLiteral("The breaking index of this material is not known: set it in "
+                                "the material limits to see how near it works to breaking.");
+    } else {
+        parts << QStringLiteral("This string cannot be computed (see the list window).");
+    }
+    if (row.thick && limit && limit->maxDiameter) {
+        parts << QStringLiteral("Thicker than %1 mm, the thickest plain string of this material "
+                                "that still sounds well: a loaded or wound bass is the usual "
+                                "choice here.")
+                     .arg(RealToDotText(*limit->maxDiameter, 2));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+void csvLine(QByteArray &out, const QStringList &fields)
+{
+    QStringList quoted;
+    for (const QString &f : fields)
+        quoted << csvField(f);
+    out += quoted.join(QLatin1Char(',')).toUtf8();
+    out += "\r\n";
+}
+
+} // namespace
+
+QString bandName(Band band)
+{
+    switch (band) {
+    case Band::Safe:
+        return QStringLiteral("safe");
+    case Band::Risky:
+        return QStringLiteral("risky");
+    case Band::Breaks:
+        return QStringLiteral("breaks");
+    case Band::Unknown:
+        break;
+    }
+    return QString();
+}
+
+Table makeTable(std::span<const StringFigures> rows, std::span<const StringFigures> retuned,
+                const QStringList &noteNames, const QStringList &materialNames, int retunedAHz,
+                Retune retune, const TableOptions &options)
+{
+    const bool isRetuned = !retuned.empty() && retuned.size() == rows.size();
+    const QString tUnit = unitName(options.tensionUnit);
+    const QString dUnit = unitName(options.diameterUnit);
+    const int dDecimals = diameterDecimals(options.diameterUnit);
+    const int tDecimals = options.tensionUnit == TensionUnit::Newton ? 1 : 2;
+
+    Table t;
+    t.headers = {QStringLiteral("Course"),
+                 QStringLiteral("String"),
+                 QStringLiteral("Note"),
+                 QStringLiteral("Frequency (Hz)"),
+                 QStringLiteral("Length (cm)"),
+                 QStringLiteral("Material"),
+                 QStringLiteral("Tension (%1)").arg(tUnit),
+                 QStringLiteral("Diameter (%1)").arg(dUnit)};
+    if (isRetuned) {
+        t.headers << (retune == Retune::KeepGauges
+                          ? QStringLiteral("Tension at %1 (%2)").arg(retunedAHz).arg(tUnit)
+                          : QStringLiteral("Diameter at %1 (%2)").arg(retunedAHz).arg(dUnit))
+                  << QStringLiteral("Change (%)");
+    }
+    t.headers << QStringLiteral("Working index (Hz·m)") << QStringLiteral("% of breaking")
+              << QStringLiteral("Status");
+
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const StringFigures &o = rows[r];
+        const StringFigures &now = isRetuned ? retuned[r] : o;
+        QStringList c;
+        c << QString::number(o.course)
+          << (o.octave ? QStringLiteral("oct.") : QStringLiteral("fund."))
+          << nameAt(noteNames, o.note);
+        const bool computed = o.computed && now.computed;
+        c << (computed ? number(now.frequency, 2, options) : QString())
+          << QString::number(o.lengthCm) << nameAt(materialNames, o.material);
+        if (computed) {
+            c << number(tensionIn(o.tension, options.tensionUnit), tDecimals, options)
+              << number(diameterIn(o.diameter, options.diameterUnit), dDecimals, options);
+        } else {
+            c << QString() << QString();
+        }
+        if (isRetuned) {
+            if (computed) {
+                const bool gauges = retune == Retune::KeepGauges;
+                const long double before = gauges ? o.tension : o.diameter;
+                const long double after = gauges ? now.tension : now.diameter;
+                c << (gauges ? number(tensionIn(after, options.tensionUnit), tDecimals, options)
+                             : number(diameterIn(after, options.diameterUnit), dDecimals, options))
+                  << number((after / before - 1.0L) * 100.0L, 1, options);
+            } else {
+                c << QString() << QString();
+            }
+        }
+        const Band band = computed ? bandOf(now.ratio, options.warningRatio) : Band::Unknown;
+        QString status = bandName(band);
+        if (computed && now.thick)
+            status =
+                status.isEmpty() ? QStringLiteral("thick") : status + QStringLiteral(", thick");
+        c << (computed ? number(now.workingIndex, 1, options) : QString())
+          << (computed && now.ratio ? number(*now.ratio * 100.0L, 1, options) : QString())
+          << status;
+        t.cells.push_back(c);
+        t.bands.push_back(band);
+        t.thick.push_back(computed && now.thick);
+        t.tooltips.push_back(computed ? tooltipOf(now, options) : tooltipOf(o, options));
+    }
+    return t;
+}
+
+QByteArray toCsv(const std::vector<std::pair<QString, QString>> &header, const Table &table,
+                 const std::vector<std::pair<QString, QString>> &tail)
+{
+    QByteArray out;
+    for (const auto &[name, value] : header)
+        csvLine(out, {name, value});
+    out += "\r\n";
+    csvLine(out, table.headers);
+    for (const QStringList &row : table.cells)
+        csvLine(out, row);
+    if (!tail.empty()) {
+        out += "\r\n";
+        for (const auto &[name, value] : tail)
+            csvLine(out, {name, value});
+    }
+    return out;
+}
+
+} // namespace analysis

@@ -1,0 +1,118 @@
+#include "windowframe.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+static void centreFrame(QWidget &window, QSize outer);
+
+namespace {
+
+// Watches its window until the frame is known, then fits the client area so
+// that client and frame together make the outer size.
+class OuterSizeKeeper : public QObject
+{
+public:
+    OuterSizeKeeper(QWidget &window, QSize outer, bool centre)
+        : QObject(&window), m_window(window), m_outer(outer), m_centre(centre)
+    {
+        setObjectName(QStringLiteral("outerSizeKeeper"));
+        window.setFixedSize(outer); // until the frame is known, or for good without one
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+            fit();
+            break;
+        case QEvent::WindowActivate:
+            fit();
+            // Active, the window is managed for sure: a position asked for
+            // now is not overtaken by the window manager's own placing.
+            if (m_fitted && m_centre)
+                centreFrame(m_window, m_outer);
+            if (m_fitted)
+                m_window.removeEventFilter(this);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        if (m_fitted)
+            return;
+        const QWindow *handle = m_window.windowHandle();
+        if (!handle || !handle->isVisible())
+            return;
+        // The offscreen platform makes up a frame that nobody sees.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            return;
+        const QMargins frame = handle->frameMargins();
+        if (frame.isNull())
+            return; // not decorated yet, or never
+        m_fitted = true;
+        m_window.setFixedSize(m_outer -
+                              QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
+    }
+
+    QWidget &m_window;
+    QSize m_outer;
+    bool m_centre;
+    bool m_fitted = false;
+};
+
+} // namespace
+
+static void centreFrame(QWidget &window, QSize outer)
+{
+    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QPoint target = area.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    // Placed by its frame: the window manager then puts the frame's corner,
+    // not the client's, at the point, whether it has decorated the window
+    // yet or not.
+    if (QWindow *handle = window.windowHandle())
+        handle->setFramePosition(target);
+    else
+        window.move(target);
+}
+
+void fixOuterSize(QWidget &window, QSize outer, bool centre)
+{
+    new OuterSizeKeeper(window, outer, centre); // owned by the window
+}
+
+void centreOnScreen(QWidget &window)
+{
+    const QSize frame = window.frameGeometry().size();
+    centreFrame(window, frame.isValid() ? frame : window.size());
+}
+
+void useDesignFace(QWidget &window)
+{
+    QFont small = window.font();
+    small.setPointSize(8);
+    window.setFont(small);
+}
+
+void setFixedBorderFlags(QWidget &window)
+{
+    window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint);
+}

@@ -1,0 +1,383 @@
+#include "analysis/analysis.h"
+#include "analysis/preferences.h"
+#include "analysis/table.h"
+#include "physics/errors.h"
+#include "physics/numtext.h"
+#include "physics/pitch.h"
+#include "settings/settingslist.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace analysis;
+
+namespace {
+
+bool near(long double a, long double b, long double tolerance)
+{
+    return std::fabs(a - b) <= tolerance;
+}
+
+int noteIndex(const char *name)
+{
+    return NoteNames().indexOf(QLatin1String(name));
+}
+
+// A stopped course as the list window leaves it in Suggest mode at \a aHz.
+stringOb course(int lengthCm, int aHz, const char *note, int material, int octMaterial = -1)
+{
+    stringOb r;
+    r.init();
+    r.strLen = lengthCm;
+    r.diapLen = 100;
+    r.aHz = aHz;
+    r.pitchIdx = noteIndex(note);
+    r.fundMat = material;
+    r.octMat = octMaterial;
+    r.fundTen = Real6(35.0L);
+    r.octTen = Real6(26.0L);
+    r.diapFundTen = Real6(35.0L);
+    r.diapOctTen = Real6(30.0L);
+    return r;
+}
+
+} // namespace
+
+class TestAnalysis : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void handWorkedFigures_data();
+    void handWorkedFigures();
+    void bands_data();
+    void bands();
+    void breakingIndexes();
+    void refusedInputs();
+    void rowsOfASet();
+    void retuning();
+    void totals();
+    void units();
+    void tableTexts();
+    void csvFile();
+    void preferencesRoundTrip();
+};
+
+void TestAnalysis::handWorkedFigures_data()
+{
+    QTest::addColumn<int>("lengthCm");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("workingIndex"); // one decimal
+    QTest::addColumn<QString>("ratio");        // three decimals
+    QTest::addColumn<int>("band");
+
+    // g' at 440 is 391.995 Hz; 391.995 x 0.60 = 235.197; (235.197 / 260)^2 = 0.8183.
+    QTest::newRow("60 cm g' gut") << 60 << "g'"
+                                  << "235.2"
+                                  << "0.818" << int(Band::Safe);
+    // f' is 349.228 Hz; x 0.70 = 244.460; (244.460 / 260)^2 = 0.8840.
+    QTest::newRow("70 cm f' gut") << 70 << "f'"
+                                  << "244.5"
+                                  << "0.884" << int(Band::Risky);
+    // a' at 67 cm: 294.8; (294.8 / 260)^2 = 1.2856.
+    QTest::newRow("67 cm a' gut") << 67 << "a'"
+                                  << "294.8"
+                                  << "1.286" << int(Band::Breaks);
+}
+
+void TestAnalysis::handWorkedFigures()
+{
+    QFETCH(int, lengthCm);
+    QFETCH(QString, note);
+    QFETCH(QString, workingIndex);
+    QFETCH(QString, ratio);
+    QFETCH(int, band);
+    const stringOb r = course(lengthCm, 440, note.toLatin1().constData(), 0);
+    const std::vector<StringFigures> rows =
+        analyseStrings(std::span(&r, 1), SettingsList::defaults(), Conditions{});
+    QCOMPARE(rows.size(), std::size_t{1});
+    const StringFigures &s = rows.front();
+    QVERIFY(s.computed);
+    QCOMPARE(RealToText(s.workingIndex, 1), workingIndex);
+    QVERIFY(s.ratio);
+    QCOMPARE(RealToText(*s.ratio, 3), ratio);
+    QCOMPARE(int(s.band), band);
+    QCOMPARE(s.tension, 35.0L);
+    QCOMPARE(s.diameter, r.Diam(SettingsList::defaults()));
+}
+
+void TestAnalysis::bands_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("band");
+    QTest::newRow("well below") << 0.5 << int(Band::Safe);
+    QTest::newRow("just below the warning") << 0.8499 << int(Band::Safe);
+    QTest::newRow("at the warning") << 0.85 << int(Band::Risky);
+    QTest::newRow("just below breaking") << 0.9999 << int(Band::Risky);
+    QTest::newRow("at breaking") << 1.0 << int(Band::Breaks);
+    QTest::newRow("beyond") << 1.7 << int(Band::Breaks);
+}
+
+void TestAnalysis::bands()
+{
+    QFETCH(double, ratio);
+    QFETCH(int, band);
+    // The warning ratio as the same double, so that "at the warning" is exact.
+    QCOMPARE(int(bandOf(static_cast<long double>(ratio), static_cast<long double>(0.85))), band);
+    QCOMPARE(int(bandOf(std::nullopt, 0.85L)), int(Band::Unknown));
+}
+
+void TestAnalysis::breakingIndexes()
+{
+    // ½·√(300e6 / 1140) = 256.50; ½·√(413e6 / 1790) = 240.17.
+    QCOMPARE(RealToText(breakingIndexFromStrength(300.0L, 1.14L), 1), QStringLiteral("256.5"));
+    QCOMPARE(RealToText(breakingIndexFromStrength(413.0L, 1.79L), 1), QStringLiteral("240.2"));
+    const MaterialLimits limits = defaultMaterialLimits();
+    QCOMPARE(limits[0], (MaterialLimit{260.0L, 1.75L}));
+    QCOMPARE(RealToText(*limits[1].breakingIndex, 1), QStringLiteral("256.5"));
+    QCOMPARE(RealToText(*limits[2].breakingIndex, 1), QStringLiteral("240.2"));
+    QCOMPARE(limits[3], (MaterialLimit{260.0L, std::nullopt}));
+    QCOMPARE(limits[4], MaterialLimit{});
+    QCOMPARE(limits[5], MaterialLimit{});
+}
+
+void TestAnalysis::refusedInputs()
+{
+    QVERIFY_THROWS_EXCEPTION(InvalidOperationError, breakingRatio(200.0L, 0.0L));
+    QVERIFY_THROWS_EXCEPTION(InvalidOperationError, breakingRatio(200.0L, -260.0L));
+    QVERIFY_THROWS_EXCEPTION(InvalidOperationError, breakingIndexFromStrength(0.0L, 1.1L));
+    QVERIFY_THROWS_EXCEPTION(InvalidOperationError, breakingIndexFromStrength(300.0L, -1.0L));
+}
+
+// Which strings exist, in which order, and what a string that cannot be
+// computed or has no known limits gives.
+void TestAnalysis::rowsOfASet()
+{
+    std::array<stringOb, kCourses> set;
+    for (stringOb &r : set)
+        r.init();
+    set[0] = course(60, 440, "g'", 0, 0); // fundamental and octave
+    set[1] = course(60, 440, "d'", -1);   // no material: no string
+    set[2] = course(60, 440, "a", 4);     // user-defined: no limits
+    set[6] = course(60, 440, "G'", 0, 1); // a diapason, thick in gut
+    set[6].isDiap = 1;
+    set[7] = course(0, 440, "C", 0); // length 0: not computable
+    SettingsList settings = SettingsList::defaults();
+    const std::vector<StringFigures> rows = analyseStrings(set, settings, Conditions{});
+    QCOMPARE(rows.size(), std::size_t{6});
+    QCOMPARE((std::pair{rows[0].course, rows[0].octave}), (std::pair{1, false}));
+    QCOMPARE((std::pair{rows[1].course, rows[1].octave}), (std::pair{1, true}));
+    QCOMPARE(rows[1].frequency, 2.0L * set[0].freq());
+    QCOMPARE(rows[1].tension, 26.0L);
+    QCOMPARE(rows[1].diameter, set[0].Odiam(settings));
+    QCOMPARE(rows[2].course, 3);
+    QVERIFY(rows[2].computed);
+    QVERIFY(!rows[2].ratio);
+    QCOMPARE(int(rows[2].band), int(Band::Unknown));
+    QVERIFY(!rows[2].thick);
+
+    const StringFigures &diapason = rows[3];
+    QVERIFY(diapason.diapason);
+    QCOMPARE(diapason.lengthCm, 100);
+    QCOMPARE(diapason.tension, 35.0L); // the diapason's tension
+    QCOMPARE(diapason.diameter, set[6].Diam(settings));
+    QVERIFY(diapason.diameter > 1.75L);
+    QVERIFY(diapason.thick);
+    QCOMPARE(rows[4].material, 1); // its octave string, nylon
+    QCOMPARE(rows[4].tension, 30.0L);
+    QVERIFY(!rows[4].thick); // no maximum known for nylon
+
+    QCOMPARE(rows[5].course, 8);
+    QVERIFY(!rows[5].computed);
+
+    // A density that is no number fails only the strings of that material.
+    settings.setLine(0, QStringLiteral("x"));
+    const std::vector<StringFigures> failed = analyseStrings(set, settings, Conditions{});
+    QCOMPARE(failed.size(), std::size_t{6});
+    QVERIFY(!failed[0].computed);
+    QVERIFY(failed[2].computed);
+    QVERIFY(failed[4].computed);
+}
+
+void TestAnalysis::retuning()
+{
+    const stringOb r = course(60, 440, "g'", 0);
+    const SettingsList settings = SettingsList::defaults();
+    Conditions keepGauges;
+    keepGauges.retuneTo = 415;
+    keepGauges.retune = Retune::KeepGauges;
+    const StringFigures g = analyseStrings(std::span(&r, 1), settings, keepGauges).front();
+    // (415 / 440)^2 = 0.8896: 35 N becomes 31.14 N on the same gauge.
+    QCOMPARE(RealToText(g.tension / 35.0L, 4), QStringLiteral("0.8896"));
+    QCOMPARE(RealToText(g.tension, 2), QStringLiteral("31.14"));
+    QCOMPARE(g.diameter, r.Diam(settings));
+    QCOMPARE(g.frequency, pitchFrequency(415, r.pitchIdx));
+    QCOMPARE(g.workingIndex, workingIndex(g.frequency, 60));
+
+    Conditions keepTensions = keepGauges;
+    keepTensions.retune = Retune::KeepTensions;
+    const StringFigures t = analyseStrings(std::span(&r, 1), settings, keepTensions).front();
+    stringOb at415 = r;
+    at415.aHz = 415;
+    QCOMPARE(t.tension, 35.0L);
+    QCOMPARE(t.diameter, at415.Diam(settings));
+    // The gauge grows as the pitch falls: d x 440 / 415.
+    QVERIFY(near(t.diameter, r.Diam(settings) * 440.0L / 415.0L, 1e-5L));
+
+    Conditions same;
+    same.retuneTo = 440;
+    same.retune = Retune::KeepGauges;
+    const StringFigures s = analyseStrings(std::span(&r, 1), settings, same).front();
+    QCOMPARE(s.tension, 35.0L);
+}
+
+void TestAnalysis::totals()
+{
+    // A 13-course lute, octave strings on courses 6 to 13, course 1 single.
+    std::array<stringOb, kCourses> set;
+    for (stringOb &r : set)
+        r.init();
+    const char *notes[13] = {"g'", "d'", "a", "f",   "c",  "G", "F",
+                             "E-", "D",  "C", "B'-", "A'", "G'"};
+    std::array<int, kCourses> counts{};
+    for (int i = 0; i < 13; ++i) {
+        set[i] = course(70, 415, notes[i], 0, i >= 5 ? 0 : -1);
+        counts[i] = defaultFundamentalStrings(i + 1, i >= 5);
+    }
+    const std::vector<StringFigures> rows =
+        analyseStrings(set, SettingsList::defaults(), Conditions{});
+    const Totals t = totalsOf(rows, counts);
+    QCOMPARE(t.strings, 25);
+    // 35 N on 1 + 4 x 2 + 8 fundamentals, 26 N on 8 octave strings.
+    QCOMPARE(t.load, 35.0L * 17 + 26.0L * 8);
+    QCOMPARE(t.highestRow, 0); // the chanterelle works hardest
+    QCOMPARE(*t.highestRatio, *rows[0].ratio);
+
+    // Strings per course changed in the table: course 2 single.
+    counts[1] = 1;
+    QCOMPARE(totalsOf(rows, counts).strings, 24);
+    QCOMPARE(totalsOf({}, counts).strings, 0);
+}
+
+void TestAnalysis::units()
+{
+    QCOMPARE(RealToText(tensionIn(35.0L, TensionUnit::KilogramForce), 4), QStringLiteral("3.5690"));
+    QCOMPARE(RealToText(tensionIn(35.0L, TensionUnit::PoundForce), 4), QStringLiteral("7.8683"));
+    QCOMPARE(tensionIn(35.0L, TensionUnit::Newton), 35.0L);
+    QCOMPARE(RealToText(diameterIn(0.38853L, DiameterUnit::Inch), 5), QStringLiteral("0.01530"));
+    QCOMPARE(RealToText(diameterIn(0.38853L, DiameterUnit::Thou), 1).trimmed(),
+             QStringLiteral("15.3"));
+    QCOMPARE(diameterIn(1.5L, DiameterUnit::Millimetre), 1.5L);
+}
+
+void TestAnalysis::tableTexts()
+{
+    std::array<stringOb, 2> set = {course(60, 440, "g'", 0, 0), course(70, 440, "f'", 0)};
+    const SettingsList settings = SettingsList::defaults();
+    const std::vector<StringFigures> rows = analyseStrings(set, settings, Conditions{});
+    Conditions at415;
+    at415.retuneTo = 415;
+    at415.retune = Retune::KeepGauges;
+    const std::vector<StringFigures> retuned = analyseStrings(set, settings, at415);
+    TableOptions options;
+    options.tensionUnit = TensionUnit::KilogramForce;
+    options.dotDecimals = true;
+    const QStringList materials = SettingsList::defaultLines().mid(6, 6);
+
+    const Table plain =
+        makeTable(rows, {}, NoteNames(), materials, 440, Retune::KeepGauges, options);
+    QCOMPARE(plain.headers.size(), 11);
+    QCOMPARE(plain.headers.at(6), QStringLiteral("Tension (kgf)"));
+    QCOMPARE(plain.cells.size(), std::size_t{3});
+    // 35 N = 3.57 kgf; 392.00 Hz; WI 235.2; 81.8 % of breaking.
+    QCOMPARE(plain.cells[0], (QStringList{"1", "fund.", "g'", "392.00", "60", "Gut / gut equiv",
+                                          "3.57", "0.39", "235.2", "81.8", "safe"}));
+    QCOMPARE(plain.cells[1].mid(0, 4), (QStringList{"1", "oct.", "g'", "783.99"}));
+    QCOMPARE(plain.cells[1].last(), QStringLiteral("breaks")); // the octave at 470 Hz·m
+    QCOMPARE(plain.cells[2].last(), QStringLiteral("risky"));
+    QCOMPARE(int(plain.bands[2]), int(Band::Risky));
+    QVERIFY(plain.tooltips[2].contains(QStringLiteral("88 % of its breaking stress")));
+    QVERIFY(plain.tooltips[1].contains(QStringLiteral("whatever its gauge")));
+
+    // Kept gauges at 415: the tension column beside the list's, and its change.
+    const Table table =
+        makeTable(rows, retuned, NoteNames(), materials, 415, Retune::KeepGauges, options);
+    QCOMPARE(table.headers.size(), 13);
+    QCOMPARE(table.headers.at(8), QStringLiteral("Tension at 415 (kgf)"));
+    QCOMPARE(table.cells[0].at(6), QStringLiteral("3.57"));
+    QCOMPARE(table.cells[0].at(8), QStringLiteral("3.17")); // 31.136 N = 3.17495 kgf
+    QCOMPARE(table.cells[0].at(9), QStringLiteral("-11.0"));
+    QCOMPARE(table.cells[0].at(3), QStringLiteral("369.72")); // 415 x 2^(-2/12)
+    QCOMPARE(table.cells[2].last(), QStringLiteral("safe"));  // f' is safe a semitone lower
+}
+
+void TestAnalysis::csvFile()
+{
+    Table t;
+    t.headers = {QStringLiteral("Course"), QStringLiteral("Material")};
+    t.cells = {{QStringLiteral("1"), QStringLiteral("Gut, roped")},
+               {QStringLiteral("2"), QStringLiteral("say \"silk\"")}};
+    const QByteArray csv = toCsv({{QStringLiteral("Description"), QStringLiteral("Lute à 6")}}, t,
+                                 {{QStringLiteral("Strings"), QStringLiteral("2")}});
+    QCOMPARE(csv, QByteArray("Description,Lute \xc3\xa0 6\r\n"
+                             "\r\n"
+                             "Course,Material\r\n"
+                             "1,\"Gut, roped\"\r\n"
+                             "2,\"say \"\"silk\"\"\"\r\n"
+                             "\r\n"
+                             "Strings,2\r\n"));
+    // Nothing but the headers for an instrument without strings.
+    Table empty;
+    empty.headers = t.headers;
+    QCOMPARE(toCsv({}, empty, {}), QByteArray("\r\nCourse,Material\r\n"));
+}
+
+void TestAnalysis::preferencesRoundTrip()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("analysis.ini"));
+    {
+        QSettings store(file, QSettings::IniFormat);
+        QCOMPARE(Preferences::load(store).limits, defaultMaterialLimits());
+    }
+    Preferences p;
+    p.limits[0].breakingIndex = 255.5L;
+    p.limits[3] = MaterialLimit{}; // cleared by the user: stays cleared
+    p.limits[4] = {breakingIndexFromStrength(350.0L, 1.2L), 2.0L};
+    p.warningRatio = 0.8L;
+    p.tensionUnit = TensionUnit::PoundForce;
+    p.diameterUnit = DiameterUnit::Thou;
+    {
+        QSettings store(file, QSettings::IniFormat);
+        p.save(store);
+    }
+    QSettings store(file, QSettings::IniFormat);
+    const Preferences back = Preferences::load(store);
+    QCOMPARE(back.limits, p.limits); // every digit kept
+    QCOMPARE(back.warningRatio, 0.8L);
+    QCOMPARE(int(back.tensionUnit), int(TensionUnit::PoundForce));
+    QCOMPARE(int(back.diameterUnit), int(DiameterUnit::Thou));
+
+    // Values that are no number in range keep their defaults.
+    store.setValue(QStringLiteral("materials/1/breakingIndex"), QStringLiteral("-3"));
+    store.setValue(QStringLiteral("warningRatio"), QStringLiteral("1.5"));
+    store.setValue(QStringLiteral("tensionUnit"), 7);
+    const Preferences odd = Preferences::load(store);
+    QVERIFY(!odd.limits[1].breakingIndex);
+    QCOMPARE(odd.warningRatio, kDefaultWarningRatio);
+    QCOMPARE(int(odd.tensionUnit), int(TensionUnit::Newton));
+
+    // A file in the way of the folder: the failure is reported.
+    QFile blocker(dir.filePath(QStringLiteral("in-the-way")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    QSettings blocked(dir.filePath(QStringLiteral("in-the-way/analysis.ini")),
+                      QSettings::IniFormat);
+    QVERIFY_THROWS_EXCEPTION(FileError, p.save(blocked));
+}
+
+QTEST_APPLESS_MAIN(TestAnalysis)
+#include "tst_analysis.moc"
