@@ -38,6 +38,8 @@ CONF
     $sudo lpadmin -d PDF
     $sudo cupsenable PDF
     $sudo cupsaccept PDF
+    # Ready only when the queue is the default printer.
+    lpstat -d | grep -q 'destination: PDF$' || { echo "the PDF queue is not the default printer" >&2; exit 1; }
     lpstat -d
     ;;
 stop)

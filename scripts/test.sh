@@ -2,20 +2,25 @@
 # Installs what the tests need, builds, and runs every test: the unit and GUI
 # tests (CTest, offscreen), the fuzz targets (clang, libFuzzer with ASan and
 # UBSan, bounded) and the end-to-end suites when present. Ends with one line
-# "N passed, N failed" counting every test run.
+# "N passed, N failed, N skipped" counting every test run; a skipped test is
+# neither passed nor failed. Exits non-zero when anything failed.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/mirravo32-xdg-$(id -u)}"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
-bash "$root/scripts/deps.sh" test || { echo "0 passed, 1 failed"; exit 1; }
+bash "$root/scripts/deps.sh" test || { echo "0 passed, 1 failed, 0 skipped"; exit 1; }
 
 passed=0
 failed=0
+skipped=0
 failures=()
+skips=()
 
-# Runs one CTest build directory and adds its counts to the totals.
+# Runs one CTest build directory and adds its counts to the totals. CTest
+# counts a skipped test in neither its passed share nor its failures, and
+# lists it as "(Skipped)" under "The following tests did not run:".
 run_ctest() {
     local label="$1" dir="$2"
     shift 2
@@ -27,11 +32,16 @@ run_ctest() {
         failed=$((failed + 1)); failures+=("$label: no tests ran")
         return
     fi
-    local nfail total
+    local nfail total nskip names
     nfail="$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")"
     total="$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$line")"
-    passed=$((passed + total - nfail)); failed=$((failed + nfail))
+    names="$(sed -n '/^The following tests did not run:/,/^$/p' "$log" |
+             sed -nE 's/^[[:space:]]*[0-9]+ - (.*) \((Skipped|Disabled)\)$/\1/p')"
+    nskip="$(grep -c . <<<"$names" || true)"
+    passed=$((passed + total - nfail - nskip)); failed=$((failed + nfail))
+    skipped=$((skipped + nskip))
     [ "$nfail" -ne 0 ] && failures+=("$label: $nfail failed")
+    [ "$nskip" -ne 0 ] && skips+=("$label: $(tr '\n' ' ' <<<"$names")")
 }
 
 build_dir() {
@@ -48,7 +58,15 @@ build_dir() {
 mkdir -p "$root/build"
 
 # The printing tests print for real, on a PDF queue of a private scheduler.
+# Where the printing system is installed (deps.sh installs it), a queue that
+# cannot be set up is a failure, and the printing tests then fail too.
 if bash "$root/scripts/cups-pdf.sh" start; then
+    export MIRRAVO_REQUIRE_PRINTER=1
+    trap 'bash "$root/scripts/cups-pdf.sh" stop' EXIT
+elif dpkg-query -W -f='${Status}\n' cups printer-driver-cups-pdf 2>/dev/null |
+        grep -c 'install ok installed' | grep -qx 2; then
+    echo "The printing system is installed but no PDF queue could be set up."
+    failed=$((failed + 1)); failures+=("printer setup: scripts/cups-pdf.sh start failed")
     export MIRRAVO_REQUIRE_PRINTER=1
     trap 'bash "$root/scripts/cups-pdf.sh" stop' EXIT
 else
@@ -60,13 +78,13 @@ if build_dir "tests" "$root/build/test" -DCMAKE_BUILD_TYPE=Release -DMIRRAVO_WER
     run_ctest "tests" "$root/build/test"
 fi
 
-echo "== GUI and end-to-end tests under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer"
+echo "== Core, GUI and end-to-end tests under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer"
 if build_dir "sanitizers" "$root/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRRAVO_SANITIZE=ON \
         -DMIRRAVO_BUILD_BENCH=OFF; then
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
-        run_ctest "sanitizers" "$root/build/asan" -L "gui|e2e" -LE printing
+        run_ctest "sanitizers" "$root/build/asan" -L "core|gui|e2e" -LE printing
 fi
 
 echo "== Fuzz targets (clang, libFuzzer, ASan, UBSan, ${MIRRAVO_FUZZ_SECONDS:-30} s each)"
@@ -78,7 +96,8 @@ fi
 
 echo
 echo "== Figures"
-grep -hE 'monkey: [0-9]+ actions done' "$root"/build/*/Testing/Temporary/LastTest.log 2>/dev/null | sed 's/^.*monkey:/monkey:/' || true
+grep -hE 'monkey: [0-9]+ (actions done|of [0-9]+ actions checked)' "$root"/build/*/Testing/Temporary/LastTest.log 2>/dev/null |
+    sed 's/^.*monkey:/monkey:/' || true
 python3 - "$root/build/fuzz/Testing/Temporary/LastTest.log" <<'PY' 2>/dev/null || true
 import re, sys
 log = open(sys.argv[1], errors="replace").read()
@@ -91,6 +110,7 @@ PY
 echo
 echo "== Summary"
 for f in "${failures[@]}"; do echo "FAILED: $f"; done
-[ "$failed" -eq 0 ] && echo "All tests passed."
-echo "$passed passed, $failed failed"
+for s in "${skips[@]}"; do echo "SKIPPED: $s"; done
+[ "$failed" -eq 0 ] && echo "No test failed."
+echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

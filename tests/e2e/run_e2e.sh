@@ -57,7 +57,8 @@ wait_file "$PROGRAM_DIR/lute.set"
 sleep 0.3
 [ "$(stat -c %s "$PROGRAM_DIR/lute.set")" -eq 1624 ] || fail "the set is not 1624 bytes"
 if [ -n "$PROBE" ]; then
-    "$PROBE" "$E2E_ART/expected.set" "$E2E_ART/expected-report.txt" >/dev/null 2>&1 || fail "the probe failed"
+    "$PROBE" "$E2E_ART/expected.set" "$E2E_ART/expected-report.txt" "$E2E_ART/expected-cleared-report.txt" \
+        >/dev/null 2>&1 || fail "the probe failed"
     cmp "$PROGRAM_DIR/lute.set" "$E2E_ART/expected.set" || fail "the saved set differs from the codec's"
 fi
 
@@ -69,6 +70,28 @@ shot clear-all-question "$BOX_WID"
 keys alt+y
 wait_gone '^Clear All$'
 shot cleared "$LIST_WID"
+# What the window holds now, read through the preview's Copy: no course is left.
+focus "$LIST_WID"
+keys F3
+sleep 0.8
+CLEARED_WID="$(xdotool search --onlyvisible --name '^Mirravo32$' | grep -v "^$MAIN_WID\$" | head -1)"
+[ -n "$CLEARED_WID" ] || fail "no preview window after Clear All"
+focus "$CLEARED_WID"
+printf 'stale' | xclip -selection clipboard
+keys ctrl+c
+sleep 0.5
+xclip -o -selection clipboard > "$E2E_ART/cleared-clipboard.txt" 2>/dev/null || fail "nothing on the clipboard after Clear All"
+grep -q '^String List For' "$E2E_ART/cleared-clipboard.txt" || fail "the report after Clear All was not copied"
+grep -q ' mm' "$E2E_ART/cleared-clipboard.txt" && fail "Clear All left courses in the report"
+if [ -n "$PROBE" ]; then
+    cmp "$E2E_ART/cleared-clipboard.txt" "$E2E_ART/expected-cleared-report.txt" ||
+        fail "the report after Clear All differs from a cleared window's"
+fi
+keys F3 # closes the preview again
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Mirravo32$' | grep -qx "$CLEARED_WID" || break
+    sleep 0.1
+done
 
 step "Ctrl+O opens the set again"
 focus "$LIST_WID"
@@ -107,6 +130,8 @@ if lpstat -d 2>/dev/null | grep -q 'destination:'; then
         sleep 0.2
     done
     [ "$(ls /root/PDF "$HOME/PDF" 2>/dev/null | wc -l)" -gt "$before" ] || fail "nothing was printed"
+elif [ -n "${MIRRAVO_REQUIRE_PRINTER:-}" ]; then
+    fail "no default printer; scripts/cups-pdf.sh start makes one"
 else
     echo "   (no default printer: printing skipped)"
 fi

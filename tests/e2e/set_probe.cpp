@@ -1,7 +1,8 @@
 // What the end-to-end suite's steps must give, made by the program's own
-// code on the offscreen platform: the set file saved after the steps and the
-// text report after the set has been cleared and opened again.
-//   set_probe <expected.set> <expected-report.txt>
+// code on the offscreen platform: the set file saved after the steps, the
+// text report after the set has been cleared and opened again, and the text
+// report of the cleared window.
+//   set_probe <expected.set> <expected-report.txt> [<expected-cleared-report.txt>]
 #include "guifixture.h"
 
 #include "list/list.h"
@@ -16,7 +17,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
         return 2;
     GuiFixture f;
     f.start();
@@ -43,6 +44,8 @@ int main(int argc, char *argv[])
     list->findChild<QAction *>(QStringLiteral("Save1"))->trigger();
     f.platform().answers.push_back(Platform::Answer::Yes);
     list->findChild<QAction *>(QStringLiteral("C1"))->trigger();
+    list->CopyTextReport();
+    const QString cleared = f.platform().clipboard;
     f.platform().fileNames.push_back(saved);
     list->findChild<QAction *>(QStringLiteral("Open1"))->trigger();
     list->CopyTextReport();
@@ -55,6 +58,12 @@ int main(int argc, char *argv[])
         return 1;
     outSet.write(set.readAll());
     outReport.write(f.platform().clipboard.toUtf8());
+    if (argc == 4) {
+        QFile outCleared(QString::fromLocal8Bit(argv[3]));
+        if (!outCleared.open(QIODevice::WriteOnly))
+            return 1;
+        outCleared.write(cleared.toUtf8());
+    }
     QStringList boxes;
     for (const auto &b : f.platform().boxes)
         boxes << b.text;

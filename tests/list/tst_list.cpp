@@ -923,7 +923,7 @@ void TestList::shortcuts()
     QCOMPARE(f.platform().helpRequests, QStringList{f.dir() + "Vardune.hlp#introduction"});
 
     QTest::keyClick(table, Qt::Key_P, Qt::ControlModifier);
-    QCOMPARE(f.platform().printedPages.size(), 1);
+    QCOMPARE(f.platform().pagesPrinted, 1);
 
     QTest::keyClick(table, Qt::Key_F3);
     QVERIFY(f.program().textView->isVisible());
@@ -1371,7 +1371,7 @@ void TestList::previewIsDrawn()
     preview->previewImage().fill(Qt::white);
     list()->DrawStringList(f.find<QPushButton>(preview, QStringLiteral("BitBtn2")));
     QVERIFY(hasInk(preview->previewImage()));
-    QVERIFY(f.platform().printedPages.isEmpty());
+    QCOMPARE(f.platform().pagesPrinted, 0);
 }
 
 void TestList::printing_data()
@@ -1388,13 +1388,13 @@ void TestList::printing()
     fillCourse(1, note("g'"));
     f.platform().printerAvailable = printer;
     action("Print1")->trigger();
-    QCOMPARE(f.platform().printedPages.size(), printer ? 1 : 0);
+    QCOMPARE(f.platform().pagesPrinted, printer ? 1 : 0);
     QCOMPARE(f.platform().takeBoxTexts(), printer ? QStringList() : QStringList{"invalid entry"});
     if (printer)
-        QVERIFY(hasInk(f.platform().printedPages.first()));
+        QVERIFY(hasInk(f.platform().lastPage));
     // The preview's Print button prints too.
     QTest::mouseClick(f.program().textView->printButton(), Qt::LeftButton);
-    QCOMPARE(f.platform().printedPages.size(), printer ? 2 : 0);
+    QCOMPARE(f.platform().pagesPrinted, printer ? 2 : 0);
     f.platform().takeBoxes();
 }
 

@@ -295,16 +295,21 @@ void TestStringOb::initAndCreation()
 
 void TestStringOb::noteTables()
 {
-    QCOMPARE(NoteNames().size(), kNoteCount);
-    QCOMPARE(NoteNames().at(0), QStringLiteral("g''"));
-    QCOMPARE(NoteNames().at(10), QStringLiteral("a'"));
-    QCOMPARE(NoteNames().at(12), QStringLiteral("g'"));
-    QCOMPARE(NoteNames().at(43), QStringLiteral("C"));
-    QCOMPARE(NoteNames().at(55), QStringLiteral("C'"));
+    // The whole scale, written out: a typo in one name would otherwise only
+    // show in a list nobody scrolls to.
+    // clang-format off
+    const QStringList names = {
+        "g''", "f''+", "f''", "e''", "e''-", "d''", "c''+", "c''", // 0 to 7
+        "b'", "b'-", "a'", "a'-", "g'", "f'+", "f'", "e'", "e'-", "d'", "c'+", "c'", // 8 to 19
+        "b", "b-", "a", "a-", "g", "f+", "f", "e", "e-", "d", "c+", "c", // 20 to 31
+        "B", "B-", "A", "A-", "G", "F+", "F", "E", "E-", "D", "C+", "C", // 32 to 43
+        "B'", "B'-", "A'", "A'-", "G'", "F'+", "F'", "E'", "E'-", "D'", "C'+", "C'", // 44 to 55
+    };
+    // clang-format on
+    QCOMPARE(names.size(), 56);
+    QCOMPARE(kNoteCount, 56);
+    QCOMPARE(NoteNames(), names);
     QCOMPARE(PitchStandards(), QStringList({"494", "466", "440", "415", "392"}));
-    // Twelve places is one octave.
-    for (int i = 0; i + 12 < kNoteCount; ++i)
-        QCOMPARE(NoteNames().at(i + 12).at(0).toLower(), NoteNames().at(i).at(0).toLower());
 }
 
 QTEST_APPLESS_MAIN(TestStringOb)

@@ -69,7 +69,7 @@ private slots:
 
         QTest::mouseClick(view()->findChild<QPushButton *>(QStringLiteral("BitBtn1")),
                           Qt::LeftButton);
-        QCOMPARE(f.platform().printedPages.size(), 1);
+        QCOMPARE(f.platform().pagesPrinted, 1);
 
         auto *print = view()->findChild<QPushButton *>(QStringLiteral("BitBtn1"));
         print->setFocus();

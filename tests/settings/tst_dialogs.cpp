@@ -146,21 +146,38 @@ void TestDialogs::densitySetAsDefaults()
 
 void TestDialogs::restoreDefaultsReloadsTheFile()
 {
-    f.start();
+    // A settings file that differs from the built-in defaults in every line
+    // the reload brings back, so that reloading it cannot pass for a reset.
+    const QStringList saved = {"1.5",  "1.2",         "1.9",         "1.25", "1.4",   "1.1", "Silk",
+                               "Wire", "Silver wire", "Copper wire", "Hemp", "Linen", "1"};
+    const QByteArray file = saved.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
+    f.start(file);
+    QCOMPARE(form()->settings().lines(), saved);
+    QCOMPARE(label("gutlab"), QStringLiteral("1.5"));
+    const QString savedGutDiam = field("gutDiam");
+
     openDensities([&](QDialog &d) {
         set(d, "Edit1", QStringLiteral("2"));
+        set(d, "Edit6", QStringLiteral("0.9"));
         click(d, "Button1");
     });
     QCOMPARE(label("gutlab"), QStringLiteral("2"));
-    form()->settings().setLine(10, QStringLiteral("Silk"));
+    QVERIFY(field("gutDiam") != savedGutDiam);
+    form()->settings().setLine(10, QStringLiteral("Gold"));
+    form()->settings().setLine(12, QStringLiteral("0"));
+
     openDensities([&](QDialog &d) {
         QCOMPARE(d.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), QStringLiteral("2"));
         click(d, "Button3");
         QVERIFY(!d.isVisible());
     });
-    QCOMPARE(label("gutlab"), QStringLiteral("1.36"));
-    QCOMPARE(label("Label13"), QStringLiteral("User Def 1")); // names come back too
-    QCOMPARE(field("gutDiam"), QStringLiteral(" 0.39"));
+    // The file's lines, not the built-in ones: densities, names and the
+    // hints flag alike; the main window recomputed with them.
+    QCOMPARE(form()->settings().lines(), saved);
+    QCOMPARE(label("gutlab"), QStringLiteral("1.5"));
+    QCOMPARE(label("Label13"), QStringLiteral("Hemp"));
+    QCOMPARE(field("gutDiam"), savedGutDiam);
+    QCOMPARE(f.readFile(QStringLiteral("pelloq32.ini")), file); // read, not written
 }
 
 void TestDialogs::cancelForgetsTheTypedText()

@@ -1,9 +1,10 @@
 #include "guifixture.h"
 
-#include "physics/errors.h"
-#include "settings/settingslist.h"
 #include "list/list.h"
+#include "physics/errors.h"
+#include "physics/pitch.h"
 #include "settings/dens.h"
+#include "settings/settingslist.h"
 #include "settings/udset.h"
 #include "shell/about.h"
 #include "shell/dropdownlist.h"
@@ -38,6 +39,7 @@ private slots:
     void hintsToggle();
     void hintsToggleSavesRunChanges();
     void helpAndAbout();
+    void everyNoteListHoldsTheScale();
     void fixedBorders();
 };
 
@@ -163,6 +165,21 @@ void TestShell::helpAndAbout()
     action("About1")->trigger();
     QCOMPARE(aboutSize, QSize(515, 360));
     QVERIFY(closedByClick);
+}
+
+void TestShell::everyNoteListHoldsTheScale()
+{
+    f.start();
+    // An index means the same note in both windows, in files and in reports.
+    QList<QComboBox *> lists{f.find<QComboBox>(form(), QStringLiteral("pitch"))};
+    for (int n = 1; n <= 14; ++n)
+        lists << f.find<QComboBox>(f.program().list.get(), QStringLiteral("pitch%1").arg(n));
+    for (const QComboBox *notes : lists) {
+        QStringList items;
+        for (int i = 0; i < notes->count(); ++i)
+            items << notes->itemText(i);
+        QVERIFY2(items == NoteNames(), qPrintable(notes->objectName()));
+    }
 }
 
 // What the window manager is asked for: the two main windows may be

@@ -1,22 +1,28 @@
 // A seeded stream of random user actions across both windows, the preview
 // and the dialogs, with every box, question and file dialog answered at
-// random. After every action: no box but the program's own messages, the
-// set is never left loading, and after a recalculation the course records
-// agree with the controls and no diameter stands beside an empty course.
+// random. After every action, without touching the program's state: no box
+// but the program's own messages, every error one of the program's own kinds
+// (a refused input, never a fault), the set never left loading, and the
+// course records and the shown diameters agree with the controls, unless a
+// set was just opened, an input refused or the settings changed; then they
+// must agree again once the window has settled.
 //   MONKEY_SEED=<n> MONKEY_ACTIONS=<n> tst_monkey   replays a run
 #include "guifixture.h"
 
 #include "list/list.h"
 #include "physics/errors.h"
 #include "physics/numtext.h"
+#include "physics/pitch.h"
 #include "report/textview.h"
 #include "setfile/setcodec.h"
+#include "settings/settingslist.h"
 #include "shell/dropdownlist.h"
 #include "shell/spinedit.h"
 #include "single/form1.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -32,6 +38,19 @@ const QStringList kOwnMessages = {
     "invalid entry",       "Invalid Entry!",         "NO TEXT HERE",
     "Pitch out of bounds", "frequency out of range", "No starting pitch!",
     "Incompatible File",   "Are you sure?",          "Filename already in use. Overwrite?"};
+
+// The program's refusals: what a user's numbers can raise anywhere, and what
+// a file can raise while it is being opened. Any other error is a fault.
+const QStringList kInputErrors = {"ConversionError", "DivisionByZeroError", "InvalidOperationError",
+                                  "OverflowError"};
+const QStringList kFileErrors = {"FileError", "ListIndexError"};
+
+// The least share of actions, in percent, after which the course records
+// and the shown diameters must agree with the controls.
+constexpr double kCheckedFloor = 80.0;
+// Actions in a row that could not be checked before the run mends the
+// densities and tensions.
+constexpr int kMendAfter = 20;
 
 const QStringList kTexts = {"",    "0",           "1",  "-1",   "35",  "35.00", "1,5",    "abc",
                             "1e9", "99999999999", "-0", " 40 ", "3.7", "12",    "\u266f", "1.36"};
@@ -113,6 +132,7 @@ private:
             if (save)
                 return pick(2) ? f.path(QStringLiteral("saved.set"))
                                : f.path(QStringLiteral("other.set"));
+            setOpened = true;
             return setFiles.at(pick(static_cast<int>(setFiles.size())));
         };
         p.anyModal = [this](QDialog &d) {
@@ -136,7 +156,9 @@ private:
     {
         QWidget *windows[] = {form(), list(), f.program().textView.get()};
         QWidget *w = windows[pick(3)];
-        if (!w->isVisible() || pick(10) == 0)
+        // A user acts in the active window: keys typed into a window that
+        // is not active would reach fields that never lose the focus.
+        if (QApplication::activeWindow() != w)
             GuiFixture::activate(w);
         return w;
     }
@@ -225,30 +247,62 @@ private:
         }
     }
 
-    QMap<QString, int> seen; // boxes by text, for the closing line
+    QMap<QString, int> seen;    // boxes by text, for the closing line
+    QMap<QString, int> refused; // the program's own errors by kind
+    // Why the course records may stand apart from the controls for now:
+    // a set was opened (its records stay until the next recalculation), an
+    // input was refused part way, or the settings changed (the window shows
+    // new densities when it is next activated). Cleared once they agree again.
+    QStringList pending;
+    QStringList settingsSeen;
+    bool setOpened = false; ///< an open dialog returned a file during this action
     int checked = 0;
+    QMap<QString, int> unchecked; // actions whose records could not be held to the controls
+    int unsettledFor = 0;         // actions since the window last agreed with its controls
+    int mended = 0;
 
-    QString checkInvariants()
+    // What a user does after a run of errors: sets sound densities (an
+    // opened set may have brought any text), comes back to the list window
+    // (which then shows them) and types sound tensions into the tension
+    // fields, confirming each. Random actions seldom do all this, and a
+    // table that cannot be computed leaves nothing to check.
+    void mend()
     {
-        for (const auto &box : f.platform().takeBoxes()) {
-            ++seen[box.text];
-            if (!kOwnMessages.contains(box.text))
-                return QStringLiteral("a box that is not the program's own: ") + box.text;
+        ++mended;
+        lastAction = QStringLiteral("mend densities and tensions");
+        GuiFixture::activate(form());
+        f.platform().modalScripts.push_back([](QDialog &d) {
+            for (int i = 1; i <= 6; ++i)
+                GuiFixture::retype(d.findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(i)),
+                                   QStringLiteral("1.3"));
+            QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("Button1")),
+                              Qt::LeftButton);
+        });
+        form()->findChild<QAction *>(QStringLiteral("SetDensities1"))->trigger();
+        GuiFixture::activate(list());
+        for (const char *name : {"ten1", "ten2", "ten3", "tenO", "tenD", "tenOD"}) {
+            auto *field = f.find<QLineEdit>(list(), QLatin1String(name));
+            if (field->isReadOnly())
+                continue;
+            GuiFixture::retype(field, QStringLiteral("30"));
+            QTest::keyClick(field, Qt::Key_Return);
         }
-        if (!f.platform().problems.isEmpty())
-            return f.platform().problems.join(QStringLiteral("; "));
-        if (list()->isLoadingSet())
-            return QStringLiteral("the window was left loading a set");
-        try {
-            list()->RecalcCourses();
-            list()->ShowDiameters();
-        } catch (const AppError &) {
-            f.platform().takeBoxes();
-            return {}; // the table cannot be computed as it stands: nothing to compare
-        }
-        ++checked;
+    }
+
+    // The course records hold what the controls show: note, materials,
+    // diapason boxes, lengths and pitch standard.
+    QString recordsMismatch()
+    {
+        const int strLen = f.find<SpinEdit>(list(), QStringLiteral("StringLen2"))->value();
+        const int diapLen = f.find<SpinEdit>(list(), QStringLiteral("DiapLen"))->value();
+        const QString ahz = f.find<QComboBox>(list(), QStringLiteral("Ahz2"))->currentText();
         for (int n = 1; n <= TList::kCourseCount; ++n) {
             const stringOb &r = list()->courses()[n - 1];
+            if (r.strLen != strLen || r.diapLen != diapLen ||
+                QString::number(r.aHz) != ahz.trimmed())
+                return QStringLiteral(
+                           "course %1's lengths or pitch standard differ from the window's")
+                    .arg(n);
             const int pitch =
                 f.find<QComboBox>(list(), QStringLiteral("pitch%1").arg(n))->currentIndex();
             const int fund =
@@ -264,14 +318,86 @@ private:
                     return QStringLiteral("course %1's diapason flag does not match its box")
                         .arg(n);
             }
+        }
+        return {};
+    }
+
+    // Every diameter field shows the diameter of its course record, and
+    // nothing where the course has no note or no material. Reads only: the
+    // diameters are computed on copies of the records.
+    QString diametersMismatch()
+    {
+        const SettingsList &settings = form()->settings();
+        for (int n = 1; n <= TList::kCourseCount; ++n) {
+            const stringOb r = list()->courses()[n - 1];
             const QString fdia = f.find<QLineEdit>(list(), QStringLiteral("fdia%1").arg(n))->text();
             const QString odia = f.find<QLineEdit>(list(), QStringLiteral("oDia%1").arg(n))->text();
-            if ((pitch < 0 || fund < 0) && !fdia.isEmpty())
-                return QStringLiteral("course %1 shows a diameter without note or material").arg(n);
-            if ((pitch < 0 || oct < 0) && !odia.isEmpty())
-                return QStringLiteral("course %1 shows an octave diameter without note or material")
-                    .arg(n);
+            const bool note = r.pitchIdx >= 0 && r.pitchIdx < kNoteCount;
+            constexpr int materials = 6;
+            try {
+                const bool fundShown = note && r.fundMat >= 0 && r.fundMat < materials;
+                const bool octShown = note && r.octMat >= 0 && r.octMat < materials;
+                if (fdia != (fundShown ? RealToText(r.Diam(settings), 2) : QString()))
+                    return QStringLiteral("course %1 shows '%2' as its diameter").arg(n).arg(fdia);
+                if (odia != (octShown ? RealToText(r.Odiam(settings), 2) : QString()))
+                    return QStringLiteral("course %1 shows '%2' as its octave diameter")
+                        .arg(n)
+                        .arg(odia);
+            } catch (const AppError &e) {
+                return QStringLiteral("course %1 shows diameters that cannot be computed (%2)")
+                    .arg(n)
+                    .arg(QString::fromLocal8Bit(e.what()));
+            }
         }
+        return {};
+    }
+
+    QString checkInvariants()
+    {
+        bool refusedInput = false;
+        for (const auto &box : f.platform().takeBoxes()) {
+            ++seen[box.text];
+            if (!kOwnMessages.contains(box.text))
+                return QStringLiteral("a box that is not the program's own: ") + box.text;
+        }
+        for (const auto &error : f.platform().takeErrors()) {
+            if (!kInputErrors.contains(error.kind) &&
+                !(setOpened && kFileErrors.contains(error.kind)))
+                return QStringLiteral("an error that should not happen: %1 (%2), shown as '%3'")
+                    .arg(error.kind, error.what, error.box);
+            ++refused[error.kind];
+            refusedInput = true;
+        }
+        if (!f.platform().problems.isEmpty())
+            return f.platform().problems.join(QStringLiteral("; "));
+        if (list()->isLoadingSet())
+            return QStringLiteral("the window was left loading a set");
+
+        if (setOpened)
+            pending << QStringLiteral("a set was opened");
+        if (refusedInput)
+            pending << QStringLiteral("an input was refused");
+        if (form()->settings().lines() != settingsSeen) {
+            settingsSeen = form()->settings().lines();
+            pending << QStringLiteral("the settings changed");
+        }
+        setOpened = false;
+        pending.removeDuplicates();
+        pending.sort();
+
+        QString broken = diametersMismatch();
+        if (broken.isEmpty())
+            broken = recordsMismatch();
+        if (broken.isEmpty()) {
+            pending.clear();
+            unsettledFor = 0;
+            ++checked;
+            return {};
+        }
+        if (pending.isEmpty())
+            return broken;
+        ++unsettledFor;
+        ++unchecked[pending.join(QStringLiteral(" and "))];
         return {};
     }
 
@@ -291,10 +417,14 @@ private slots:
         f.start();
         makeFiles();
         answerAtRandom();
+        settingsSeen = form()->settings().lines();
         GuiFixture::activate(list());
         for (int i = 0; i < count; ++i) {
             lastAction.clear();
-            act();
+            if (unsettledFor >= kMendAfter)
+                mend();
+            else
+                act();
             const QString broken = checkInvariants();
             if (!broken.isEmpty()) {
                 f.ignoreBoxesAtExit = true;
@@ -304,11 +434,24 @@ private slots:
                                      .arg(lastAction, broken)));
             }
         }
-        QStringList boxes;
-        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
-            boxes << QStringLiteral("%1 x%2").arg(it.key()).arg(it.value());
-        qInfo("monkey: %d actions done, seed %u; boxes: %s; recalculations checked: %d", count,
-              seed, qPrintable(boxes.join(QStringLiteral(", "))), checked);
+        const auto tally = [](const QMap<QString, int> &counts) {
+            QStringList out;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                out << QStringLiteral("%1 x%2").arg(it.key()).arg(it.value());
+            return out.join(QStringLiteral(", "));
+        };
+        const double share = count > 0 ? 100.0 * checked / count : 100.0;
+        qInfo("monkey: %d actions done, seed %u; boxes: %s", count, seed, qPrintable(tally(seen)));
+        qInfo("monkey: refused inputs: %s", qPrintable(tally(refused)));
+        qInfo("monkey: %d of %d actions checked against the controls (%.1f%%), %d times mended "
+              "after %d unchecked in a row; not checked: %s",
+              checked, count, share, mended, kMendAfter, qPrintable(tally(unchecked)));
+        // Most actions leave the window settled; a run that could hold only a
+        // few of them to the controls proves little.
+        QVERIFY2(share >= kCheckedFloor,
+                 qPrintable(QStringLiteral("only %1% of the actions were checked (seed %2)")
+                                .arg(share, 0, 'f', 1)
+                                .arg(seed)));
         f.ignoreBoxesAtExit = true;
     }
 };

@@ -6,6 +6,37 @@
 #include <QCoreApplication>
 #include <QPainter>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <typeinfo>
+
+namespace {
+
+QString className(const std::type_info &type)
+{
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void *)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return QString::fromLatin1(status == 0 && name ? name.get() : type.name());
+}
+
+// What is known of the exception being handled.
+FakePlatform::HandledError describe(const std::exception_ptr &error, const QString &box)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return {box, className(typeid(e)), QString::fromLocal8Bit(e.what())};
+    } catch (...) {
+        return {box, QStringLiteral("an exception of unknown type"), QString()};
+    }
+}
+
+} // namespace
+
 QList<FakePlatform::BoxRecord> FakePlatform::takeBoxes()
 {
     QList<BoxRecord> out;
@@ -21,9 +52,18 @@ QStringList FakePlatform::takeBoxTexts()
     return out;
 }
 
+QList<FakePlatform::HandledError> FakePlatform::takeErrors()
+{
+    QList<HandledError> out;
+    out.swap(errors);
+    return out;
+}
+
 Platform::Answer FakePlatform::messageBox(Box kind, const QString &caption, const QString &text)
 {
     boxes.append({kind, caption, text});
+    if (const std::exception_ptr error = std::current_exception())
+        errors.append(describe(error, text));
     if (kind != Box::QuestionWarning && kind != Box::QuestionStop)
         return Answer::Ok;
     if (answers.empty() && answerer)
@@ -94,7 +134,8 @@ void FakePlatform::printPage(const PageDrawer &draw)
     QPainter painter(&page);
     draw(painter, page, printerPage);
     painter.end();
-    printedPages.append(page);
+    lastPage = page;
+    ++pagesPrinted;
 }
 
 void FakePlatform::showHelp(const QString &helpFile, const QString &topic)

@@ -26,6 +26,15 @@ public:
         bool operator==(const BoxRecord &) const = default;
     };
 
+    /// An exception that was being handled when a box was shown: the error
+    /// handler's "invalid entry", or a check that caught an error itself.
+    struct HandledError
+    {
+        QString box;  ///< text of the box
+        QString kind; ///< the exception's class
+        QString what; ///< its own message
+    };
+
     // What the test scripts.
     std::deque<Answer> answers;                              ///< for Yes/No questions
     std::deque<std::function<void(QDialog &)>> modalScripts; ///< one per modal dialog shown
@@ -41,11 +50,15 @@ public:
 
     // What the test observes.
     QList<BoxRecord> boxes;
-    QStringList problems; ///< unexpected boxes, dialogs and questions
+    QList<HandledError> errors; ///< one for each box shown inside an error handler
+    QStringList problems;       ///< unexpected boxes, dialogs and questions
     QStringList speakerCalls;
     QList<FileDialog> fileDialogs;
     QString clipboard;
-    QList<QImage> printedPages;
+    /// Pages printed so far, and the last of them: a long random run prints
+    /// thousands of pages of several megabytes each, so only the last is kept.
+    int pagesPrinted = 0;
+    QImage lastPage;
     QStringList helpRequests;
     QStringList fontCalls;
     int eventsServed = 0;
@@ -54,6 +67,8 @@ public:
     QList<BoxRecord> takeBoxes();
     /// Texts of the boxes shown since the last call, and forgets them.
     QStringList takeBoxTexts();
+    /// The errors recorded since the last call, and forgets them.
+    QList<HandledError> takeErrors();
 
     Answer messageBox(Box kind, const QString &caption, const QString &text) override;
     void execModal(QDialog &dialog) override;
