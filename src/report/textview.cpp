@@ -1,8 +1,9 @@
 #include "textview.h"
 
-#include "list/list.h"
+#include "report/reportactions.h"
+#include "report/reportinput.h"
+#include "settings/hintsswitch.h"
 #include "shell/shell.h"
-#include "single/form1.h"
 
 #include <QAction>
 #include <QFrame>
@@ -20,8 +21,10 @@ constexpr int kImageHeight = 554;
 constexpr int kPanelHeight = 55;
 } // namespace
 
-TTextView::TTextView(Shell &shell, QWidget *parent)
+TTextView::TTextView(Shell &shell, const ReportSource &report, HintsSwitch &hints, bool noteFont,
+                     QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), m_shell(shell),
+      m_report(report), m_hints(hints), m_noteFont(noteFont),
       m_image(kImageWidth, kImageHeight, QImage::Format_RGB32)
 {
     setObjectName(QStringLiteral("TextView"));
@@ -91,19 +94,29 @@ bool TTextView::isPreviewTarget(const QObject *target) const
 void TTextView::FormCreate()
 {
     paintWhite();
-    m_shell.form1->ApplyStoredHints();
+    m_hints.applyStored();
 }
 
 void TTextView::FormActivate()
 {
     BitBtn2->setFocus();
     paintWhite();
-    m_shell.list->DrawStringList(BitBtn2);
+    DrawStringList(BitBtn2);
+}
+
+void TTextView::DrawStringList(QObject *target)
+{
+    if (isPreviewTarget(target)) {
+        drawStringList(m_image, m_report.reportInput(), m_noteFont);
+        updateImage();
+    } else {
+        printStringList(m_shell.platform(), m_report.reportInput(), m_noteFont);
+    }
 }
 
 void TTextView::BitBtn1Click()
 {
-    m_shell.list->DrawStringList(BitBtn1);
+    DrawStringList(BitBtn1);
 }
 
 void TTextView::BitBtn2Click()
@@ -113,7 +126,7 @@ void TTextView::BitBtn2Click()
 
 void TTextView::BitBtn3Click()
 {
-    m_shell.list->CopyTextReport();
+    copyReportToClipboard(m_shell.platform(), m_report.reportInput());
 }
 
 bool TTextView::event(QEvent *e)

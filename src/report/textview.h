@@ -4,18 +4,23 @@
 #include <QImage>
 
 class Shell;
+class HintsSwitch;
+class ReportSource;
 class QLabel;
 class QPushButton;
 class QMenu;
 
 /// The print preview of the list window's string list: the page drawn small,
-/// with buttons to print it, copy the text report and close.
+/// with buttons to print it, copy the text report and close. It draws what
+/// its report source (the instrument) says, never asking the list window.
 class TTextView : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TTextView(Shell &shell, QWidget *parent = nullptr);
+    /// \a noteFont: the page's small texts take the private note face.
+    TTextView(Shell &shell, const ReportSource &report, HintsSwitch &hints, bool noteFont,
+              QWidget *parent = nullptr);
 
     /// Creation: the image painted white, then the stored hints applied to
     /// the main and list windows.
@@ -26,6 +31,9 @@ public:
     void BitBtn1Click(); ///< "Print"
     void BitBtn2Click(); ///< "Close"
     void BitBtn3Click(); ///< "Clip" and "Copy to clipboard"
+    /// Draws the string list on the preview image (\a target is the Close
+    /// button) or prints it (any other target).
+    void DrawStringList(QObject *target);
 
     /// The preview image that the list window draws on.
     QImage &previewImage() { return m_image; }
@@ -43,6 +51,9 @@ private:
     void paintWhite();
 
     Shell &m_shell;
+    const ReportSource &m_report;
+    HintsSwitch &m_hints;
+    bool m_noteFont;
     QImage m_image;
     QLabel *Image1 = nullptr;
     QPushButton *BitBtn1 = nullptr;

@@ -2,8 +2,8 @@
 
 #include "physics/errors.h"
 #include "physics/numtext.h"
+#include "settings/settingsfile.h"
 #include "shell/shell.h"
-#include "single/form1.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -27,7 +27,9 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, QRec
 }
 } // namespace
 
-TDens::TDens(Shell &shell, QWidget *parent) : QDialog(parent), m_shell(shell)
+TDens::TDens(Shell &shell, SettingsFile &settings, std::function<void()> showSettings,
+             QWidget *parent)
+    : QDialog(parent), m_shell(shell), m_settings(settings), m_showSettings(std::move(showSettings))
 {
     setObjectName(QStringLiteral("Dens"));
     // The fixed design was laid out for a small 8-point face.
@@ -87,9 +89,9 @@ void TDens::FormCreate()
 
 void TDens::FormActivate()
 {
-    const SettingsList &settings = m_shell.form1->settings();
+    const SettingsList &settings = m_settings.list();
     for (int i = 0; i < 6; ++i)
-        m_edits[i]->setText(settings.line(i));
+        m_edits[i]->setText(settings.line(SettingsList::densityLine(i)));
 }
 
 void TDens::showEvent(QShowEvent *event)
@@ -120,12 +122,12 @@ void TDens::Button1Click()
             return;
         }
     }
-    SettingsList &settings = m_shell.form1->settings();
+    SettingsList &settings = m_settings.list();
     for (int i = 0; i < 6; ++i)
-        settings.setLine(i, m_edits[i]->text());
+        settings.setLine(SettingsList::densityLine(i), m_edits[i]->text());
     if (setDef->isChecked())
-        m_shell.form1->SaveSettings();
-    m_shell.form1->ShowSettingsLabels();
+        m_settings.save();
+    m_showSettings();
     accept();
 }
 
@@ -136,7 +138,7 @@ void TDens::Button2Click()
 
 void TDens::Button3Click()
 {
-    m_shell.form1->LoadSettings();
-    m_shell.form1->ShowSettingsLabels();
+    m_settings.load();
+    m_showSettings();
     accept();
 }

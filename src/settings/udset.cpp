@@ -1,7 +1,7 @@
 #include "udset.h"
 
+#include "settings/settingsfile.h"
 #include "shell/shell.h"
-#include "single/form1.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -13,7 +13,9 @@
 
 #include <cmath>
 
-TUDSet::TUDSet(Shell &shell, QWidget *parent) : QDialog(parent), m_shell(shell)
+TUDSet::TUDSet(Shell &shell, SettingsFile &settings, std::function<void()> showSettings,
+               QWidget *parent)
+    : QDialog(parent), m_shell(shell), m_settings(settings), m_showSettings(std::move(showSettings))
 {
     setObjectName(QStringLiteral("UDSet"));
     // The fixed design was laid out for a small 8-point face.
@@ -91,12 +93,12 @@ void TUDSet::keyPressEvent(QKeyEvent *event)
 
 void TUDSet::Button1Click()
 {
-    SettingsList &settings = m_shell.form1->settings();
-    settings.setLine(10, Edit1->text());
-    settings.setLine(11, Edit2->text());
-    m_shell.form1->ShowSettingsLabels();
+    SettingsList &settings = m_settings.list();
+    settings.setLine(SettingsList::kUserNameLine1, Edit1->text());
+    settings.setLine(SettingsList::kUserNameLine2, Edit2->text());
+    m_showSettings();
     if (CheckBox1->isChecked())
-        m_shell.form1->SaveSettings();
+        m_settings.save();
     accept();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 // Sees every activation of a window of the program, before the window
 // itself, and the program losing the focus to another one.
@@ -88,4 +89,15 @@ void Shell::terminate()
 QString Shell::helpFile() const
 {
     return m_programDir + QStringLiteral("Vardune.hlp");
+}
+
+void centreOnScreen(QWidget &window)
+{
+    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize size =
+        window.frameGeometry().size().isValid() ? window.frameGeometry().size() : window.size();
+    window.move(area.center() - QPoint(size.width() / 2, size.height() / 2));
 }

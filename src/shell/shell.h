@@ -10,15 +10,9 @@
 #include <memory>
 #include <utility>
 
-class TForm1;
-class TList;
-class TDens;
-class TUDSet;
-class Tabout;
-class TTextView;
-
 /// What the windows share: the platform, the one guard for errors that escape
-/// a handler, and the six windows, each created once.
+/// a handler, the program's directory and the end of the program. It knows no
+/// window: start-up hands each window what it reads and wires the windows.
 class Shell
 {
 public:
@@ -68,13 +62,6 @@ public:
     QString helpFile() const;
     const QString &programDirectory() const { return m_programDir; }
 
-    TForm1 *form1 = nullptr;
-    TList *list = nullptr;
-    TDens *dens = nullptr;
-    TUDSet *udset = nullptr;
-    Tabout *about = nullptr;
-    TTextView *textView = nullptr;
-
 private:
     class ActivationWatcher;
     void activated(QWidget *window);
@@ -84,6 +71,9 @@ private:
     QList<QPointer<QWidget>> m_suppressed;
     std::unique_ptr<QObject> m_watcher;
 };
+
+/// Centres \a window on its screen.
+void centreOnScreen(QWidget &window);
 
 /// The program's title, shown in window captions and message boxes.
 inline QString appTitle()

@@ -1286,8 +1286,14 @@ void TestList::openedIndexesOutsideTheLists()
                 setfile::encodeSetFile(courses, {"0", "35", "32", "28", "26", "35", "30"},
                                        form()->settings(), QString()));
     f.platform().fileNames.push_back(f.path(QStringLiteral("odd.set")));
+    f.platform().speakerCalls.clear();
     action("Open1")->trigger();
-    QVERIFY(f.platform().boxes.isEmpty());
+    // The user is told once that some courses were left empty.
+    QCOMPARE(f.platform().takeBoxes(),
+             (BoxList{{Box::Warning, QString(),
+                       "Some courses of this set name notes or materials that this program "
+                       "does not have; they were left empty."}}));
+    QCOMPARE(f.platform().speakerCalls.size(), 6);
     QCOMPARE(drop("pitch", 2)->currentIndex(), -1);
     QCOMPARE(drop("fundMat", 3)->currentIndex(), -1);
     QCOMPARE(drop("OctMat", 3)->currentIndex(), -1);
@@ -1363,9 +1369,9 @@ void TestList::previewIsDrawn()
     QCoreApplication::processEvents();
     QVERIFY(preview->isVisible());
     QVERIFY(hasInk(preview->previewImage()));
-    // Drawing again on a white image, from the list window itself.
+    // Drawing again on a white image, from what the instrument holds.
     preview->previewImage().fill(Qt::white);
-    list()->DrawStringList(f.find<QPushButton>(preview, QStringLiteral("BitBtn2")));
+    preview->DrawStringList(f.find<QPushButton>(preview, QStringLiteral("BitBtn2")));
     QVERIFY(hasInk(preview->previewImage()));
     QVERIFY(f.platform().printedPages.isEmpty());
 }

@@ -29,9 +29,17 @@
 namespace {
 
 const QStringList kOwnMessages = {
-    "invalid entry",       "Invalid Entry!",         "NO TEXT HERE",
-    "Pitch out of bounds", "frequency out of range", "No starting pitch!",
-    "Incompatible File",   "Are you sure?",          "Filename already in use. Overwrite?"};
+    "invalid entry",
+    "Invalid Entry!",
+    "NO TEXT HERE",
+    "Pitch out of bounds",
+    "frequency out of range",
+    "No starting pitch!",
+    "Incompatible File",
+    "Are you sure?",
+    "Filename already in use. Overwrite?",
+    "Some courses of this set name notes or materials that this program does not have; they "
+    "were left empty."};
 
 const QStringList kTexts = {"",    "0",           "1",  "-1",   "35",  "35.00", "1,5",    "abc",
                             "1e9", "99999999999", "-0", " 40 ", "3.7", "12",    "\u266f", "1.36"};

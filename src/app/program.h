@@ -3,6 +3,9 @@
 #include <memory>
 
 class Shell;
+class SettingsFile;
+class HintsSwitch;
+class Instrument;
 class TForm1;
 class TList;
 class TDens;
@@ -10,8 +13,10 @@ class TUDSet;
 class Tabout;
 class TTextView;
 
-/// The six windows, created once at start-up in their fixed order and
-/// destroyed at the end in the reverse order.
+/// Start-up: the settings, the hints switch and the instrument, then the six
+/// windows, created once in their fixed order, each handed what it reads and
+/// wired to the others; everything is destroyed at the end in the reverse
+/// order.
 class Program
 {
 public:
@@ -23,6 +28,10 @@ public:
     /// Shows the main window, centred on the screen.
     void showMainWindow();
 
+    std::unique_ptr<SettingsFile> settings;
+    std::unique_ptr<HintsSwitch> hints;
+    std::unique_ptr<Instrument> instrument;
+
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TList> list;
     std::unique_ptr<TDens> dens;
@@ -31,9 +40,9 @@ public:
     std::unique_ptr<TTextView> textView;
 
 private:
+    void showList();
+    void showMain();
+    void showPreview();
+
     Shell &m_shell;
 };
-
-/// Centres \a window on its screen.
-class QWidget;
-void centreOnScreen(QWidget &window);
