@@ -129,6 +129,47 @@ private:
             qFatal("no action %s", name);
         return a;
     }
+    /// What every control of the window shows, and the state behind it.
+    QStringList windowState()
+    {
+        QStringList out;
+        for (int n = 1; n <= 14; ++n) {
+            out << QStringLiteral("%1: %2 %3 %4 %5 [%6] [%7]")
+                       .arg(n)
+                       .arg(drop("pitch", n)->currentIndex())
+                       .arg(drop("fundMat", n)->currentIndex())
+                       .arg(drop("OctMat", n)->currentIndex())
+                       .arg(n >= 7 && diap(n)->isChecked())
+                       .arg(text(QStringLiteral("fdia%1").arg(n)),
+                            text(QStringLiteral("oDia%1").arg(n)));
+            const stringOb &r = list()->courses()[n - 1];
+            out << QStringLiteral("record %1: %2 %3 %4 %5 %6 %7 %8 %9 %10")
+                       .arg(n)
+                       .arg(r.strLen)
+                       .arg(r.diapLen)
+                       .arg(r.aHz)
+                       .arg(r.pitchIdx)
+                       .arg(r.fundMat)
+                       .arg(r.octMat)
+                       .arg(r.isDiap)
+                       .arg(static_cast<double>(r.fundTen.toLongDouble()))
+                       .arg(static_cast<double>(r.diapFundTen.toLongDouble()));
+        }
+        out << tensionTexts() << list()->tensions() << form()->settings().lines()
+            << drop(QStringLiteral("fundMat1"))->itemText(5)
+            << w<QPushButton>(QStringLiteral("Button1"))->text()
+            << drop(QStringLiteral("Ahz2"))->currentText() << spin("StringLen2")->text()
+            << spin("DiapLen")->text() << spin("Adjust2")->text()
+            << w<QComboBox>(QStringLiteral("instname"))->currentText();
+        return out;
+    }
+    /// Opens \a bytes as a set file through the window's menu.
+    void openSet(const QByteArray &bytes)
+    {
+        f.writeFile(QStringLiteral("open.set"), bytes);
+        f.platform().fileNames.push_back(f.path(QStringLiteral("open.set")));
+        action("Open1")->trigger();
+    }
     QStringList tensionTexts()
     {
         QStringList out;
@@ -229,6 +270,10 @@ private slots:
     void openedDiapasonChecksTheLowerCourses();
     void openedPitchStandardOutsideTheList();
     void openedIndexesOutsideTheLists();
+    void corruptSetLeavesTheWindowAsItWas_data();
+    void corruptSetLeavesTheWindowAsItWas();
+    void oddSetShowsWhatTheInstrumentHolds_data();
+    void oddSetShowsWhatTheInstrumentHolds();
     void failedSaveKeepsThePreviousFile();
 
     // Reports.
@@ -1311,6 +1356,107 @@ void TestList::openedIndexesOutsideTheLists()
     QCOMPARE(list()->courses()[1].pitchIdx, -1);
     QCOMPARE(list()->courses()[2].octMat, -1);
     QVERIFY(!text(QStringLiteral("fdia3")).isEmpty());
+}
+
+void TestList::corruptSetLeavesTheWindowAsItWas_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    auto courses = plainCourses();
+    courses[0].strLen = 0;
+    courses[0].pitchIdx = note("g'");
+    courses[0].fundMat = 0;
+    const QStringList texts{"1", "35", "32", "28", "26", "35", "30"};
+    QTest::newRow("string length 0")
+        << setfile::encodeSetFile(courses, texts, SettingsList::defaults(), "zero");
+    SettingsList names = SettingsList::defaults();
+    names.setLine(0, QStringLiteral("heavy"));
+    names.setLine(11, QStringLiteral("Silk"));
+    courses = plainCourses();
+    courses[0].pitchIdx = note("g'");
+    courses[0].fundMat = 0;
+    QTest::newRow("density not a number") << setfile::encodeSetFile(courses, texts, names, "x");
+    QByteArray legacy;
+    legacy += setfile::encodeLegacySetRecord({{"62", "9", "Lute", "1"}});
+    for (int r = 1; r <= 14; ++r)
+        legacy += setfile::encodeLegacySetRecord({{"0", "0", "0", "30"}});
+    QTest::newRow("older: standard position 9") << legacy;
+}
+
+void TestList::corruptSetLeavesTheWindowAsItWas()
+{
+    QFETCH(QByteArray, file);
+    startList();
+    fillCourse(1, note("a'"));
+    fillCourse(8, note("G"));
+    QTest::mouseClick(diap(8), Qt::LeftButton);
+    QTest::keyClicks(w<QComboBox>(QStringLiteral("instname")), QStringLiteral("Mine"));
+    clickModeButton();
+    pressUp(spin("Adjust2"), 1);
+    const QStringList before = windowState();
+
+    openSet(file);
+    QCOMPARE(f.platform().takeBoxTexts(), QStringList{"invalid entry"});
+    QCOMPARE(windowState(), before);
+    QVERIFY(list()->isOverrideMode());
+    QVERIFY(!list()->isLoadingSet());
+    // Activations do not fail again, and the window goes on computing.
+    GuiFixture::activate(form());
+    GuiFixture::activate(list());
+    pressUp(spin("StringLen2"), 1);
+    QVERIFY(f.platform().boxes.isEmpty());
+    QCOMPARE(list()->courses()[0].strLen, 61);
+}
+
+void TestList::oddSetShowsWhatTheInstrumentHolds_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const QStringList texts{"0", "35", "32", "28", "26", "35", "30"};
+    auto courses = plainCourses();
+    for (stringOb &c : courses) {
+        c.isDiap = 1;
+        c.pitchIdx = note("c");
+        c.fundMat = 0;
+    }
+    QTest::newRow("every diapason flag set")
+        << setfile::encodeSetFile(courses, texts, SettingsList::defaults(), "flags");
+    courses = plainCourses();
+    courses[0].pitchIdx = note("g'");
+    courses[0].fundMat = 2;
+    courses[2].octMat = 7;
+    courses[5].pitchIdx = 56;
+    QTest::newRow("indexes outside the lists")
+        << setfile::encodeSetFile(courses, texts, SettingsList::defaults(), "odd");
+    QTest::newRow("a long description with line breaks") << setfile::encodeSetFile(
+        plainCourses(), texts, SettingsList::defaults(), QStringLiteral("a\r\nb").repeated(20));
+}
+
+void TestList::oddSetShowsWhatTheInstrumentHolds()
+{
+    // The window shows what an instrument on its own holds after reading the
+    // same file: the view adds nothing and loses nothing.
+    QFETCH(QByteArray, file);
+    startList();
+    openSet(file);
+    f.platform().takeBoxes();
+
+    SettingsList settings = SettingsList::defaults();
+    Instrument alone(settings);
+    alone.create();
+    alone.openSetBytes(file);
+    for (int n = 1; n <= 14; ++n) {
+        const Instrument::Row &row = alone.row(n);
+        QCOMPARE(drop("pitch", n)->currentIndex(), row.note);
+        QCOMPARE(drop("fundMat", n)->currentIndex(), row.material);
+        QCOMPARE(drop("OctMat", n)->currentIndex(), row.octaveMaterial);
+        if (n >= 7)
+            QCOMPARE(diap(n)->isChecked(), row.diapason);
+        QCOMPARE(text(QStringLiteral("fdia%1").arg(n)), row.diameter);
+        QCOMPARE(text(QStringLiteral("oDia%1").arg(n)), row.octaveDiameter);
+        QVERIFY(sameCourse(list()->courses()[n - 1], alone.courses()[n - 1]));
+    }
+    QCOMPARE(w<QComboBox>(QStringLiteral("instname"))->currentText(), alone.description());
+    QCOMPARE(list()->tensions(), alone.tensions());
+    QCOMPARE(form()->settings().lines(), settings.lines());
 }
 
 void TestList::failedSaveKeepsThePreviousFile()
