@@ -39,14 +39,21 @@ Program::Program(Shell &shell)
     shell.guarded([this] { list->FormCreate(); });
 
     const auto showSettings = [this] { form1->ShowSettingsLabels(); };
-    dens = std::make_unique<TDens>(shell, *settings, showSettings);
-    shell.guarded([this] { dens->FormCreate(); });
-
-    udset = std::make_unique<TUDSet>(shell, *settings, showSettings);
-    shell.guarded([this] { udset->FormCreate(); });
-
-    about = std::make_unique<Tabout>(shell);
-    shell.guarded([this] { about->FormCreate(); });
+    dens.setMaker([this, showSettings] {
+        auto dialog = std::make_unique<TDens>(m_shell, *settings, showSettings);
+        m_shell.guarded([&] { dialog->FormCreate(); });
+        return dialog;
+    });
+    udset.setMaker([this, showSettings] {
+        auto dialog = std::make_unique<TUDSet>(m_shell, *settings, showSettings);
+        m_shell.guarded([&] { dialog->FormCreate(); });
+        return dialog;
+    });
+    about.setMaker([this] {
+        auto dialog = std::make_unique<Tabout>(m_shell);
+        m_shell.guarded([&] { dialog->FormCreate(); });
+        return dialog;
+    });
 
     textView = std::make_unique<TTextView>(shell, *instrument, *hints, noteFont);
     shell.guarded([this] { textView->FormCreate(); });

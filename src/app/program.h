@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class Shell;
@@ -13,10 +14,33 @@ class TUDSet;
 class Tabout;
 class TTextView;
 
+/// A window made the first time it is needed: the modal dialogs, which
+/// nothing shows at start-up, cost the start-up nothing.
+template <class W> class OnDemand
+{
+public:
+    void setMaker(std::function<std::unique_ptr<W>()> make) { m_make = std::move(make); }
+    W &get()
+    {
+        if (!m_window)
+            m_window = m_make();
+        return *m_window;
+    }
+    W *operator->() { return &get(); }
+    W &operator*() { return get(); }
+    bool isMade() const { return m_window != nullptr; }
+    void reset() { m_window.reset(); }
+
+private:
+    std::function<std::unique_ptr<W>()> m_make;
+    std::unique_ptr<W> m_window;
+};
+
 /// Start-up: the settings, the hints switch and the instrument, then the six
 /// windows, created once in their fixed order, each handed what it reads and
 /// wired to the others; everything is destroyed at the end in the reverse
-/// order.
+/// order. The three modal dialogs are made, with their creation step, the
+/// first time they are shown.
 class Program
 {
 public:
@@ -34,9 +58,9 @@ public:
 
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TList> list;
-    std::unique_ptr<TDens> dens;
-    std::unique_ptr<TUDSet> udset;
-    std::unique_ptr<Tabout> about;
+    OnDemand<TDens> dens;
+    OnDemand<TUDSet> udset;
+    OnDemand<Tabout> about;
     std::unique_ptr<TTextView> textView;
 
 private:
