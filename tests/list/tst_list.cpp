@@ -1428,6 +1428,20 @@ void TestList::oddSetShowsWhatTheInstrumentHolds_data()
         << setfile::encodeSetFile(courses, texts, SettingsList::defaults(), "odd");
     QTest::newRow("a long description with line breaks") << setfile::encodeSetFile(
         plainCourses(), texts, SettingsList::defaults(), QStringLiteral("a\r\nb").repeated(20));
+    // Raw bytes no saved file holds: length bytes over the field's capacity,
+    // a NUL inside a name, a tail after the fourteenth record.
+    QByteArray raw = setfile::encodeSetFile(plainCourses(), texts, SettingsList::defaults(), "d");
+    raw[setfile::kDescriptionRecord * setfile::kRecordSize + setfile::kTextSlotOffset] = '\xff';
+    raw[6 * setfile::kRecordSize + setfile::kTextSlotOffset] = '\x40';
+    raw[7 * setfile::kRecordSize + setfile::kTextSlotOffset + 2] = '\0';
+    QTest::newRow("length bytes over capacity, NUL in a name") << raw;
+    QTest::newRow("a tail of 115 bytes") << raw + QByteArray(115, '\x07');
+    QTest::newRow("one byte too many: incompatible") << raw + QByteArray(116, '\x07');
+    QByteArray legacy;
+    legacy += setfile::encodeLegacySetRecord({{"70", "3", "Old\nlute", "0"}});
+    for (int r = 1; r <= 14; ++r)
+        legacy += setfile::encodeLegacySetRecord({{QString::number(r * 4 - 1), "5", "1", "33"}});
+    QTest::newRow("older layout with a note past the scale") << legacy;
 }
 
 void TestList::oddSetShowsWhatTheInstrumentHolds()
@@ -1438,6 +1452,7 @@ void TestList::oddSetShowsWhatTheInstrumentHolds()
     startList();
     openSet(file);
     f.platform().takeBoxes();
+    QVERIFY(!list()->isLoadingSet());
 
     SettingsList settings = SettingsList::defaults();
     Instrument alone(settings);
