@@ -78,12 +78,32 @@ TTextView::TTextView(Shell &shell, const ReportSource &report, HintsSwitch &hint
 void TTextView::paintWhite()
 {
     m_image.fill(Qt::white);
+    m_whiteToFill = false;
     updateImage();
+}
+
+QImage &TTextView::previewImage()
+{
+    if (m_whiteToFill)
+        paintWhite();
+    return m_image;
 }
 
 void TTextView::updateImage()
 {
-    Image1->setPixmap(QPixmap::fromImage(m_image));
+    if (!isVisible()) {
+        m_pictureStale = true;
+        return;
+    }
+    Image1->setPixmap(QPixmap::fromImage(previewImage()));
+    m_pictureStale = false;
+}
+
+void TTextView::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_pictureStale)
+        updateImage();
 }
 
 bool TTextView::isPreviewTarget(const QObject *target) const
@@ -93,7 +113,8 @@ bool TTextView::isPreviewTarget(const QObject *target) const
 
 void TTextView::FormCreate()
 {
-    paintWhite();
+    m_whiteToFill = true;
+    m_pictureStale = true;
     m_hints.applyStored();
 }
 
@@ -107,7 +128,7 @@ void TTextView::FormActivate()
 void TTextView::DrawStringList(QObject *target)
 {
     if (isPreviewTarget(target)) {
-        drawStringList(m_image, m_report.reportInput(), m_noteFont);
+        drawStringList(previewImage(), m_report.reportInput(), m_noteFont);
         updateImage();
     } else {
         printStringList(m_shell.platform(), m_report.reportInput(), m_noteFont);

@@ -36,7 +36,7 @@ public:
     void DrawStringList(QObject *target);
 
     /// The preview image that the list window draws on.
-    QImage &previewImage() { return m_image; }
+    QImage &previewImage();
     /// Shows what was drawn on the preview image.
     void updateImage();
     /// True for the control that stands for the preview image as a target.
@@ -46,6 +46,7 @@ public:
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void paintWhite();
@@ -55,6 +56,11 @@ private:
     HintsSwitch &m_hints;
     bool m_noteFont;
     QImage m_image;
+    // Until the image is first wanted it is white without being filled, and
+    // the label takes the picture only once the window shows: start-up
+    // touches none of the image's memory.
+    bool m_whiteToFill = false;
+    bool m_pictureStale = false;
     QLabel *Image1 = nullptr;
     QPushButton *BitBtn1 = nullptr;
     QPushButton *BitBtn2 = nullptr;
