@@ -40,7 +40,7 @@ report() {
 import sys
 label, tp, tm, mp, mm = sys.argv[1], *map(float, sys.argv[2:])
 print(f"{label}: start-up {tp*1000:.1f} ms vs floor {tm*1000:.1f} ms, ratio {tp/tm:.2f} (goal <= 1.15)")
-print(f"{label}: peak RSS {mp/1024:.1f} MB vs floor {mm/1024:.1f} MB, ratio {mp/mm:.2f} (goal <= 1.20)")
+print(f"{label}: peak RSS {mp/1024:.1f} MB vs floor {mm/1024:.1f} MB, ratio {mp/mm:.2f} (goal <= 1.15)")
 PY
 }
 

@@ -85,14 +85,13 @@ public:
     void About1Click();
     void Hints1Click();
 
+    /// The controls are built before the window first shows.
+    void setVisible(bool visible) override;
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-
-public:
-    /// The controls are built before the window first shows.
-    void setVisible(bool visible) override;
 
 private:
     void buildControls();

@@ -15,6 +15,8 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
+#include <span>
+
 namespace {
 
 void setTextColour(QWidget *w, const QColor &colour)

@@ -90,7 +90,7 @@ void TDens::FormCreate()
 void TDens::FormActivate()
 {
     const SettingsList &settings = m_settings.list();
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < SettingsList::kMaterialCount; ++i)
         m_edits[i]->setText(settings.line(SettingsList::densityLine(i)));
 }
 
@@ -109,7 +109,7 @@ void TDens::keyPressEvent(QKeyEvent *event)
 
 void TDens::Button1Click()
 {
-    for (int k = 1; k <= 6; ++k) {
+    for (int k = 1; k <= SettingsList::kMaterialCount; ++k) {
         long double value = 0;
         try {
             value = textToNumber(m_edits[k - 1]->text());
@@ -123,7 +123,7 @@ void TDens::Button1Click()
         }
     }
     SettingsList &settings = m_settings.list();
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < SettingsList::kMaterialCount; ++i)
         settings.setLine(SettingsList::densityLine(i), m_edits[i]->text());
     if (setDef->isChecked())
         m_settings.save();
