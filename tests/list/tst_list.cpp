@@ -236,6 +236,8 @@ private slots:
     void badDensityReportsOncePerActivation();
     void hintsFromTheListWindow_data();
     void hintsFromTheListWindow();
+    void controlsBuiltLaterShowTheHints_data();
+    void controlsBuiltLaterShowTheHints();
 
     // Tension modes.
     void modeSwitch_data();
@@ -603,6 +605,45 @@ void TestList::hintsFromTheListWindow()
         QCOMPARE(f.readFile(QStringLiteral("pelloq32.ini")), head + (on ? "1" : "0") + "\r\n");
     }
     QCOMPARE(w(QStringLiteral("GroupBox8"))->toolTip().isEmpty(), !onAtStart);
+}
+
+void TestList::controlsBuiltLaterShowTheHints_data()
+{
+    // The list window's controls are built when it is first shown: they show
+    // the hints as switched by then, or their design when nothing could be
+    // switched (no hints line).
+    QTest::addColumn<QByteArray>("flag");
+    QTest::addColumn<int>("toggles");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("hintsShown");
+    QTest::addColumn<int>("errors");
+    QTest::newRow("on, toggled off in the main window")
+        << QByteArray("1\r\n") << 1 << false << false << 0;
+    QTest::newRow("off, toggled twice") << QByteArray("0\r\n") << 2 << false << false << 0;
+    QTest::newRow("off, toggled on") << QByteArray("0\r\n") << 1 << true << true << 0;
+    QTest::newRow("no hints line: the design") << QByteArray() << 1 << false << true << 2;
+}
+
+void TestList::controlsBuiltLaterShowTheHints()
+{
+    QFETCH(QByteArray, flag);
+    QFETCH(int, toggles);
+    QFETCH(bool, checked);
+    QFETCH(bool, hintsShown);
+    QFETCH(int, errors);
+    const QByteArray head("1.36\r\n1.12\r\n1.81\r\n1.3\r\n1.36\r\n1.36\r\nGut\r\nNylon\r\nPVF\r\n"
+                          "Nylgut\r\nA\r\nB\r\n");
+    f.start(head + flag);
+    QVERIFY(!list()->isBuilt());
+    for (int i = 0; i < toggles; ++i)
+        form()->findChild<QAction *>(QStringLiteral("Popuphints1"))->trigger();
+    QCOMPARE(f.platform().takeBoxTexts().size(), errors);
+    form()->ListView1Click();
+    GuiFixture::activate(list());
+    QVERIFY(list()->isBuilt());
+    QCOMPARE(action("Hints1")->isChecked(), checked);
+    QCOMPARE(w(QStringLiteral("Panel3"))->toolTip().isEmpty(), !hintsShown);
+    QCOMPARE(w(QStringLiteral("DiapLen"))->toolTip().isEmpty(), !hintsShown);
 }
 
 void TestList::modeSwitch_data()
