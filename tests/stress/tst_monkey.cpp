@@ -29,17 +29,13 @@
 namespace {
 
 const QStringList kOwnMessages = {
-    "invalid entry",
-    "Invalid Entry!",
-    "NO TEXT HERE",
-    "Pitch out of bounds",
-    "frequency out of range",
-    "No starting pitch!",
-    "Incompatible File",
-    "Are you sure?",
-    "Filename already in use. Overwrite?",
-    "Some courses of this set name notes or materials that this program does not have; they "
-    "were left empty."};
+    "invalid entry",       "Invalid Entry!",         "NO TEXT HERE",
+    "Pitch out of bounds", "frequency out of range", "No starting pitch!",
+    "Incompatible File",   "Are you sure?",          "Filename already in use. Overwrite?"};
+
+// Told once when an opened set names notes or materials the lists lack.
+const QString kUnknownEntries = "Some courses of this set name notes or materials that this "
+                                "program does not have; they were left empty.";
 
 const QStringList kTexts = {"",    "0",           "1",  "-1",   "35",  "35.00", "1,5",    "abc",
                             "1e9", "99999999999", "-0", " 40 ", "3.7", "12",    "\u266f", "1.36"};
@@ -240,7 +236,7 @@ private:
     {
         for (const auto &box : f.platform().takeBoxes()) {
             ++seen[box.text];
-            if (!kOwnMessages.contains(box.text))
+            if (!kOwnMessages.contains(box.text) && box.text != kUnknownEntries)
                 return QStringLiteral("a box that is not the program's own: ") + box.text;
         }
         if (!f.platform().problems.isEmpty())
