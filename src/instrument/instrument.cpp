@@ -498,6 +498,33 @@ void Instrument::saveSet(const QString &path)
 Instrument::OpenResult Instrument::openSet(const QString &path,
                                            const std::function<void()> &incompatible)
 {
+    return openWith(
+        [&](QByteArray &bytes) {
+            const setfile::Layout layout = setfile::detectFileLayout(path);
+            if (layout != setfile::Layout::Incompatible)
+                bytes = setfile::readSetFileBytes(path);
+            return layout;
+        },
+        incompatible);
+}
+
+Instrument::OpenResult Instrument::openSetBytes(const QByteArray &bytes,
+                                                const std::function<void()> &incompatible)
+{
+    return openWith(
+        [&](QByteArray &read) {
+            read = bytes;
+            return setfile::layoutForSize(bytes.size());
+        },
+        incompatible);
+}
+
+Instrument::OpenResult
+Instrument::openWith(const std::function<setfile::Layout(QByteArray &)> &read,
+                     const std::function<void()> &incompatible)
+{
+    // All or nothing: an error puts back the instrument and the settings as
+    // they were, so that a corrupt set never leaves a half-loaded table.
     const State before = m_s;
     const SettingsList settingsBefore = m_settings;
     try {
@@ -507,30 +534,9 @@ Instrument::OpenResult Instrument::openSet(const QString &path,
             if (m_s.overrideMode)
                 switchTensionMode();
         }
-        const setfile::Layout layout = setfile::detectFileLayout(path);
-        return putSet(layout,
-                      layout == setfile::Layout::Incompatible ? QByteArray()
-                                                              : setfile::readSetFileBytes(path),
-                      incompatible);
-    } catch (...) {
-        m_s = before;
-        m_settings = settingsBefore;
-        throw;
-    }
-}
-
-Instrument::OpenResult Instrument::openSetBytes(const QByteArray &bytes,
-                                                const std::function<void()> &incompatible)
-{
-    const State before = m_s;
-    const SettingsList settingsBefore = m_settings;
-    try {
-        {
-            const FlagScope loading(m_s.loadingSet);
-            if (m_s.overrideMode)
-                switchTensionMode();
-        }
-        return putSet(setfile::layoutForSize(bytes.size()), bytes, incompatible);
+        QByteArray bytes;
+        const setfile::Layout layout = read(bytes);
+        return putSet(layout, bytes, incompatible);
     } catch (...) {
         m_s = before;
         m_settings = settingsBefore;

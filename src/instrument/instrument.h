@@ -249,6 +249,9 @@ private:
     /// Sets a spin edit's value from code; true when it changed.
     static bool setSpinValue(int &value, int newValue);
 
+    /// Opening a set: \a read gives the layout and the bytes.
+    OpenResult openWith(const std::function<setfile::Layout(QByteArray &)> &read,
+                        const std::function<void()> &incompatible);
     OpenResult putSet(setfile::Layout layout, const QByteArray &bytes,
                       const std::function<void()> &incompatible);
     void ReadCurrentSet(const QByteArray &bytes);
