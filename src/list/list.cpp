@@ -305,16 +305,19 @@ void TList::buildTensionGroup(QWidget *client)
     Label3->setWordWrap(true);
     Label3->setGeometry(8, 20, kTensionWidth - 16, 34);
 
-    const char *const labelNames[6] = {"Label4", "Label5", "Label6", "Label7", "Label8", "Label24"};
-    const char *const captions[6] = {"1st Course", "2nd Course", "3rd Course+",
-                                     "Octaves",    "Diapasons",  "Oct Diap"};
-    const char *const fieldNames[6] = {"ten1", "ten2", "ten3", "tenO", "tenD", "tenOD"};
-    QLabel *labels[7] = {};
-    for (int i = 0; i < 6; ++i) {
+    constexpr int kFields = Instrument::kTensionFieldCount;
+    const char *const labelNames[kFields] = {"Label4", "Label5", "Label6",
+                                             "Label7", "Label8", "Label24"};
+    const char *const captions[kFields] = {"1st Course", "2nd Course", "3rd Course+",
+                                           "Octaves",    "Diapasons",  "Oct Diap"};
+    const char *const fieldNames[kFields] = {"ten1", "ten2", "ten3", "tenO", "tenD", "tenOD"};
+    QLabel *labels[kFields + 1] = {};
+    for (int i = 0; i < kFields; ++i) {
         labels[i] = label(GroupBox8, QLatin1String(labelNames[i]), QLatin1String(captions[i]), 8,
                           61 + 28 * i);
     }
-    labels[6] = label(GroupBox8, QStringLiteral("Label9"), QStringLiteral("Adjust %"), 8, 235);
+    labels[kFields] =
+        label(GroupBox8, QStringLiteral("Label9"), QStringLiteral("Adjust %"), 8, 235);
     // The fields line up right of the widest caption.
     int fieldLeft = 0;
     for (QLabel *l : labels)
