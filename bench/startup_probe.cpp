@@ -1,6 +1,6 @@
 // The program's own start-up, ended as soon as the main window is shown and
 // computed: what scripts/perf.sh times against minimal_qt.
-#include "shell/program.h"
+#include "app/program.h"
 #include "shell/qtplatform.h"
 #include "shell/shell.h"
 

@@ -1,12 +1,15 @@
 // The string-set readers: any bytes go through the size test and then
-// through the record reader of the layout it names, as the list window reads
-// an opened file. Whatever fits is also decoded with both readers. Only the
-// program's own errors may come out, and a decoded record must re-encode to
-// the bytes it came from.
+// through the instrument's own reading of the layout it names, as the list
+// window opens a file. Whatever fits is also decoded with both record
+// readers. Only the program's own errors may come out, a decoded record must
+// re-encode to the bytes it came from, and a failed opening changes nothing.
+#include "instrument/instrument.h"
 #include "physics/errors.h"
 #include "physics/numtext.h"
 #include "physics/stringob.h"
+#include "physics/pitch.h"
 #include "setfile/setcodec.h"
+#include "settings/settingslist.h"
 
 #include <algorithm>
 #include <array>
@@ -107,56 +110,80 @@ void decodeWhateverFits(const QByteArray &file)
     expectFileError([&] { (void)readLegacySetRecord(file, legacy); });
 }
 
-// The list window's reading of a current-layout file.
-void readCurrent(const QByteArray &file)
+// Everything an instrument holds, as text.
+QStringList describe(const Instrument &in, const SettingsList &settings)
 {
-    std::array<stringOb, kRecordCount> courses;
-    QStringList tensionTexts(kTensionTextCount);
-    int decimals = 0;
-    for (int k = 0; k < kRecordCount; ++k) {
-        courses[k].init();
-        const SetRecord record = readSetRecord(file, k);
-        courses[k] = record.course;
-        if (k < kTensionTextCount) {
-            tensionTexts[k] = RealToText(record.tension.toLongDouble(), decimals);
-            if (k == 0 && isOverrideFlag(record.tension))
-                decimals = 2;
-        }
+    QStringList out;
+    for (int n = 1; n <= kCourseCount; ++n) {
+        const stringOb &c = in.courses()[n - 1];
+        const Instrument::Row &row = in.row(n);
+        out << QString::number(c.strLen) << QString::number(c.diapLen) << QString::number(c.aHz)
+            << QString::number(c.pitchIdx) << QString::number(c.fundMat)
+            << QString::number(c.octMat) << QString::number(c.isDiap)
+            << QString::number(static_cast<double>(c.fundTen.toLongDouble()))
+            << QString::number(static_cast<double>(c.diapOctTen.toLongDouble()))
+            << QString::number(row.note) << QString::number(row.material)
+            << QString::number(row.octaveMaterial) << QString::number(row.diapason) << row.diameter
+            << row.octaveDiameter;
     }
-    expectFileError([&] { (void)readSetRecord(file, kRecordCount); });
+    out << in.tensions() << settings.lines() << in.materialItems() << in.description()
+        << QString::number(in.isOverrideMode()) << QString::number(in.stringLength())
+        << QString::number(in.diapasonLength()) << QString::number(in.pitchStandardIndex());
+    for (int k = 0; k < Instrument::kTensionFieldCount; ++k)
+        out << in.tensionField(k).text;
+    return out;
 }
 
-// The list window's reading of an older file; its texts may fail to convert.
-void readLegacy(const QByteArray &file)
+// The real reading sequence: an instrument that shows a set of its own, in
+// Override mode, opens the bytes as the list window opens a file. It either
+// takes the whole set or, on an error, stays exactly as it was.
+void openWithTheInstrument(const QByteArray &file, Layout layout)
 {
-    std::array<stringOb, kRecordCount> courses;
-    for (stringOb &c : courses)
-        c.init();
-    QStringList tensionTexts(kTensionTextCount);
+    SettingsList settings = SettingsList::defaults();
+    Instrument in(settings);
+    in.create();
+    in.choose(Instrument::List::Note, 1, 12);
+    in.choose(Instrument::List::Material, 1, 0);
+    in.clickDiapason(9, true);
+    in.switchTensionMode();
+    in.changeAdjust(3);
+    const QStringList before = describe(in, settings);
+
+    bool told = false;
+    Instrument::OpenResult result;
     try {
-        (void)applyLegacyInstrument(readLegacySetRecord(file, 0), courses[0]);
-        for (int r = 1; r < kLegacyRecordCount; ++r) {
-            const LegacySetRecord record = readLegacySetRecord(file, r);
-            if (r <= 5)
-                tensionTexts[r] = record.texts[3];
-            if (r == 6)
-                courses[0].diapLen = textToWholeNumber(record.texts[3]);
-            applyLegacyCourse(record, courses[r - 1]);
-        }
-        for (int k = 0; k < kRecordCount; ++k)
-            completeLegacyCourse(courses[k], k, tensionTexts, courses[0]);
+        result = in.openSetBytes(file, [&] { told = true; });
     } catch (const FileError &) {
-        // Only a file cut short inside its fifteenth record passes the size test and then fails.
-        check(file.size() < kLegacyFileSize);
+        // Only a file cut short inside its last record passes the size test and then fails.
+        check(layout == Layout::Legacy && file.size() < kLegacyFileSize);
+        check(describe(in, settings) == before);
         return;
     } catch (const AppError &) {
+        check(layout != Layout::Incompatible);
+        check(describe(in, settings) == before);
         return;
     }
-    check(file.size() >= kLegacyFileSize);
-    for (const stringOb &c : courses) {
-        check(c.strLen == courses[0].strLen && c.aHz == courses[0].aHz);
-        check(c.diapOctTen == c.diapFundTen);
-        check(c.isDiap <= 1);
+    check(result.layout == layout);
+    check(told == (layout == Layout::Incompatible));
+    check(!in.isLoadingSet());
+    // Whatever the file held, the controls show only what their lists have,
+    // and courses without a box are never diapasons.
+    for (int n = 1; n <= kCourseCount; ++n) {
+        const Instrument::Row &row = in.row(n);
+        check(row.note >= -1 && row.note < kNoteCount);
+        check(row.material >= -1 && row.material < in.materialItems().size());
+        check(row.octaveMaterial >= -1 && row.octaveMaterial < in.materialItems().size());
+        check(n >= kFirstDiapasonCourse || in.courses()[n - 1].isDiap == 0);
+        check(row.diameter.isEmpty() || row.note != -1);
+    }
+    for (int k = 0; k < kStoredSettingsLines; ++k)
+        check(holdsNoLineBreak(settings.line(k)));
+    check(holdsNoLineBreak(in.description()));
+    if (layout == Layout::Legacy) {
+        for (const stringOb &c : in.courses()) {
+            check(c.strLen == in.courses()[0].strLen && c.aHz == in.courses()[0].aHz);
+            check(c.diapOctTen == c.diapFundTen);
+        }
     }
 }
 
@@ -171,15 +198,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check((layout == Layout::Legacy) == (quotient == 132));
 
     decodeWhateverFits(file);
-    switch (layout) {
-    case Layout::Current:
-        readCurrent(file);
-        break;
-    case Layout::Legacy:
-        readLegacy(file);
-        break;
-    case Layout::Incompatible:
-        break;
-    }
+    openWithTheInstrument(file, layout);
     return 0;
 }

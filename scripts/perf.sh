@@ -40,7 +40,7 @@ report() {
 import sys
 label, tp, tm, mp, mm = sys.argv[1], *map(float, sys.argv[2:])
 print(f"{label}: start-up {tp*1000:.1f} ms vs floor {tm*1000:.1f} ms, ratio {tp/tm:.2f} (goal <= 1.15)")
-print(f"{label}: peak RSS {mp/1024:.1f} MB vs floor {mm/1024:.1f} MB, ratio {mp/mm:.2f} (goal <= 1.20)")
+print(f"{label}: peak RSS {mp/1024:.1f} MB vs floor {mm/1024:.1f} MB, ratio {mp/mm:.2f} (goal <= 1.15)")
 PY
 }
 
@@ -53,5 +53,9 @@ DISPLAY=":$n" QT_QPA_PLATFORM=xcb report "Xvfb"
 
 echo "== Latency (median, offscreen)"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_windows" -median 15 -iterations 2000 2>&1 | grep -E 'RESULT|msecs|usecs' -A1 | grep -v '^--' || true
-[ -x "$build/tests/bench_list" ] && QT_QPA_PLATFORM=offscreen "$build/tests/bench_list" -iterations 1000 2>&1 | grep -E 'median of' || true
+if [ -x "$build/tests/bench_list" ]; then
+    QT_QPA_PLATFORM=offscreen "$build/tests/bench_list" lengthChangeWithFullTable -iterations 1000 2>&1 | grep -E 'median of' | tail -1 || true
+    # F2 in the main window until the list window is painted (goal < 50 ms).
+    QT_QPA_PLATFORM=offscreen "$build/tests/bench_list" firstOpening -iterations "$runs" 2>&1 | grep -E 'median of' | tail -1 || true
+fi
 "$build/bench/bench_physics" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'median|Benchmark'

@@ -1,14 +1,11 @@
 #include "list.h"
 
-#include "physics/errors.h"
 #include "physics/pitch.h"
-#include "report/textview.h"
-#include "shell/about.h"
+#include "settings/hintsswitch.h"
 #include "shell/dropdownlist.h"
 #include "shell/shell.h"
 #include "shell/spinedit.h"
 #include "shell/windowframe.h"
-#include "single/form1.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,11 +19,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-
-#include <optional>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -109,7 +106,10 @@ const char *const kDescriptions[] = {"4 course guitar",
 
 } // namespace
 
-TList::TList(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell(shell)
+TList::TList(Shell &shell, Instrument &instrument, HintsSwitch &hints, bool noteFont, Links links,
+             QWidget *parent)
+    : QMainWindow(parent), m_shell(shell), m_instrument(instrument), m_hints(hints),
+      m_noteFont(noteFont), m_links(std::move(links))
 {
     setObjectName(QStringLiteral("List"));
     setWindowTitle(QStringLiteral("Mirravo32 List view"));
@@ -117,17 +117,36 @@ TList::TList(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell(shell
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedBorderFlags(*this);
     useDesignFace(*this);
-    for (stringOb &course : courseList)
-        course.init();
-    buildControls();
-    buildMenus();
+    connect(&m_hints, &HintsSwitch::switched, this, [this](bool on) {
+        if (isBuilt()) {
+            Hints1->setChecked(on);
+            showHints(on);
+        }
+    });
 }
 
 TList::~TList()
 {
     // The fields lose their focus as they go: that is no leaving.
-    for (QLineEdit *field : {ten1, ten2, ten3, tenO, tenD, tenOD})
-        field->removeEventFilter(this);
+    for (QLineEdit *field : m_tensionFields) {
+        if (field)
+            field->removeEventFilter(this);
+    }
+}
+
+void TList::ensureBuilt()
+{
+    if (isBuilt())
+        return;
+    buildControls();
+    buildMenus();
+    // A switch reported before the controls existed shows now; without one
+    // they keep their design (hints on, the item unchecked).
+    if (m_hints.isApplied()) {
+        Hints1->setChecked(m_hints.isOn());
+        showHints(m_hints.isOn());
+    }
+    showInstrument();
 }
 
 void TList::buildControls()
@@ -135,6 +154,7 @@ void TList::buildControls()
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
+    m_client = client;
     buildInstrumentGroup(client);
     buildCourseGroups(client);
     buildTensionGroup(client);
@@ -184,26 +204,37 @@ void TList::buildInstrumentGroup(QWidget *client)
     setHint(Ahz2, "Select pitch for a' in Hz.");
     place("Label25", "Pitch Standard", Ahz2);
 
-    StringLen2 = new SpinEdit(30, 100, 1, 60, GroupBox7);
+    constexpr Instrument::Range length = Instrument::kStringLengthRange;
+    constexpr Instrument::Range diapason = Instrument::kDiapasonLengthRange;
+    StringLen2 = new SpinEdit(length.minimum, length.maximum, length.step, length.start, GroupBox7);
     StringLen2->setObjectName(QStringLiteral("StringLen2"));
     setHint(StringLen2, "Select stinglength");
     place("Label1", "String Length", StringLen2);
 
-    DiapLen = new SpinEdit(65, 200, 1, 100, GroupBox7);
+    DiapLen =
+        new SpinEdit(diapason.minimum, diapason.maximum, diapason.step, diapason.start, GroupBox7);
     DiapLen->setObjectName(QStringLiteral("DiapLen"));
     setHint(DiapLen, "Select diapason string length");
     place("Label2", "Diapason String Length", DiapLen);
 
-    connect(Ahz2, &DropDownList::userChanged, this, m_shell.slot(this, &TList::Ahz2Change));
-    connect(StringLen2, &SpinEdit::changed, this, m_shell.slot(this, &TList::StringLen2Change));
-    connect(DiapLen, &SpinEdit::changed, this, m_shell.slot(this, &TList::DiapLenChange));
+    // Ahz2Change, StringLen2Change, DiapLenChange.
+    connect(Ahz2, &DropDownList::userChanged, this,
+            [this] { run([this] { m_instrument.choosePitchStandard(Ahz2->currentIndex()); }); });
+    connect(StringLen2, &SpinEdit::changed, this,
+            [this] { run([this] { m_instrument.changeStringLength(StringLen2->value()); }); });
+    connect(DiapLen, &SpinEdit::changed, this,
+            [this] { run([this] { m_instrument.changeDiapasonLength(DiapLen->value()); }); });
+    connect(instname, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        if (!m_showing)
+            m_instrument.setDescription(text);
+    });
 }
 
 void TList::buildCourseGroups(QWidget *client)
 {
     // The note face of the main window's note list, when it has one.
     std::optional<QFont> noteFont;
-    if (m_shell.form1 && m_shell.form1->hasNoteFont()) {
+    if (m_noteFont) {
         noteFont = font();
         noteFont->setFamily(QStringLiteral("vardune"));
     }
@@ -247,24 +278,27 @@ void TList::buildCourseGroups(QWidget *client)
             diapCHk[i] = new QCheckBox(GroupBox9);
             diapCHk[i]->setObjectName(numbered("diapCHk", n));
             diapCHk[i]->setGeometry(14, y + 2, 20, 18);
-            connect(diapCHk[i], &QCheckBox::clicked, this,
-                    m_shell.slot(this, &TList::diapCHk7Click));
+            // diapCHk7Click
+            connect(diapCHk[i], &QCheckBox::clicked, this, [this, n](bool checked) {
+                run([this, n, checked] { m_instrument.clickDiapason(n, checked); });
+            });
         }
         fdia[i] = edit(GroupBox5, numbered("fdia", n), {12, y, 76, kRowHeight}, true);
         oDia[i] = edit(GroupBox6, numbered("oDia", n), {17, y, 76, kRowHeight}, true);
 
-        for (DropDownList *list : {pitch[i], fundMat[i], OctMat[i]}) {
-            connect(list, &DropDownList::keyDown, this, [this, list](QKeyEvent *e, bool *) {
-                const int key = e->key();
-                m_shell.guarded([&] { fundMat1KeyDown(list, key); });
+        // fundMat1KeyDown, pitch1Change and fundMat1Change.
+        const std::pair<DropDownList *, Instrument::List> lists[3] = {
+            {pitch[i], Instrument::List::Note},
+            {fundMat[i], Instrument::List::Material},
+            {OctMat[i], Instrument::List::OctaveMaterial}};
+        for (const auto &[list, kind] : lists) {
+            connect(list, &DropDownList::keyDown, this, [this, n, kind](QKeyEvent *e, bool *) {
+                const bool deleteKey = e->key() == Qt::Key_Delete;
+                run([&] { m_instrument.keyInList(kind, n, deleteKey); });
             });
-            if (list == pitch[0]) {
-                connect(list, &DropDownList::userChanged, this,
-                        m_shell.slot(this, &TList::pitch1Change));
-            } else {
-                connect(list, &DropDownList::userChanged, this,
-                        [this, list] { m_shell.guarded([&] { fundMat1Change(list); }); });
-            }
+            connect(list, &DropDownList::userChanged, this, [this, n, kind, list] {
+                run([&] { m_instrument.choose(kind, n, list->currentIndex()); });
+            });
         }
     }
 }
@@ -279,32 +313,39 @@ void TList::buildTensionGroup(QWidget *client)
     Label3->setWordWrap(true);
     Label3->setGeometry(8, 20, kTensionWidth - 16, 34);
 
-    const char *const labelNames[6] = {"Label4", "Label5", "Label6", "Label7", "Label8", "Label24"};
-    const char *const captions[6] = {"1st Course", "2nd Course", "3rd Course+",
-                                     "Octaves",    "Diapasons",  "Oct Diap"};
-    const char *const fieldNames[6] = {"ten1", "ten2", "ten3", "tenO", "tenD", "tenOD"};
-    QLineEdit **fields[6] = {&ten1, &ten2, &ten3, &tenO, &tenD, &tenOD};
-    QLabel *labels[7] = {};
-    for (int i = 0; i < 6; ++i) {
+    constexpr int kFields = Instrument::kTensionFieldCount;
+    const char *const labelNames[kFields] = {"Label4", "Label5", "Label6",
+                                             "Label7", "Label8", "Label24"};
+    const char *const captions[kFields] = {"1st Course", "2nd Course", "3rd Course+",
+                                           "Octaves",    "Diapasons",  "Oct Diap"};
+    const char *const fieldNames[kFields] = {"ten1", "ten2", "ten3", "tenO", "tenD", "tenOD"};
+    QLabel *labels[kFields + 1] = {};
+    for (int i = 0; i < kFields; ++i) {
         labels[i] = label(GroupBox8, QLatin1String(labelNames[i]), QLatin1String(captions[i]), 8,
                           61 + 28 * i);
     }
-    labels[6] = label(GroupBox8, QStringLiteral("Label9"), QStringLiteral("Adjust %"), 8, 235);
+    labels[kFields] =
+        label(GroupBox8, QStringLiteral("Label9"), QStringLiteral("Adjust %"), 8, 235);
     // The fields line up right of the widest caption.
     int fieldLeft = 0;
     for (QLabel *l : labels)
         fieldLeft = std::max(fieldLeft, 8 + l->width() + 4);
     const int fieldWidth = kTensionWidth - 8 - fieldLeft;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < Instrument::kTensionFieldCount; ++i) {
         // The four stopped-course fields are typed into in Override mode only.
-        *fields[i] = edit(GroupBox8, QLatin1String(fieldNames[i]),
-                          {fieldLeft, 58 + 28 * i, fieldWidth, 22}, i < 4);
-        (*fields[i])->installEventFilter(this);
+        QLineEdit *field =
+            edit(GroupBox8, QLatin1String(fieldNames[i]), {fieldLeft, 58 + 28 * i, fieldWidth, 22},
+                 i < Instrument::kStoppedTensionFields);
+        field->installEventFilter(this);
+        m_tensionFields[static_cast<std::size_t>(i)] = field;
     }
-    Adjust2 = new SpinEdit(-15, 15, 3, 0, GroupBox8);
+    constexpr Instrument::Range adjust = Instrument::kAdjustRange;
+    Adjust2 = new SpinEdit(adjust.minimum, adjust.maximum, adjust.step, adjust.start, GroupBox8);
     Adjust2->setObjectName(QStringLiteral("Adjust2"));
     Adjust2->setGeometry(fieldLeft, 231, fieldWidth, 24);
-    connect(Adjust2, &SpinEdit::changed, this, m_shell.slot(this, &TList::Adjust2Change));
+    // Adjust2Change
+    connect(Adjust2, &SpinEdit::changed, this,
+            [this] { run([this] { m_instrument.changeAdjust(Adjust2->value()); }); });
 
     auto *Panel3 = new QFrame(GroupBox8);
     Panel3->setObjectName(QStringLiteral("Panel3"));
@@ -321,8 +362,16 @@ void TList::buildTensionGroup(QWidget *client)
     Panel4->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel4->setAlignment(Qt::AlignCenter);
     Panel4->setAutoFillBackground(true);
+    // The status panel keeps the system's button face and window text.
+    QPalette panel = Panel4->palette();
+    panel.setColor(QPalette::Window, Panel4->style()->standardPalette().color(QPalette::Button));
+    panel.setColor(QPalette::WindowText, Panel4->style()->standardPalette().color(
+                                             QPalette::Active, QPalette::WindowText));
+    Panel4->setPalette(panel);
     Panel4->setGeometry(8, 50, kTensionWidth - 32, 38);
-    connect(Button1, &QPushButton::clicked, this, m_shell.slot(this, &TList::Button1Click));
+    // Button1Click: the mode switch.
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { run([this] { m_instrument.switchTensionMode(); }); });
 }
 
 void TList::buildMenus()
@@ -341,7 +390,7 @@ void TList::buildMenus()
     };
     auto bind = [this](QAction *a, void (TList::*handler)()) {
         connect(a, &QAction::triggered, this,
-                [this, handler] { m_shell.guarded([&] { (this->*handler)(); }); });
+                [this, handler] { run([&] { (this->*handler)(); }); });
     };
 
     auto *File1 = menuBar()->addMenu(QStringLiteral("&File"));
@@ -367,8 +416,7 @@ void TList::buildMenus()
     N4course1 = action(Guitar1, "N4course1", QStringLiteral("4 course"));
     N5course1 = action(Guitar1, "N5course1", QStringLiteral("5 course"));
     for (QAction *a : {N6CourseVT1, N11courseD1, N4course1, N5course1}) {
-        connect(a, &QAction::triggered, this,
-                [this, a] { m_shell.guarded([&] { N6CourseVT1Click(a); }); });
+        connect(a, &QAction::triggered, this, [this, a] { run([&] { N6CourseVT1Click(a); }); });
     }
 
     auto *View1 = menuBar()->addMenu(QStringLiteral("&View"));
@@ -396,54 +444,21 @@ void TList::buildMenus()
     Hints1->setCheckable(true);
     connect(Hints1, &QAction::triggered, this, [this](bool checked) {
         Hints1->setChecked(!checked);
-        m_shell.guarded([this] { Hints1Click(); });
+        run([this] { Hints1Click(); });
     });
     centralWidget()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(centralWidget(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu1->popup(centralWidget()->mapToGlobal(pos)); });
 }
 
-SettingsList &TList::settings()
-{
-    return m_shell.form1->settings();
-}
-
-const SettingsList &TList::settings() const
-{
-    return m_shell.form1->settings();
-}
-
 void TList::FormCreate()
 {
-    loadingSet = false;
-    overrideMode = false;
-    tensionList.clear();
-    matNames.clear();
-    takeMaterialNames();
-    FillMaterialLists();
-    SetDefaultTensions();
-    Ahz2->select(2);
-    for (stringOb &course : courseList)
-        course.init();
-    RecalcCourses();
+    m_instrument.create();
     // The outer size follows the tension group's designed bounds.
     fixOuterSize(*this,
                  {static_cast<int>(std::lround(1.022 * (kTensionLeft + kTensionWidth))),
                   static_cast<int>(std::lround(1.12 * (kTensionTop + kTensionHeight)))},
                  true);
-    // The note lists got the main window's note face, when it has one, as
-    // they were built.
-}
-
-void TList::takeMaterialNames()
-{
-    for (int m = 0; m < 6; ++m) {
-        const QString &name = settings().line(6 + m);
-        if (m < matNames.size())
-            matNames[m] = name;
-        else
-            matNames.append(name);
-    }
 }
 
 void TList::FormActivate()
@@ -451,13 +466,7 @@ void TList::FormActivate()
     if (m_shell.isActivationSuppressed(this))
         return;
     try {
-        takeMaterialNames();
-        FillMaterialLists();
-        for (int i = 0; i < kCourseCount; ++i) {
-            fundMat[i]->select(courseList[i].fundMat);
-            OctMat[i]->select(courseList[i].octMat);
-        }
-        ShowDiameters();
+        showAfter([this] { m_instrument.activate(); });
     } catch (...) {
         // Closing the error box activates the window again: that echo must
         // not raise the same error once more.
@@ -473,6 +482,13 @@ bool TList::event(QEvent *e)
     return QMainWindow::event(e);
 }
 
+void TList::setVisible(bool visible)
+{
+    if (visible)
+        ensureBuilt();
+    QMainWindow::setVisible(visible);
+}
+
 void TList::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
@@ -482,41 +498,56 @@ void TList::showEvent(QShowEvent *e)
     }
 }
 
+void TList::showAfter(const std::function<void()> &operation)
+{
+    struct ShowOnExit
+    {
+        TList &window;
+        ~ShowOnExit() { window.showInstrument(); }
+    } show{*this};
+    readControls();
+    operation();
+}
+
+void TList::run(const std::function<void()> &operation)
+{
+    m_shell.guarded([&] { showAfter(operation); });
+}
+
+int TList::tensionFieldOf(const QObject *field) const
+{
+    const auto it = std::find(m_tensionFields.begin(), m_tensionFields.end(), field);
+    return it == m_tensionFields.end() ? -1 : static_cast<int>(it - m_tensionFields.begin());
+}
+
 bool TList::eventFilter(QObject *watched, QEvent *e)
 {
-    auto *field = qobject_cast<QLineEdit *>(watched);
-    const bool stopped =
-        field && (field == ten1 || field == ten2 || field == ten3 || field == tenO);
-    const bool diapason = field && (field == tenD || field == tenOD);
-    if (stopped || diapason) {
+    const int field = tensionFieldOf(watched);
+    if (field >= 0) {
         if (e->type() == QEvent::KeyPress) {
+            // ten1KeyDown and tenDKeyDown: Enter takes the tension.
             const int key = static_cast<QKeyEvent *>(e)->key();
-            if (stopped)
-                m_shell.guarded([&] { ten1KeyDown(field, key); });
-            else
-                m_shell.guarded([&] { tenDKeyDown(field, key); });
-        } else if (e->type() == QEvent::FocusOut) {
-            // Leaving the field for another control of this window; the
-            // window losing the focus (a message box, another window) is
-            // no leaving.
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                if (stopped)
-                    m_shell.guarded([&] { ten1Exit(field); });
-                else
-                    m_shell.guarded([&] { tenDExit(field); });
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                run([this, field] {
+                    m_instrument.enterTension(field, [this] {
+                        showInstrument();
+                        m_shell.alertBox(Platform::Box::Warning, QStringLiteral("Invalid Entry!"));
+                    });
+                });
             }
+        } else if (e->type() == QEvent::FocusOut) {
+            // ten1Exit and tenDExit: leaving the field for another control of
+            // this window; the window losing the focus (a message box,
+            // another window) is no leaving.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                run([this, field] { m_instrument.leaveTensionField(field); });
         }
     }
     return QMainWindow::eventFilter(watched, e);
 }
 
-void TList::setHintsChecked(bool checked)
-{
-    Hints1->setChecked(checked);
-}
-
-void TList::setHints(bool on)
+void TList::showHints(bool on)
 {
     for (QWidget *w : m_hinted)
         w->setToolTip(on ? w->property("hintText").toString() : QString());
@@ -524,7 +555,7 @@ void TList::setHints(bool on)
 
 void TList::Hints1Click()
 {
-    m_shell.form1->Popuphints1Click();
+    m_hints.toggle();
 }
 
 void TList::Exit1Click()
@@ -535,21 +566,12 @@ void TList::Exit1Click()
 
 void TList::ShowSinglestringview1Click()
 {
-    TForm1 *main = m_shell.form1;
-    if (main->isMinimized())
-        main->showNormal();
-    else
-        main->show();
-    main->raise();
-    main->activateWindow();
+    m_links.showMainWindow();
 }
 
 void TList::TextVIew1Click()
 {
-    TTextView *preview = m_shell.textView;
-    preview->show();
-    preview->raise();
-    preview->activateWindow();
+    m_links.showPreview();
 }
 
 void TList::Help2Click()
@@ -559,5 +581,5 @@ void TList::Help2Click()
 
 void TList::About1Click()
 {
-    m_shell.platform().execModal(*m_shell.about);
+    m_links.showAbout();
 }

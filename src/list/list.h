@@ -1,97 +1,78 @@
 #pragma once
 
-#include "physics/stringob.h"
-#include "report/reportinput.h"
+#include "instrument/instrument.h"
 
 #include <QMainWindow>
-#include <QStringList>
 
 #include <array>
+#include <functional>
 
 class Shell;
-class SettingsList;
+class HintsSwitch;
 class SpinEdit;
 class DropDownList;
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QWidget;
 
-/// The list window: the courses of a whole instrument. Each of the fourteen
-/// rows has a note, the material of its fundamental string, the material of
-/// an optional octave string and, on courses 7 to 14, a diapason box; every
-/// change of an input copies the controls into the course records
-/// (RecalcCourses) and shows every diameter again (ShowDiameters). The
-/// tension group on the right suggests the tensions (Suggest mode) or takes
-/// them from the user (Override mode). The window also fills tunings down
-/// from course 1, clears the table, opens and saves string sets and feeds
-/// the text report, the preview and the printed list.
+/// The list window: a view of the instrument (the courses of a whole
+/// instrument, Instrument). Its handlers turn the user's events into
+/// operations of the instrument and then show it again. Its controls are
+/// built the first time it is shown; until then only the instrument works.
 class TList : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    static constexpr int kCourseCount = 14;
+    static constexpr int kCourseCount = ::kCourseCount;
     /// The first course (1 based) that may be a diapason.
-    static constexpr int kFirstDiapason = 7;
+    static constexpr int kFirstDiapason = kFirstDiapasonCourse;
 
-    explicit TList(Shell &shell, QWidget *parent = nullptr);
+    /// What the window asks start-up to do for it.
+    struct Links
+    {
+        std::function<void()> showMainWindow;
+        std::function<void()> showPreview;
+        std::function<void()> showAbout;
+    };
+
+    /// \a noteFont: the note lists take the private note face.
+    TList(Shell &shell, Instrument &instrument, HintsSwitch &hints, bool noteFont, Links links,
+          QWidget *parent = nullptr);
     ~TList() override;
 
-    /// The creation step, run by start-up under the error guard.
+    /// The creation step, run by start-up under the error guard: the
+    /// instrument's creation and the window's size; no control is built.
     void FormCreate();
     /// Each time the window becomes the active one.
     void FormActivate();
 
-    /// The check mark of the pop-up item "Hints".
-    void setHintsChecked(bool checked);
-    /// Switches the pop-up hints of the window's twelve hinted controls.
-    void setHints(bool on);
+    /// Builds the controls and menus now, if they are not built yet.
+    void ensureBuilt();
+    bool isBuilt() const { return m_client != nullptr; }
 
     /// The text report on the clipboard.
     void CopyTextReport();
-    /// Draws the string list on the preview image (\a target is the
-    /// preview's Close button) or prints it (any other target).
-    void DrawStringList(QObject *target);
-    /// What the reports read: the texts the controls show and the records.
-    ReportInput reportInput() const;
+    /// What the reports read.
+    ReportInput reportInput() const { return m_instrument.reportInput(); }
 
-    // The window's state.
-    const std::array<stringOb, kCourseCount> &courses() const { return courseList; }
-    const QStringList &tensions() const { return tensionList; }
-    const QStringList &materialNames() const { return matNames; }
-    bool isOverrideMode() const { return overrideMode; }
-    int tensionDecimals() const { return tenDecimals; }
-    bool isLoadingSet() const { return loadingSet; }
-
-    // Operations on the table.
-    bool AnyDiapason() const;
-    void FillMaterialLists();
-    void SetDefaultTensions();
-    void ReadTensionFields();
+    // The instrument's state.
+    const std::array<stringOb, kCourseCount> &courses() const { return m_instrument.courses(); }
+    const QStringList &tensions() const { return m_instrument.tensions(); }
+    const QStringList &materialNames() const { return m_instrument.materialNames(); }
+    bool isOverrideMode() const { return m_instrument.isOverrideMode(); }
+    int tensionDecimals() const { return m_instrument.tensionDecimals(); }
+    bool isLoadingSet() const { return m_instrument.isLoadingSet(); }
+    bool AnyDiapason() const { return m_instrument.AnyDiapason(); }
     void RecalcCourses();
     void ShowDiameters();
 
     // Handlers.
-    void Ahz2Change();
-    void StringLen2Change();
-    void DiapLenChange();
-    void Adjust2Change();
-    void pitch1Change();
-    void fundMat1Change(DropDownList *sender);
-    void fundMat1KeyDown(DropDownList *sender, int key);
-    void diapCHk7Click();
-    void Button1Click();
-    void ten1KeyDown(QLineEdit *sender, int key);
-    void tenDKeyDown(QLineEdit *sender, int key);
-    void ten1Exit(QLineEdit *sender);
-    void tenDExit(QLineEdit *sender);
     void N6CourseVT1Click(QObject *sender);
     void C1Click();
     void Open1Click();
@@ -104,6 +85,9 @@ public:
     void About1Click();
     void Hints1Click();
 
+    /// The controls are built before the window first shows.
+    void setVisible(bool visible) override;
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -115,44 +99,33 @@ private:
     void buildCourseGroups(QWidget *client);
     void buildTensionGroup(QWidget *client);
     void buildMenus();
+    void showHints(bool on);
 
-    SettingsList &settings();
-    const SettingsList &settings() const;
-    /// tensionList item \a k; throws ListIndexError when the list is shorter.
-    const QString &tensionText(int k) const;
-    void setTensionText(int k, const QString &text);
-    /// Item \a k as a number times (adjust + 100) times 0.01.
-    long double adjustedTension(int k) const;
-    /// matNames items 0 to 5 from settings lines 6 to 11.
-    void takeMaterialNames();
-    /// Checks or unchecks the diapason box of \a course (7 to 14) from code;
-    /// a changed box runs its click handling.
-    void setDiapasonBox(int course, bool checked);
-    /// Steps 3 and 4 of confirming a tension: the adjust back to 0 (keeping
-    /// what the user typed into \a field), then the fields are read and the
-    /// table recalculated.
-    void confirmTension(QLineEdit *field, bool typed);
-    /// Enter in a tension field: the text checked, then confirmed.
-    void enterTension(QLineEdit *field);
-    void setDescription(const QString &text);
+    /// Runs \a operation on the instrument and shows the instrument
+    /// afterwards, also after an error (which goes on to the caller).
+    void showAfter(const std::function<void()> &operation);
+    /// As showAfter(), under the error guard: a handler of the window.
+    void run(const std::function<void()> &operation);
+    /// Makes every control show the instrument.
+    void showInstrument();
+    /// Hands what the controls hold to the instrument (a control may have
+    /// been set from code since it was last shown).
+    void readControls();
+    void showTensionMode();
+    int tensionFieldOf(const QObject *field) const;
 
-    // String sets.
     void OpenStringSet();
     void SaveStringSet();
-    void ReadCurrentSet(const QString &path);
-    void ReadLegacySet(const QString &path);
-    void ApplyLoadedSet();
 
     Shell &m_shell;
-
-    std::array<stringOb, kCourseCount> courseList;
-    QStringList matNames;
-    QStringList tensionList;
-    bool overrideMode = false;
-    int tenDecimals = 0;
-    bool loadingSet = false;
+    Instrument &m_instrument;
+    HintsSwitch &m_hints;
+    bool m_noteFont;
+    Links m_links;
     bool m_shownOnce = false;
+    bool m_showing = false; // controls being set from the instrument
 
+    QWidget *m_client = nullptr;
     // Instrument variables.
     QComboBox *instname = nullptr;
     DropDownList *Ahz2 = nullptr;
@@ -167,17 +140,13 @@ private:
     std::array<QLineEdit *, kCourseCount> fdia{};
     std::array<QLineEdit *, kCourseCount> oDia{};
 
-    // The tension group.
+    // The tension group, fields in the instrument's order.
     QLabel *Label3 = nullptr;
-    QLineEdit *ten1 = nullptr;
-    QLineEdit *ten2 = nullptr;
-    QLineEdit *ten3 = nullptr;
-    QLineEdit *tenO = nullptr;
-    QLineEdit *tenD = nullptr;
-    QLineEdit *tenOD = nullptr;
+    std::array<QLineEdit *, Instrument::kTensionFieldCount> m_tensionFields{};
     SpinEdit *Adjust2 = nullptr;
     QPushButton *Button1 = nullptr;
     QLabel *Panel4 = nullptr;
+    bool m_shownOverride = false;
 
     std::array<QWidget *, 12> m_hinted{};
 

@@ -44,6 +44,7 @@ long double pitchFrequency(int aHz, int index)
     const long double q = checkedLog(a);
     const long double r = checkedLog(a * 0.5L);
     // q - r is ln 2, taken as the difference of the two logarithms.
-    const long double s = (static_cast<long double>(index) - 10.0L) * (q - r) * kOneTwelfth;
+    const long double s =
+        (static_cast<long double>(index) - kPitchStandardNoteIndex) * (q - r) * kOneTwelfth;
     return roundReal6(checkedExp(p - s));
 }

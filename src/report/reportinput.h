@@ -1,5 +1,6 @@
 #pragma once
 
+#include "physics/courses.h"
 #include "physics/stringob.h"
 
 #include <QString>
@@ -7,7 +8,7 @@
 #include <array>
 
 /// Number of course rows of the list window.
-inline constexpr int kReportCourseCount = 14;
+inline constexpr int kReportCourseCount = kCourseCount;
 
 /// What the reports read of one course row of the list window: the texts its
 /// controls show and a copy of its course record. Nothing is recomputed from
@@ -33,6 +34,15 @@ struct ReportInput
     int diapasonLength = 0; ///< value of DiapLen, cm
     std::array<ReportCourse, kReportCourseCount> courses; ///< course 1 first
     bool anyDiapason = false; ///< some course record has isDiap == 1 (the boxes are not consulted)
+};
+
+/// What can say what the reports show: the instrument of the list window.
+class ReportSource
+{
+public:
+    virtual ~ReportSource() = default;
+    /// The report input as of now; nothing is recomputed for it.
+    virtual ReportInput reportInput() const = 0;
 };
 
 /// The tensions (N) a report shows for a course and whether it is marked as a

@@ -1,9 +1,10 @@
 #include "textview.h"
 
-#include "list/list.h"
+#include "report/reportactions.h"
+#include "report/reportinput.h"
+#include "settings/hintsswitch.h"
 #include "shell/shell.h"
 #include "shell/windowframe.h"
-#include "single/form1.h"
 
 #include <QAction>
 #include <QFrame>
@@ -21,8 +22,10 @@ constexpr int kImageHeight = 554;
 constexpr int kPanelHeight = 55;
 } // namespace
 
-TTextView::TTextView(Shell &shell, QWidget *parent)
+TTextView::TTextView(Shell &shell, const ReportSource &report, HintsSwitch &hints, bool noteFont,
+                     QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), m_shell(shell),
+      m_report(report), m_hints(hints), m_noteFont(noteFont),
       m_image(kImageWidth, kImageHeight, QImage::Format_RGB32)
 {
     setObjectName(QStringLiteral("TextView"));
@@ -77,12 +80,32 @@ TTextView::TTextView(Shell &shell, QWidget *parent)
 void TTextView::paintWhite()
 {
     m_image.fill(Qt::white);
+    m_whiteToFill = false;
     updateImage();
+}
+
+QImage &TTextView::previewImage()
+{
+    if (m_whiteToFill)
+        paintWhite();
+    return m_image;
 }
 
 void TTextView::updateImage()
 {
-    Image1->setPixmap(QPixmap::fromImage(m_image));
+    if (!isVisible()) {
+        m_pictureStale = true;
+        return;
+    }
+    Image1->setPixmap(QPixmap::fromImage(previewImage()));
+    m_pictureStale = false;
+}
+
+void TTextView::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_pictureStale)
+        updateImage();
 }
 
 bool TTextView::isPreviewTarget(const QObject *target) const
@@ -92,20 +115,31 @@ bool TTextView::isPreviewTarget(const QObject *target) const
 
 void TTextView::FormCreate()
 {
-    paintWhite();
-    m_shell.form1->ApplyStoredHints();
+    m_whiteToFill = true;
+    m_pictureStale = true;
+    m_hints.applyStored();
 }
 
 void TTextView::FormActivate()
 {
     BitBtn2->setFocus();
     paintWhite();
-    m_shell.list->DrawStringList(BitBtn2);
+    DrawStringList(BitBtn2);
+}
+
+void TTextView::DrawStringList(QObject *target)
+{
+    if (isPreviewTarget(target)) {
+        drawStringList(previewImage(), m_report.reportInput(), m_noteFont);
+        updateImage();
+    } else {
+        printStringList(m_shell.platform(), m_report.reportInput(), m_noteFont);
+    }
 }
 
 void TTextView::BitBtn1Click()
 {
-    m_shell.list->DrawStringList(BitBtn1);
+    DrawStringList(BitBtn1);
 }
 
 void TTextView::BitBtn2Click()
@@ -115,7 +149,7 @@ void TTextView::BitBtn2Click()
 
 void TTextView::BitBtn3Click()
 {
-    m_shell.list->CopyTextReport();
+    copyReportToClipboard(m_shell.platform(), m_report.reportInput());
 }
 
 bool TTextView::event(QEvent *e)

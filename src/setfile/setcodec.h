@@ -1,5 +1,6 @@
 #pragma once
 
+#include "physics/courses.h"
 #include "physics/real6.h"
 #include "physics/stringob.h"
 
@@ -26,7 +27,7 @@ class SettingsList;
 namespace setfile {
 
 inline constexpr int kRecordSize = 116;
-inline constexpr int kRecordCount = 14;
+inline constexpr int kRecordCount = kCourseCount;
 inline constexpr int kFileSize = kRecordSize * kRecordCount; // 1624
 inline constexpr int kLegacyRecordSize = 1024;
 inline constexpr int kLegacyRecordCount = 15;
@@ -40,6 +41,8 @@ inline constexpr int kTensionTextCount = 7;
 inline constexpr int kStoredSettingsLines = 12;
 /// Record whose text slot holds the instrument description.
 inline constexpr int kDescriptionRecord = 13;
+/// Older layout: the record whose T3 holds the diapason length.
+inline constexpr int kLegacyDiapasonLengthRecord = 6;
 /// Characters kept by a ShortText50 field (current layout).
 inline constexpr int kShortTextLength = 50;
 /// Characters kept by a ShortText255 field (older layout).

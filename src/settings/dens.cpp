@@ -2,9 +2,9 @@
 
 #include "physics/errors.h"
 #include "physics/numtext.h"
+#include "settings/settingsfile.h"
 #include "shell/shell.h"
 #include "shell/windowframe.h"
-#include "single/form1.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -29,7 +29,9 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, QRec
 }
 } // namespace
 
-TDens::TDens(Shell &shell, QWidget *parent) : QDialog(parent), m_shell(shell)
+TDens::TDens(Shell &shell, SettingsFile &settings, std::function<void()> showSettings,
+             QWidget *parent)
+    : QDialog(parent), m_shell(shell), m_settings(settings), m_showSettings(std::move(showSettings))
 {
     setObjectName(QStringLiteral("Dens"));
     useDesignFace(*this);
@@ -88,9 +90,9 @@ void TDens::FormCreate()
 
 void TDens::FormActivate()
 {
-    const SettingsList &settings = m_shell.form1->settings();
-    for (int i = 0; i < 6; ++i)
-        m_edits[i]->setText(settings.line(i));
+    const SettingsList &settings = m_settings.list();
+    for (int i = 0; i < SettingsList::kMaterialCount; ++i)
+        m_edits[i]->setText(settings.line(SettingsList::densityLine(i)));
 }
 
 void TDens::showEvent(QShowEvent *event)
@@ -108,7 +110,7 @@ void TDens::keyPressEvent(QKeyEvent *event)
 
 void TDens::Button1Click()
 {
-    for (int k = 1; k <= 6; ++k) {
+    for (int k = 1; k <= SettingsList::kMaterialCount; ++k) {
         long double value = 0;
         try {
             value = textToNumber(m_edits[k - 1]->text());
@@ -121,12 +123,12 @@ void TDens::Button1Click()
             return;
         }
     }
-    SettingsList &settings = m_shell.form1->settings();
-    for (int i = 0; i < 6; ++i)
-        settings.setLine(i, m_edits[i]->text());
+    SettingsList &settings = m_settings.list();
+    for (int i = 0; i < SettingsList::kMaterialCount; ++i)
+        settings.setLine(SettingsList::densityLine(i), m_edits[i]->text());
     if (setDef->isChecked())
-        m_shell.form1->SaveSettings();
-    m_shell.form1->ShowSettingsLabels();
+        m_settings.save();
+    m_showSettings();
     accept();
 }
 
@@ -137,7 +139,7 @@ void TDens::Button2Click()
 
 void TDens::Button3Click()
 {
-    m_shell.form1->LoadSettings();
-    m_shell.form1->ShowSettingsLabels();
+    m_settings.load();
+    m_showSettings();
     accept();
 }

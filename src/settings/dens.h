@@ -3,8 +3,10 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class Shell;
+class SettingsFile;
 class QCheckBox;
 class QLineEdit;
 
@@ -15,7 +17,9 @@ class TDens : public QDialog
     Q_OBJECT
 
 public:
-    explicit TDens(Shell &shell, QWidget *parent = nullptr);
+    /// \a showSettings shows the settings in the main window's labels.
+    TDens(Shell &shell, SettingsFile &settings, std::function<void()> showSettings,
+          QWidget *parent = nullptr);
 
     void FormCreate();
     /// Opening: the fields show lines 0 to 5 as stored.
@@ -30,6 +34,8 @@ protected:
 
 private:
     Shell &m_shell;
+    SettingsFile &m_settings;
+    std::function<void()> m_showSettings;
     std::array<QLineEdit *, 6> m_edits{};
     QCheckBox *setDef = nullptr;
 };

@@ -10,7 +10,22 @@
 class SettingsList
 {
 public:
-    static constexpr int kHintsLine = 12;
+    /// Materials 0 to 5: gut, nylon, PVF, Nylgut and two named by the user.
+    static constexpr int kMaterialCount = 6;
+    /// Line of the density of material 0; material m has its density on line m.
+    static constexpr int kFirstDensityLine = 0;
+    /// Line of the name of material 0; material m has its name on line 6 + m.
+    static constexpr int kFirstNameLine = kFirstDensityLine + kMaterialCount;
+    /// Lines of the names of the two user-defined materials (4 and 5).
+    static constexpr int kUserNameLine1 = kFirstNameLine + 4;
+    static constexpr int kUserNameLine2 = kFirstNameLine + 5;
+    /// The hints flag: "1" is on, anything else off.
+    static constexpr int kHintsLine = kFirstNameLine + kMaterialCount;
+
+    /// The line that holds the density of material \a m (0 to 5).
+    static constexpr int densityLine(int m) { return kFirstDensityLine + m; }
+    /// The line that holds the name of material \a m (0 to 5).
+    static constexpr int nameLine(int m) { return kFirstNameLine + m; }
 
     /// Text of line \a index. Throws ListIndexError outside 0 to count() - 1.
     const QString &line(int index) const;

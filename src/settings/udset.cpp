@@ -1,9 +1,9 @@
 #include "udset.h"
 
+#include "settings/settingsfile.h"
 #include "settings/settingslist.h"
 #include "shell/shell.h"
 #include "shell/windowframe.h"
-#include "single/form1.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -16,7 +16,9 @@
 
 #include <cmath>
 
-TUDSet::TUDSet(Shell &shell, QWidget *parent) : QDialog(parent), m_shell(shell)
+TUDSet::TUDSet(Shell &shell, SettingsFile &settings, std::function<void()> showSettings,
+               QWidget *parent)
+    : QDialog(parent), m_shell(shell), m_settings(settings), m_showSettings(std::move(showSettings))
 {
     setObjectName(QStringLiteral("UDSet"));
     useDesignFace(*this);
@@ -93,13 +95,13 @@ void TUDSet::keyPressEvent(QKeyEvent *event)
 
 void TUDSet::Button1Click()
 {
-    SettingsList &settings = m_shell.form1->settings();
+    SettingsList &settings = m_settings.list();
     // A pasted line break must not split the settings file's lines.
-    settings.setLine(10, asSingleLine(Edit1->text()));
-    settings.setLine(11, asSingleLine(Edit2->text()));
-    m_shell.form1->ShowSettingsLabels();
+    settings.setLine(SettingsList::kUserNameLine1, asSingleLine(Edit1->text()));
+    settings.setLine(SettingsList::kUserNameLine2, asSingleLine(Edit2->text()));
+    m_showSettings();
     if (CheckBox1->isChecked())
-        m_shell.form1->SaveSettings();
+        m_settings.save();
     accept();
 }
 

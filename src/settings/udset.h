@@ -2,7 +2,10 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class Shell;
+class SettingsFile;
 class QCheckBox;
 class QLineEdit;
 
@@ -13,7 +16,9 @@ class TUDSet : public QDialog
     Q_OBJECT
 
 public:
-    explicit TUDSet(Shell &shell, QWidget *parent = nullptr);
+    /// \a showSettings shows the settings in the main window's labels.
+    TUDSet(Shell &shell, SettingsFile &settings, std::function<void()> showSettings,
+           QWidget *parent = nullptr);
 
     void FormCreate();
     void Button1Click(); ///< "OK"
@@ -24,6 +29,8 @@ protected:
 
 private:
     Shell &m_shell;
+    SettingsFile &m_settings;
+    std::function<void()> m_showSettings;
     QLineEdit *Edit1 = nullptr;
     QLineEdit *Edit2 = nullptr;
     QCheckBox *CheckBox1 = nullptr;

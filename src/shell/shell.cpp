@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 // Sees every activation of a window of the program, before the window
 // itself, and the program losing the focus to another one.

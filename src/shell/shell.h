@@ -2,6 +2,7 @@
 
 #include "settings/filelocations.h"
 #include "shell/platform.h"
+#include "shell/windowframe.h"
 
 #include <QPointer>
 #include <QString>
@@ -11,15 +12,9 @@
 #include <memory>
 #include <utility>
 
-class TForm1;
-class TList;
-class TDens;
-class TUDSet;
-class Tabout;
-class TTextView;
-
 /// What the windows share: the platform, the one guard for errors that escape
-/// a handler, and the six windows, each created once.
+/// a handler, the program's directory and the end of the program. It knows no
+/// window: start-up hands each window what it reads and wires the windows.
 class Shell
 {
 public:
@@ -75,13 +70,6 @@ public:
     /// Where the string-set dialogs start, ending with "/": the program
     /// folder, or the user's documents when the settings are the user's.
     const QString &setFileDirectory() const { return m_locations.setFileDirectory; }
-
-    TForm1 *form1 = nullptr;
-    TList *list = nullptr;
-    TDens *dens = nullptr;
-    TUDSet *udset = nullptr;
-    Tabout *about = nullptr;
-    TTextView *textView = nullptr;
 
 private:
     class ActivationWatcher;

@@ -1,13 +1,8 @@
 #include "form1.h"
 
-#include "list/list.h"
-#include "physics/checkedmath.h"
-#include "physics/errors.h"
 #include "physics/numtext.h"
 #include "physics/pitch.h"
-#include "settings/dens.h"
-#include "settings/udset.h"
-#include "shell/about.h"
+#include "settings/hintsswitch.h"
 #include "shell/dropdownlist.h"
 #include "shell/shell.h"
 #include "shell/spinedit.h"
@@ -30,7 +25,7 @@ namespace {
 
 constexpr int kClientWidth = 734;
 constexpr int kClientHeight = 310;
-constexpr int kMaterialCount = 6;
+constexpr int kMaterialCount = SettingsList::kMaterialCount;
 
 const char *const kDiameterNames[kMaterialCount] = {"gutDiam", "NylDiam", "PvfDiam",
                                                     "NGDiam",  "UDDiam1", "UDDiam2"};
@@ -72,7 +67,10 @@ void setHint(QWidget *w, const char *hint)
 
 } // namespace
 
-TForm1::TForm1(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell(shell)
+TForm1::TForm1(Shell &shell, SettingsFile &settings, HintsSwitch &hints, Links links,
+               QWidget *parent)
+    : QMainWindow(parent), m_shell(shell), m_settings(settings), m_hints(hints),
+      m_links(std::move(links))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(appTitle());
@@ -82,6 +80,11 @@ TForm1::TForm1(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell(she
     buildMenus();
     // A fixed border: the client area keeps its designed size.
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    // HintsOn and HintsOff: the check mark, then the hints of the controls.
+    connect(&m_hints, &HintsSwitch::switched, this, [this](bool on) {
+        Popuphints1->setChecked(on);
+        setHints(on);
+    });
 }
 
 TForm1::~TForm1()
@@ -110,14 +113,14 @@ void TForm1::buildControls()
     ahz = new DropDownList(GroupBox1);
     ahz->setObjectName(QStringLiteral("ahz"));
     ahz->addItems(PitchStandards());
-    ahz->select(2);
+    ahz->select(kDefaultPitchStandardIndex);
     ahz->setGeometry(92, 24, 62, 24);
     setHint(ahz, "Enter pitch of a' in Hz.");
     Label2 = label(GroupBox1, "Label2", QStringLiteral("String Pitch"), 12, 66);
     pitch = new DropDownList(GroupBox1);
     pitch->setObjectName(QStringLiteral("pitch"));
     pitch->addItems(NoteNames());
-    pitch->select(12);
+    pitch->select(kDefaultNoteIndex);
     pitch->setMaxVisibleItems(20);
     pitch->setGeometry(92, 62, 62, 24);
     setHint(pitch, "Select string pitch.");
@@ -262,7 +265,7 @@ void TForm1::FormCreate()
         pitch->setFont(f);
     }
     m_record = stringOb();
-    m_settings.clear();
+    m_settings.list().clear();
     if (SettingsFileExists()) {
         LoadSettings();
     } else {
@@ -270,8 +273,8 @@ void TForm1::FormCreate()
         SaveSettings();
     }
     ShowSettingsLabels();
-    ahz->select(2);
-    pitch->select(12);
+    ahz->select(kDefaultPitchStandardIndex);
+    pitch->select(kDefaultNoteIndex);
     Recalculate();
 }
 
@@ -280,37 +283,33 @@ bool TForm1::hasNoteFont() const
     return pitch->font().family() == QStringLiteral("vardune");
 }
 
-QString TForm1::settingsPath() const
-{
-    return m_shell.settingsFile();
-}
-
 bool TForm1::SettingsFileExists() const
 {
-    return settingsFileExists(settingsPath());
+    return m_settings.exists();
 }
 
 void TForm1::LoadSettings()
 {
-    m_settings.load(settingsPath());
+    m_settings.load();
 }
 
 void TForm1::SaveSettings()
 {
-    m_settings.save(settingsPath());
+    m_settings.save();
 }
 
 void TForm1::DefaultSettings()
 {
-    m_settings = SettingsList::defaults();
+    m_settings.setDefaults();
 }
 
 void TForm1::ShowSettingsLabels()
 {
+    const SettingsList &settings = m_settings.list();
     for (int m = 0; m < kMaterialCount; ++m)
-        m_densityLabels[m]->setText(m_settings.line(m));
+        m_densityLabels[m]->setText(settings.line(SettingsList::densityLine(m)));
     for (int m = 0; m < kMaterialCount; ++m)
-        m_nameLabels[m]->setText(m_settings.line(6 + m));
+        m_nameLabels[m]->setText(settings.line(SettingsList::nameLine(m)));
 }
 
 void TForm1::setHints(bool on)
@@ -319,43 +318,9 @@ void TForm1::setHints(bool on)
         w->setToolTip(on ? w->property("hintText").toString() : QString());
 }
 
-void TForm1::HintsOn()
-{
-    m_settings.setLine(SettingsList::kHintsLine, QStringLiteral("1"));
-    Popuphints1->setChecked(true);
-    if (m_shell.list)
-        m_shell.list->setHintsChecked(true);
-    setHints(true);
-    if (m_shell.list)
-        m_shell.list->setHints(true);
-}
-
-void TForm1::HintsOff()
-{
-    m_settings.setLine(SettingsList::kHintsLine, QStringLiteral("0"));
-    Popuphints1->setChecked(false);
-    if (m_shell.list)
-        m_shell.list->setHintsChecked(false);
-    setHints(false);
-    if (m_shell.list)
-        m_shell.list->setHints(false);
-}
-
 void TForm1::Popuphints1Click()
 {
-    if (Popuphints1->isChecked())
-        HintsOff();
-    else
-        HintsOn();
-    SaveSettings();
-}
-
-void TForm1::ApplyStoredHints()
-{
-    if (m_settings.line(SettingsList::kHintsLine) == QStringLiteral("1"))
-        HintsOn();
-    else
-        HintsOff();
+    m_hints.toggle();
 }
 
 bool TForm1::isReverseMode() const
@@ -377,7 +342,7 @@ void TForm1::Recalculate()
     Label21->setText(QStringLiteral("Frequency(Hz)= ") + RealToText(m_record.freq(), 2));
     for (int m = 0; m < kMaterialCount; ++m) {
         m_record.fundMat = m;
-        m_diameters[m]->setText(RealToText(m_record.Diam(m_settings), 2));
+        m_diameters[m]->setText(RealToText(m_record.Diam(m_settings.list()), 2));
     }
 }
 
@@ -407,7 +372,7 @@ void TForm1::FormActivate()
         return;
     try {
         for (int m = 0; m < kMaterialCount; ++m)
-            m_densityLabels[m]->setText(m_settings.line(m));
+            m_densityLabels[m]->setText(m_settings.list().line(SettingsList::densityLine(m)));
         Recalculate();
     } catch (...) {
         // Closing the error box activates the window again: that echo must
@@ -440,7 +405,7 @@ void TForm1::Button1Click()
 
 void TForm1::SetDensities1Click()
 {
-    m_shell.platform().execModal(*m_shell.dens);
+    m_links.editDensities();
     Recalculate();
 }
 
@@ -451,7 +416,7 @@ void TForm1::GroupBox6DblClick()
 
 void TForm1::GroupBox5DblClick()
 {
-    m_shell.platform().execModal(*m_shell.udset);
+    m_links.editNames();
 }
 
 void TForm1::Exit1Click()
@@ -462,11 +427,7 @@ void TForm1::Exit1Click()
 
 void TForm1::ListView1Click()
 {
-    if (!m_shell.list)
-        return;
-    m_shell.list->showNormal();
-    m_shell.list->raise();
-    m_shell.list->activateWindow();
+    m_links.showList();
 }
 
 void TForm1::Help2Click()
@@ -476,7 +437,7 @@ void TForm1::Help2Click()
 
 void TForm1::About1Click()
 {
-    m_shell.platform().execModal(*m_shell.about);
+    m_links.showAbout();
 }
 
 void TForm1::pitchKeyDown(QKeyEvent *e)

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "physics/stringob.h"
-#include "settings/settingslist.h"
+#include "settings/settingsfile.h"
 
 #include <QMainWindow>
 
 #include <array>
-#include <memory>
+#include <functional>
 
 class Shell;
+class HintsSwitch;
 class SpinEdit;
 class DropDownList;
 class QAction;
@@ -20,19 +21,30 @@ class QPushButton;
 
 /// The main window: for one string, the suggested tensions, the frequency and
 /// the diameter in each of the six materials; its reverse mode finds the note
-/// from a typed diameter. It owns the single-string record and the settings.
+/// from a typed diameter. It owns the single-string record; the settings and
+/// the hints switch are the program's, handed to it at start-up.
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit TForm1(Shell &shell, QWidget *parent = nullptr);
+    /// What the window asks start-up to do for it.
+    struct Links
+    {
+        std::function<void()> showList;
+        std::function<void()> editDensities; ///< the density dialog, modally
+        std::function<void()> editNames;     ///< the names dialog, modally
+        std::function<void()> showAbout;
+    };
+
+    TForm1(Shell &shell, SettingsFile &settings, HintsSwitch &hints, Links links,
+           QWidget *parent = nullptr);
     ~TForm1() override;
 
     /// The creation step, run by start-up under the error guard.
     void FormCreate();
 
-    SettingsList &settings() { return m_settings; }
+    SettingsList &settings() { return m_settings.list(); }
     const stringOb &record() const { return m_record; }
     QString programDirectory() const { return m_programDir; }
     /// True when the note list shows the private note font.
@@ -45,12 +57,8 @@ public:
     void DefaultSettings();
     void ShowSettingsLabels();
 
-    // The hints switch, for both windows.
-    void HintsOn();
-    void HintsOff();
+    /// The hints toggle, for both windows.
     void Popuphints1Click();
-    /// Start-up application of the stored hints flag; nothing is saved.
-    void ApplyStoredHints();
 
     void Recalculate();
 
@@ -83,11 +91,12 @@ private:
     void pitchKeyDown(QKeyEvent *event);
     void gutDiamKeyDown(QLineEdit *field);
     void setHints(bool on);
-    QString settingsPath() const;
 
     Shell &m_shell;
+    SettingsFile &m_settings;
+    HintsSwitch &m_hints;
+    Links m_links;
     stringOb m_record; // created zero, as the window starts
-    SettingsList m_settings;
     QString m_programDir;
     bool m_fontAdded = false;
 

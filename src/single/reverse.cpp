@@ -1,7 +1,8 @@
 #include "form1.h"
 
-#include "physics/checkedmath.h"
 #include "physics/numtext.h"
+#include "physics/pitch.h"
+#include "physics/reversepitch.h"
 #include "shell/dropdownlist.h"
 #include "shell/shell.h"
 #include "shell/spinedit.h"
@@ -11,8 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
-
-#include <cmath>
 
 // The reverse calculation: a typed diameter gives the note that the string
 // reaches at the working tension and length.
@@ -93,29 +92,21 @@ void TForm1::gutDiamKeyDown(QLineEdit *field)
         m_shell.alertBox(Platform::Box::Warning, QStringLiteral("Invalid Entry!"));
         return;
     }
-    const long double rho = roundReal6(textToNumber(m_settings.line(k)));
-    const long double d = roundReal6(textToNumber(field->text()));
+    const SettingsList &settings = m_settings.list();
+    const long double rho = textToNumber(settings.line(SettingsList::densityLine(k)));
+    const long double d = textToNumber(field->text());
     const long double T = tensEdit->value();
     const long double a = textToWholeNumber(ahz->currentText());
     const long double L = StrLen->value();
+    const long double index = nearestNoteIndex(frequencyOfDiameter(d, rho, T, L), a);
 
-    const long double x = (L * 0.01L) * (L * 0.01L) * 4.0L;
-    const long double y = rho * x * kPi;
-    const long double z = d * d * y;
-    const long double w = T * kInvG * 40000.0L;
-    const long double f = roundReal6(checkedSqrt(checkedDivide(w, z)));
-
-    // ln a - ln(a/2) is ln 2, as in the pitch scale itself.
-    const long double n = checkedDivide((checkedLog(f) - checkedLog(a)) * -12.0L,
-                                        checkedLog(a) - checkedLog(a * 0.5L)) +
-                          10.0L;
-    const long double index = std::nearbyint(n); // halves to the even neighbour
-    const QString caption = k < 4 ? QLatin1String(kReverseCaption[k])
-                                  : upperAscii(m_settings.line(6 + k)) + QStringLiteral(" STRING");
-    if (index < 0.0L || index > 55.0L) {
+    // The note is selected first; the caption's name line is read after it.
+    if (index < 0.0L || index >= kNoteCount) {
         m_shell.alertBox(Platform::Box::Warning, QStringLiteral("frequency out of range"));
     } else {
         pitch->select(static_cast<int>(index));
     }
-    Label21->setText(caption);
+    Label21->setText(k < 4 ? QLatin1String(kReverseCaption[k])
+                           : upperAscii(settings.line(SettingsList::nameLine(k))) +
+                                 QStringLiteral(" STRING"));
 }

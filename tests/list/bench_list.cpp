@@ -1,8 +1,10 @@
 // One full recalculation and display of the list window with all fourteen
-// courses filled, as a change of the string length causes it. Runs one
-// iteration by default (so that it stays quick as a test); for a figure,
-// run it by hand with e.g. "-iterations 1000". Besides QtTest's mean it
-// prints the median time of a single change.
+// courses filled, as a change of the string length causes it; and the first
+// opening of the list window (F2 in the main window until the list window is
+// painted), each time in a freshly started program. Runs one iteration by
+// default (so that it stays quick as a test); for a figure, run it by hand
+// with e.g. "-iterations 1000". Besides QtTest's mean it prints the median
+// time of a single change and of a first opening.
 
 #include "guifixture.h"
 
@@ -28,6 +30,7 @@ private:
 private slots:
     void cleanup() { f.stop(); }
     void lengthChangeWithFullTable();
+    void firstOpening();
 };
 
 void BenchList::lengthChangeWithFullTable()
@@ -69,6 +72,32 @@ void BenchList::lengthChangeWithFullTable()
     const qint64 median = nanoseconds.at(nanoseconds.size() / 2);
     qInfo("median of %lld changes: %.1f us", static_cast<long long>(nanoseconds.size()),
           static_cast<double>(median) / 1000.0);
+}
+
+void BenchList::firstOpening()
+{
+    QList<qint64> nanoseconds;
+    QBENCHMARK
+    {
+        f.start();
+        TForm1 *form = f.program().form1.get();
+        TList *list = f.program().list.get();
+        QVERIFY(!list->isBuilt()); // start-up made the instrument only
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(form, Qt::Key_F2);
+        QCoreApplication::processEvents();
+        list->repaint();
+        nanoseconds.append(timer.nsecsElapsed());
+        QVERIFY(list->isVisible());
+        QCOMPARE(QApplication::activeWindow(), list);
+        QVERIFY(f.platform().boxes.isEmpty());
+        f.stop();
+    }
+    std::sort(nanoseconds.begin(), nanoseconds.end());
+    const qint64 median = nanoseconds.at(nanoseconds.size() / 2);
+    qInfo("median of %lld first openings of the list window: %.1f ms",
+          static_cast<long long>(nanoseconds.size()), static_cast<double>(median) / 1e6);
 }
 
 int main(int argc, char **argv)

@@ -129,6 +129,47 @@ private:
             qFatal("no action %s", name);
         return a;
     }
+    /// What every control of the window shows, and the state behind it.
+    QStringList windowState()
+    {
+        QStringList out;
+        for (int n = 1; n <= 14; ++n) {
+            out << QStringLiteral("%1: %2 %3 %4 %5 [%6] [%7]")
+                       .arg(n)
+                       .arg(drop("pitch", n)->currentIndex())
+                       .arg(drop("fundMat", n)->currentIndex())
+                       .arg(drop("OctMat", n)->currentIndex())
+                       .arg(n >= 7 && diap(n)->isChecked())
+                       .arg(text(QStringLiteral("fdia%1").arg(n)),
+                            text(QStringLiteral("oDia%1").arg(n)));
+            const stringOb &r = list()->courses()[n - 1];
+            out << QStringLiteral("record %1: %2 %3 %4 %5 %6 %7 %8 %9 %10")
+                       .arg(n)
+                       .arg(r.strLen)
+                       .arg(r.diapLen)
+                       .arg(r.aHz)
+                       .arg(r.pitchIdx)
+                       .arg(r.fundMat)
+                       .arg(r.octMat)
+                       .arg(r.isDiap)
+                       .arg(static_cast<double>(r.fundTen.toLongDouble()))
+                       .arg(static_cast<double>(r.diapFundTen.toLongDouble()));
+        }
+        out << tensionTexts() << list()->tensions() << form()->settings().lines()
+            << drop(QStringLiteral("fundMat1"))->itemText(5)
+            << w<QPushButton>(QStringLiteral("Button1"))->text()
+            << drop(QStringLiteral("Ahz2"))->currentText() << spin("StringLen2")->text()
+            << spin("DiapLen")->text() << spin("Adjust2")->text()
+            << w<QComboBox>(QStringLiteral("instname"))->currentText();
+        return out;
+    }
+    /// Opens \a bytes as a set file through the window's menu.
+    void openSet(const QByteArray &bytes)
+    {
+        f.writeFile(QStringLiteral("open.set"), bytes);
+        f.platform().fileNames.push_back(f.path(QStringLiteral("open.set")));
+        action("Open1")->trigger();
+    }
     QStringList tensionTexts()
     {
         QStringList out;
@@ -195,6 +236,8 @@ private slots:
     void badDensityReportsOncePerActivation();
     void hintsFromTheListWindow_data();
     void hintsFromTheListWindow();
+    void controlsBuiltLaterShowTheHints_data();
+    void controlsBuiltLaterShowTheHints();
 
     // Tension modes.
     void modeSwitch_data();
@@ -229,6 +272,10 @@ private slots:
     void openedDiapasonChecksTheLowerCourses();
     void openedPitchStandardOutsideTheList();
     void openedIndexesOutsideTheLists();
+    void corruptSetLeavesTheWindowAsItWas_data();
+    void corruptSetLeavesTheWindowAsItWas();
+    void oddSetShowsWhatTheInstrumentHolds_data();
+    void oddSetShowsWhatTheInstrumentHolds();
     void failedSaveKeepsThePreviousFile();
 
     // Reports.
@@ -558,6 +605,45 @@ void TestList::hintsFromTheListWindow()
         QCOMPARE(f.readFile(QStringLiteral("pelloq32.ini")), head + (on ? "1" : "0") + "\r\n");
     }
     QCOMPARE(w(QStringLiteral("GroupBox8"))->toolTip().isEmpty(), !onAtStart);
+}
+
+void TestList::controlsBuiltLaterShowTheHints_data()
+{
+    // The list window's controls are built when it is first shown: they show
+    // the hints as switched by then, or their design when nothing could be
+    // switched (no hints line).
+    QTest::addColumn<QByteArray>("flag");
+    QTest::addColumn<int>("toggles");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("hintsShown");
+    QTest::addColumn<int>("errors");
+    QTest::newRow("on, toggled off in the main window")
+        << QByteArray("1\r\n") << 1 << false << false << 0;
+    QTest::newRow("off, toggled twice") << QByteArray("0\r\n") << 2 << false << false << 0;
+    QTest::newRow("off, toggled on") << QByteArray("0\r\n") << 1 << true << true << 0;
+    QTest::newRow("no hints line: the design") << QByteArray() << 1 << false << true << 2;
+}
+
+void TestList::controlsBuiltLaterShowTheHints()
+{
+    QFETCH(QByteArray, flag);
+    QFETCH(int, toggles);
+    QFETCH(bool, checked);
+    QFETCH(bool, hintsShown);
+    QFETCH(int, errors);
+    const QByteArray head("1.36\r\n1.12\r\n1.81\r\n1.3\r\n1.36\r\n1.36\r\nGut\r\nNylon\r\nPVF\r\n"
+                          "Nylgut\r\nA\r\nB\r\n");
+    f.start(head + flag);
+    QVERIFY(!list()->isBuilt());
+    for (int i = 0; i < toggles; ++i)
+        form()->findChild<QAction *>(QStringLiteral("Popuphints1"))->trigger();
+    QCOMPARE(f.platform().takeBoxTexts().size(), errors);
+    form()->ListView1Click();
+    GuiFixture::activate(list());
+    QVERIFY(list()->isBuilt());
+    QCOMPARE(action("Hints1")->isChecked(), checked);
+    QCOMPARE(w(QStringLiteral("Panel3"))->toolTip().isEmpty(), !hintsShown);
+    QCOMPARE(w(QStringLiteral("DiapLen"))->toolTip().isEmpty(), !hintsShown);
 }
 
 void TestList::modeSwitch_data()
@@ -1290,8 +1376,14 @@ void TestList::openedIndexesOutsideTheLists()
                 setfile::encodeSetFile(courses, {"0", "35", "32", "28", "26", "35", "30"},
                                        form()->settings(), QString()));
     f.platform().fileNames.push_back(f.path(QStringLiteral("odd.set")));
+    f.platform().speakerCalls.clear();
     action("Open1")->trigger();
-    QVERIFY(f.platform().boxes.isEmpty());
+    // The user is told once that some courses were left empty.
+    QCOMPARE(f.platform().takeBoxes(),
+             (BoxList{{Box::Warning, QString(),
+                       "Some courses of this set name notes or materials that this program "
+                       "does not have; they were left empty."}}));
+    QCOMPARE(f.platform().speakerCalls.size(), 6);
     QCOMPARE(drop("pitch", 2)->currentIndex(), -1);
     QCOMPARE(drop("fundMat", 3)->currentIndex(), -1);
     QCOMPARE(drop("OctMat", 3)->currentIndex(), -1);
@@ -1309,6 +1401,122 @@ void TestList::openedIndexesOutsideTheLists()
     QCOMPARE(list()->courses()[1].pitchIdx, -1);
     QCOMPARE(list()->courses()[2].octMat, -1);
     QVERIFY(!text(QStringLiteral("fdia3")).isEmpty());
+}
+
+void TestList::corruptSetLeavesTheWindowAsItWas_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    auto courses = plainCourses();
+    courses[0].strLen = 0;
+    courses[0].pitchIdx = note("g'");
+    courses[0].fundMat = 0;
+    const QStringList texts{"1", "35", "32", "28", "26", "35", "30"};
+    QTest::newRow("string length 0")
+        << setfile::encodeSetFile(courses, texts, SettingsList::defaults(), "zero");
+    SettingsList names = SettingsList::defaults();
+    names.setLine(0, QStringLiteral("heavy"));
+    names.setLine(11, QStringLiteral("Silk"));
+    courses = plainCourses();
+    courses[0].pitchIdx = note("g'");
+    courses[0].fundMat = 0;
+    QTest::newRow("density not a number") << setfile::encodeSetFile(courses, texts, names, "x");
+    QByteArray legacy;
+    legacy += setfile::encodeLegacySetRecord({{"62", "9", "Lute", "1"}});
+    for (int r = 1; r <= 14; ++r)
+        legacy += setfile::encodeLegacySetRecord({{"0", "0", "0", "30"}});
+    QTest::newRow("older: standard position 9") << legacy;
+}
+
+void TestList::corruptSetLeavesTheWindowAsItWas()
+{
+    QFETCH(QByteArray, file);
+    startList();
+    fillCourse(1, note("a'"));
+    fillCourse(8, note("G"));
+    QTest::mouseClick(diap(8), Qt::LeftButton);
+    QTest::keyClicks(w<QComboBox>(QStringLiteral("instname")), QStringLiteral("Mine"));
+    clickModeButton();
+    pressUp(spin("Adjust2"), 1);
+    const QStringList before = windowState();
+
+    openSet(file);
+    QCOMPARE(f.platform().takeBoxTexts(), QStringList{"invalid entry"});
+    QCOMPARE(windowState(), before);
+    QVERIFY(list()->isOverrideMode());
+    QVERIFY(!list()->isLoadingSet());
+    // Activations do not fail again, and the window goes on computing.
+    GuiFixture::activate(form());
+    GuiFixture::activate(list());
+    pressUp(spin("StringLen2"), 1);
+    QVERIFY(f.platform().boxes.isEmpty());
+    QCOMPARE(list()->courses()[0].strLen, 61);
+}
+
+void TestList::oddSetShowsWhatTheInstrumentHolds_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const QStringList texts{"0", "35", "32", "28", "26", "35", "30"};
+    auto courses = plainCourses();
+    for (stringOb &c : courses) {
+        c.isDiap = 1;
+        c.pitchIdx = note("c");
+        c.fundMat = 0;
+    }
+    QTest::newRow("every diapason flag set")
+        << setfile::encodeSetFile(courses, texts, SettingsList::defaults(), "flags");
+    courses = plainCourses();
+    courses[0].pitchIdx = note("g'");
+    courses[0].fundMat = 2;
+    courses[2].octMat = 7;
+    courses[5].pitchIdx = 56;
+    QTest::newRow("indexes outside the lists")
+        << setfile::encodeSetFile(courses, texts, SettingsList::defaults(), "odd");
+    QTest::newRow("a long description with line breaks") << setfile::encodeSetFile(
+        plainCourses(), texts, SettingsList::defaults(), QStringLiteral("a\r\nb").repeated(20));
+    // Raw bytes no saved file holds: length bytes over the field's capacity,
+    // a NUL inside a name, a tail after the fourteenth record.
+    QByteArray raw = setfile::encodeSetFile(plainCourses(), texts, SettingsList::defaults(), "d");
+    raw[setfile::kDescriptionRecord * setfile::kRecordSize + setfile::kTextSlotOffset] = '\xff';
+    raw[6 * setfile::kRecordSize + setfile::kTextSlotOffset] = '\x40';
+    raw[7 * setfile::kRecordSize + setfile::kTextSlotOffset + 2] = '\0';
+    QTest::newRow("length bytes over capacity, NUL in a name") << raw;
+    QTest::newRow("a tail of 115 bytes") << raw + QByteArray(115, '\x07');
+    QTest::newRow("one byte too many: incompatible") << raw + QByteArray(116, '\x07');
+    QByteArray legacy;
+    legacy += setfile::encodeLegacySetRecord({{"70", "3", "Old\nlute", "0"}});
+    for (int r = 1; r <= 14; ++r)
+        legacy += setfile::encodeLegacySetRecord({{QString::number(r * 4 - 1), "5", "1", "33"}});
+    QTest::newRow("older layout with a note past the scale") << legacy;
+}
+
+void TestList::oddSetShowsWhatTheInstrumentHolds()
+{
+    // The window shows what an instrument on its own holds after reading the
+    // same file: the view adds nothing and loses nothing.
+    QFETCH(QByteArray, file);
+    startList();
+    openSet(file);
+    f.platform().takeBoxes();
+    QVERIFY(!list()->isLoadingSet());
+
+    SettingsList settings = SettingsList::defaults();
+    Instrument alone(settings);
+    alone.create();
+    alone.openSetBytes(file);
+    for (int n = 1; n <= 14; ++n) {
+        const Instrument::Row &row = alone.row(n);
+        QCOMPARE(drop("pitch", n)->currentIndex(), row.note);
+        QCOMPARE(drop("fundMat", n)->currentIndex(), row.material);
+        QCOMPARE(drop("OctMat", n)->currentIndex(), row.octaveMaterial);
+        if (n >= 7)
+            QCOMPARE(diap(n)->isChecked(), row.diapason);
+        QCOMPARE(text(QStringLiteral("fdia%1").arg(n)), row.diameter);
+        QCOMPARE(text(QStringLiteral("oDia%1").arg(n)), row.octaveDiameter);
+        QVERIFY(sameCourse(list()->courses()[n - 1], alone.courses()[n - 1]));
+    }
+    QCOMPARE(w<QComboBox>(QStringLiteral("instname"))->currentText(), alone.description());
+    QCOMPARE(list()->tensions(), alone.tensions());
+    QCOMPARE(form()->settings().lines(), settings.lines());
 }
 
 void TestList::failedSaveKeepsThePreviousFile()
@@ -1367,9 +1575,9 @@ void TestList::previewIsDrawn()
     QCoreApplication::processEvents();
     QVERIFY(preview->isVisible());
     QVERIFY(hasInk(preview->previewImage()));
-    // Drawing again on a white image, from the list window itself.
+    // Drawing again on a white image, from what the instrument holds.
     preview->previewImage().fill(Qt::white);
-    list()->DrawStringList(f.find<QPushButton>(preview, QStringLiteral("BitBtn2")));
+    preview->DrawStringList(f.find<QPushButton>(preview, QStringLiteral("BitBtn2")));
     QVERIFY(hasInk(preview->previewImage()));
     QCOMPARE(f.platform().pagesPrinted, 0);
 }

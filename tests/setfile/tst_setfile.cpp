@@ -1,4 +1,5 @@
 #include "support/testfiles.h"
+#include "instrument/instrument.h"
 #include "physics/errors.h"
 #include "physics/numtext.h"
 #include "physics/stringob.h"
@@ -724,7 +725,8 @@ void TestSetFile::legacyInstrument()
 
 void TestSetFile::legacyReadingSteps()
 {
-    // The list window's reading of an older file, piece by piece.
+    // The instrument's reading of an older file, the sequence the list
+    // window runs, after a set whose materials are all User Def 1.
     const QByteArray file = legacyFile();
     QCOMPARE(file.size(), 15360);
     QCOMPARE(layoutForSize(file.size()), Layout::Legacy);
@@ -732,43 +734,41 @@ void TestSetFile::legacyReadingSteps()
     std::array<stringOb, kRecordCount> courses;
     for (stringOb &c : courses) {
         c.init();
+        c.strLen = 60;
+        c.diapLen = 100;
+        c.aHz = 440;
         c.fundMat = 4; // the materials of a set shown before
         c.octMat = 4;
+        c.diapOctTen = Real6(77.0L);
     }
-    QStringList tensionTexts{"0", "", "", "", "", "", "77"};
+    SettingsList settings = SettingsList::defaults();
+    Instrument instrument(settings);
+    instrument.create();
+    instrument.openSetBytes(
+        encodeSetFile(courses, {"0", "35", "32", "28", "26", "35", "30"}, settings, "before"));
+    QCOMPARE(instrument.openSetBytes(file).layout, Layout::Legacy);
 
-    const LegacyInstrument instrument =
-        applyLegacyInstrument(readLegacySetRecord(file, 0), courses[0]);
-    for (int r = 1; r < kLegacyRecordCount; ++r) {
-        const LegacySetRecord record = readLegacySetRecord(file, r);
-        if (r <= 5)
-            tensionTexts[r] = record.texts[3];
-        if (r == 6)
-            courses[0].diapLen = textToWholeNumber(record.texts[3]);
-        applyLegacyCourse(record, courses[r - 1]);
-    }
-    for (int k = 0; k < kRecordCount; ++k)
-        completeLegacyCourse(courses[k], k, tensionTexts, courses[0]);
+    QCOMPARE(instrument.description(), QString::fromUtf8("Liuto forte à 14 chœurs"));
+    QVERIFY(instrument.isOverrideMode());
+    // Items 1 to 5 from the file; item 6 is the diapason octave tension that
+    // was on show when Override mode took the fields.
+    QCOMPARE(instrument.tensions(), (QStringList{"1", "38", "36", " 34.5", "30", "55", "   77"}));
 
-    QCOMPARE(instrument.description, QString::fromUtf8("Liuto forte à 14 chœurs"));
-    QVERIFY(instrument.overrideMode);
-    QCOMPARE(tensionTexts,
-             (QStringList{"0", "38", "36", " 34.5", "30", "55", "77"})); // item 6 untouched
-
-    QCOMPARE(courses[0].pitchIdx, -1);
-    QCOMPARE(courses[1].pitchIdx, 11);
-    QCOMPARE(courses[13].pitchIdx, 23);
-    QCOMPARE(courses[1].fundMat, 0); // code 3
-    QCOMPARE(courses[2].fundMat, 4); // code 6: as it was
-    QCOMPARE(courses[2].octMat, 4);  // code -2: as it was
-    QCOMPARE(courses[6].fundMat, 0); // code 5
-    QCOMPARE(courses[6].isDiap, std::uint8_t{1});
-    QCOMPARE(courses[7].fundMat, 4);
-    QCOMPARE(courses[7].octMat, -1);
-    QCOMPARE(courses[7].isDiap, std::uint8_t{0}); // only course 7's code says diapason
+    const auto &read = instrument.courses();
+    QCOMPARE(read[0].pitchIdx, -1);
+    QCOMPARE(read[1].pitchIdx, 11);
+    QCOMPARE(read[13].pitchIdx, 23);
+    QCOMPARE(read[1].fundMat, 0); // code 3
+    QCOMPARE(read[2].fundMat, 4); // code 6: as it was
+    QCOMPARE(read[2].octMat, 4);  // code -2: as it was
+    QCOMPARE(read[6].fundMat, 0); // code 5
+    QCOMPARE(read[6].isDiap, std::uint8_t{1});
+    QCOMPARE(read[7].fundMat, 4);
+    QCOMPARE(read[7].octMat, -1);
+    QCOMPARE(read[7].isDiap, std::uint8_t{0}); // only course 7's code says diapason
 
     for (int k = 0; k < kRecordCount; ++k) {
-        const stringOb &c = courses[k];
+        const stringOb &c = read[k];
         QCOMPARE(c.strLen, 62);
         QCOMPARE(c.aHz, 440);
         QCOMPARE(c.diapLen, 140);
@@ -779,10 +779,11 @@ void TestSetFile::legacyReadingSteps()
         QCOMPARE(c.diapOctTen.bytes(), Real6(55.0L).bytes());
     }
 
+    QStringList tensionTexts = instrument.tensions();
     // A tension text that is no number fails the last step.
     tensionTexts[4] = QStringLiteral("thirty");
     QVERIFY_THROWS_EXCEPTION(ConversionError,
-                             completeLegacyCourse(courses[3], 3, tensionTexts, courses[0]));
+                             completeLegacyCourse(courses[3], 3, tensionTexts, read[0]));
     const QStringList fiveTexts{"0", "38", "36", "34", "30"};
     QVERIFY_THROWS_EXCEPTION(ListIndexError,
                              completeLegacyCourse(courses[3], 3, fiveTexts, courses[0]));

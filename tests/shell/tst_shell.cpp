@@ -170,6 +170,7 @@ void TestShell::helpAndAbout()
 void TestShell::everyNoteListHoldsTheScale()
 {
     f.start();
+    GuiFixture::activate(f.program().list.get()); // its controls are built when first shown
     // An index means the same note in both windows, in files and in reports.
     QList<QComboBox *> lists{f.find<QComboBox>(form(), QStringLiteral("pitch"))};
     for (int n = 1; n <= 14; ++n)

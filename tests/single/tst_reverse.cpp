@@ -1,5 +1,6 @@
 #include "guifixture.h"
 
+#include "settings/settingslist.h"
 #include "shell/dropdownlist.h"
 #include "shell/spinedit.h"
 #include "single/form1.h"
@@ -43,6 +44,8 @@ private slots:
     void zeroOrNegativeDiameter();
     void notANumber();
     void userDefinedCaption();
+    void missingNameLineComesAfterTheNote_data();
+    void missingNameLineComesAfterTheNote();
     void frozenWhileOn();
 };
 
@@ -162,6 +165,46 @@ void TestReverse::userDefinedCaption()
     enter(QStringLiteral("UDDiam1"), QStringLiteral("0.5"));
     QCOMPARE(label21(), QStringLiteral("WOUND SILK (é) STRING"));
     QCOMPARE(pitch()->currentText(), QStringLiteral("e'-"));
+}
+
+void TestReverse::missingNameLineComesAfterTheNote_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("10 lines, UDDiam1") << 10 << "UDDiam1"
+                                       << "0.5"
+                                       << "e'-" << QStringList{"invalid entry"};
+    QTest::newRow("11 lines, UDDiam2") << 11 << "UDDiam2"
+                                       << "1"
+                                       << "e-" << QStringList{"invalid entry"};
+    QTest::newRow("10 lines, out of range")
+        << 10 << "UDDiam1"
+        << "6"
+        << "g'" << QStringList{"frequency out of range", "invalid entry"};
+    QTest::newRow("11 lines, UDDiam1 has its name") << 11 << "UDDiam1"
+                                                    << "0.5"
+                                                    << "e'-" << QStringList();
+}
+
+void TestReverse::missingNameLineComesAfterTheNote()
+{
+    QFETCH(int, lines);
+    QFETCH(QString, fieldName);
+    QFETCH(QString, diameter);
+    QFETCH(QString, note);
+    QFETCH(QStringList, boxes);
+    // A settings file cut short: the start-up reports it, the densities are there.
+    f.stop();
+    f.start(SettingsList::serialize(SettingsList::defaultLines().mid(0, lines)));
+    f.platform().takeBoxes();
+    reverse();
+    enter(fieldName, diameter);
+    // The note is selected before the caption's name line is read.
+    QCOMPARE(pitch()->currentText(), note);
+    QCOMPARE(f.platform().takeBoxTexts(), boxes);
 }
 
 void TestReverse::frozenWhileOn()

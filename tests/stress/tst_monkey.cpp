@@ -39,6 +39,10 @@ const QStringList kOwnMessages = {
     "Pitch out of bounds", "frequency out of range", "No starting pitch!",
     "Incompatible File",   "Are you sure?",          "Filename already in use. Overwrite?"};
 
+// Told once when an opened set names notes or materials the lists lack.
+const QString kUnknownEntries = "Some courses of this set name notes or materials that this "
+                                "program does not have; they were left empty.";
+
 // The program's refusals: what a user's numbers can raise anywhere, and what
 // a file can raise while it is being opened. Any other error is a fault.
 const QStringList kInputErrors = {"ConversionError", "DivisionByZeroError", "InvalidOperationError",
@@ -357,7 +361,7 @@ private:
         bool refusedInput = false;
         for (const auto &box : f.platform().takeBoxes()) {
             ++seen[box.text];
-            if (!kOwnMessages.contains(box.text))
+            if (!kOwnMessages.contains(box.text) && box.text != kUnknownEntries)
                 return QStringLiteral("a box that is not the program's own: ") + box.text;
         }
         for (const auto &error : f.platform().takeErrors()) {

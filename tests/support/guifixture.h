@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fakeplatform.h"
-#include "shell/program.h"
+#include "app/program.h"
 #include "shell/shell.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "shell/program.h"
+#include "app/program.h"
 #include "shell/qtplatform.h"
 #include "shell/shell.h"
 

@@ -1,0 +1,100 @@
+#include "program.h"
+
+#include "instrument/instrument.h"
+#include "list/list.h"
+#include "report/textview.h"
+#include "settings/dens.h"
+#include "settings/hintsswitch.h"
+#include "settings/settingsfile.h"
+#include "settings/udset.h"
+#include "shell/about.h"
+#include "shell/shell.h"
+#include "single/form1.h"
+
+static void initResources()
+{
+    // The pictures are compiled into the GUI library, a static library.
+    Q_INIT_RESOURCE(resources);
+}
+
+Program::Program(Shell &shell)
+    : settings(std::make_unique<SettingsFile>(shell.settingsFile())),
+      hints(std::make_unique<HintsSwitch>(*settings)),
+      instrument(std::make_unique<Instrument>(settings->list())), m_shell(shell)
+{
+    initResources();
+    const auto modal = [this](auto &dialog) { m_shell.platform().execModal(*dialog); };
+
+    form1 = std::make_unique<TForm1>(
+        shell, *settings, *hints,
+        TForm1::Links{[this] { showList(); }, [this, modal] { modal(dens); },
+                      [this, modal] { modal(udset); }, [this, modal] { modal(about); }});
+    shell.guarded([this] { form1->FormCreate(); });
+
+    // The note lists and the printed page follow the main window's note face.
+    const bool noteFont = form1->hasNoteFont();
+    list = std::make_unique<TList>(shell, *instrument, *hints, noteFont,
+                                   TList::Links{[this] { showMain(); }, [this] { showPreview(); },
+                                                [this, modal] { modal(about); }});
+    shell.guarded([this] { list->FormCreate(); });
+
+    const auto showSettings = [this] { form1->ShowSettingsLabels(); };
+    dens.setMaker([this, showSettings] {
+        auto dialog = std::make_unique<TDens>(m_shell, *settings, showSettings);
+        m_shell.guarded([&] { dialog->FormCreate(); });
+        return dialog;
+    });
+    udset.setMaker([this, showSettings] {
+        auto dialog = std::make_unique<TUDSet>(m_shell, *settings, showSettings);
+        m_shell.guarded([&] { dialog->FormCreate(); });
+        return dialog;
+    });
+    about.setMaker([this] {
+        auto dialog = std::make_unique<Tabout>(m_shell);
+        m_shell.guarded([&] { dialog->FormCreate(); });
+        return dialog;
+    });
+
+    textView = std::make_unique<TTextView>(shell, *instrument, *hints, noteFont);
+    shell.guarded([this] { textView->FormCreate(); });
+}
+
+Program::~Program()
+{
+    textView.reset();
+    about.reset();
+    udset.reset();
+    dens.reset();
+    list.reset();
+    form1.reset();
+}
+
+void Program::showMainWindow()
+{
+    centreOnScreen(*form1);
+    form1->show();
+}
+
+void Program::showList()
+{
+    list->showNormal();
+    list->raise();
+    list->activateWindow();
+}
+
+void Program::showMain()
+{
+    if (form1->isMinimized())
+        form1->showNormal();
+    else
+        form1->show();
+    form1->raise();
+    form1->activateWindow();
+}
+
+void Program::showPreview()
+{
+    textView->show();
+    textView->raise();
+    textView->activateWindow();
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class Shell;
+class SettingsFile;
+class HintsSwitch;
+class Instrument;
+class TForm1;
+class TList;
+class TDens;
+class TUDSet;
+class Tabout;
+class TTextView;
+
+/// A window made the first time it is needed: the modal dialogs, which
+/// nothing shows at start-up, cost the start-up nothing.
+template <class W> class OnDemand
+{
+public:
+    void setMaker(std::function<std::unique_ptr<W>()> make) { m_make = std::move(make); }
+    W &get()
+    {
+        if (!m_window)
+            m_window = m_make();
+        return *m_window;
+    }
+    W *operator->() { return &get(); }
+    W &operator*() { return get(); }
+    bool isMade() const { return m_window != nullptr; }
+    void reset() { m_window.reset(); }
+
+private:
+    std::function<std::unique_ptr<W>()> m_make;
+    std::unique_ptr<W> m_window;
+};
+
+/// Start-up: the settings, the hints switch and the instrument, then the six
+/// windows, created once in their fixed order, each handed what it reads and
+/// wired to the others; everything is destroyed at the end in the reverse
+/// order. The three modal dialogs are made, with their creation step, the
+/// first time they are shown.
+class Program
+{
+public:
+    /// Creates the windows in order, each running its creation step under the
+    /// error guard: a failed step is reported and start-up goes on.
+    explicit Program(Shell &shell);
+    ~Program();
+
+    /// Shows the main window, centred on the screen.
+    void showMainWindow();
+
+    std::unique_ptr<SettingsFile> settings;
+    std::unique_ptr<HintsSwitch> hints;
+    std::unique_ptr<Instrument> instrument;
+
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TList> list;
+    OnDemand<TDens> dens;
+    OnDemand<TUDSet> udset;
+    OnDemand<Tabout> about;
+    std::unique_ptr<TTextView> textView;
+
+private:
+    void showList();
+    void showMain();
+    void showPreview();
+
+    Shell &m_shell;
+};

@@ -1,0 +1,732 @@
+#include "instrument/instrument.h"
+#include "physics/errors.h"
+#include "physics/numtext.h"
+#include "physics/pitch.h"
+#include "settings/settingslist.h"
+#include "support/testfiles.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using List = Instrument::List;
+using Tuning = Instrument::Tuning;
+using namespace setfile;
+
+namespace {
+
+enum class Failure
+{
+    None,
+    Conversion,
+    ListIndex,
+    DivisionByZero,
+    File
+};
+
+int note(const char *name)
+{
+    const int i = static_cast<int>(NoteNames().indexOf(QLatin1String(name)));
+    if (i < 0)
+        qFatal("no note %s", name);
+    return i;
+}
+
+QString hex(const Real6 &value)
+{
+    QString out;
+    for (std::uint8_t byte : value.bytes())
+        out += QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0'));
+    return out;
+}
+
+QString noteText(int index)
+{
+    return index < 0 ? QString() : NoteNames().at(index);
+}
+
+// An instrument on its own settings, created as the window creates it.
+struct Bench
+{
+    SettingsList settings = SettingsList::defaults();
+    Instrument instrument{settings};
+    Bench() { instrument.create(); }
+
+    // Course \a n with a note and material 0 for both strings.
+    void fill(int n, const char *noteName)
+    {
+        instrument.choose(List::Note, n, note(noteName));
+        instrument.choose(List::Material, n, 0);
+        instrument.choose(List::OctaveMaterial, n, 0);
+    }
+    QStringList fields() const
+    {
+        QStringList out;
+        for (int k = 0; k < Instrument::kTensionFieldCount; ++k)
+            out << instrument.tensionField(k).text;
+        return out;
+    }
+};
+
+// Everything an instrument holds, as text, so that two states compare with a
+// readable difference.
+QStringList snapshot(const Instrument &in, const SettingsList &settings)
+{
+    QStringList out;
+    for (int i = 0; i < kCourseCount; ++i) {
+        const stringOb &c = in.courses()[i];
+        const Instrument::Row &row = in.row(i + 1);
+        out << QStringLiteral("course %1: %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12")
+                   .arg(i + 1)
+                   .arg(c.strLen)
+                   .arg(c.diapLen)
+                   .arg(c.aHz)
+                   .arg(c.pitchIdx)
+                   .arg(c.fundMat)
+                   .arg(c.octMat)
+                   .arg(c.isDiap)
+                   .arg(hex(c.fundTen))
+                   .arg(hex(c.octTen))
+                   .arg(hex(c.diapFundTen))
+                   .arg(hex(c.diapOctTen))
+            << QStringLiteral("row %1: %2 %3 %4 %5 [%6] [%7]")
+                   .arg(i + 1)
+                   .arg(row.note)
+                   .arg(row.material)
+                   .arg(row.octaveMaterial)
+                   .arg(row.diapason)
+                   .arg(row.diameter, row.octaveDiameter);
+    }
+    out << QStringLiteral("tensions: ") + in.tensions().join(QLatin1Char('|'))
+        << QStringLiteral("mode: %1 %2 %3")
+               .arg(in.isOverrideMode())
+               .arg(in.tensionDecimals())
+               .arg(in.isLoadingSet())
+        << QStringLiteral("inputs: %1 %2 %3 %4 [%5]")
+               .arg(in.pitchStandardIndex())
+               .arg(in.stringLength())
+               .arg(in.diapasonLength())
+               .arg(in.adjust())
+               .arg(in.description())
+        << QStringLiteral("names: ") + in.materialNames().join(QLatin1Char('|'))
+        << QStringLiteral("items: ") + in.materialItems().join(QLatin1Char('|'))
+        << QStringLiteral("settings: ") + settings.lines().join(QLatin1Char('|'));
+    for (int k = 0; k < Instrument::kTensionFieldCount; ++k)
+        out << QStringLiteral("field %1: [%2]").arg(k).arg(in.tensionField(k).text);
+    return out;
+}
+
+// Diameter text of a string at 440 and 60 cm computed on its own with the
+// suggested tension of \a type at \a adjust, as the table should show it.
+QString diameterOf(const char *noteName, int material, int type, int adjust)
+{
+    stringOb r;
+    r.init();
+    r.aHz = 440;
+    r.strLen = 60;
+    r.pitchIdx = note(noteName);
+    r.fundMat = material;
+    r.octMat = material;
+    r.fundTen = Real6(r.tension(type, adjust));
+    r.octTen = Real6(r.tension(4, adjust));
+    const SettingsList s = SettingsList::defaults();
+    return RealToText(r.Diam(s), 2) + QLatin1Char('/') + RealToText(r.Odiam(s), 2);
+}
+
+// Fourteen course records as a saved set holds them at 60 cm, "440".
+std::array<stringOb, kCourseCount> plainCourses()
+{
+    std::array<stringOb, kCourseCount> courses;
+    for (stringOb &c : courses) {
+        c.init();
+        c.strLen = 60;
+        c.diapLen = 100;
+        c.aHz = 440;
+        c.fundTen = Real6(30.0L);
+        c.octTen = Real6(25.0L);
+        c.diapFundTen = Real6(35.0L);
+        c.diapOctTen = Real6(30.0L);
+    }
+    courses[0].pitchIdx = 12;
+    courses[0].fundMat = 0;
+    courses[0].octMat = 0;
+    return courses;
+}
+
+const QStringList kSuggestTexts{"0", "35", "32", "28", "26", "35", "30"};
+
+QByteArray currentFile(const std::array<stringOb, kCourseCount> &courses,
+                       const SettingsList &settings = SettingsList::defaults())
+{
+    return encodeSetFile(courses, kSuggestTexts, settings, QStringLiteral("set"));
+}
+
+// An older file: record 0 the instrument, records 1 to 14 the courses.
+QByteArray legacyFile(const QStringList &instrument, int pitchCode = 2,
+                      const QString &tension = QStringLiteral("36"), int firstMaterial = 0)
+{
+    QByteArray file =
+        encodeLegacySetRecord({{instrument[0], instrument[1], instrument[2], instrument[3]}});
+    for (int r = 1; r <= kCourseCount; ++r) {
+        LegacySetRecord record;
+        record.texts = {QStringLiteral("-1"), QStringLiteral("-1"), QStringLiteral("-1"),
+                        QString()};
+        if (r == 1) {
+            record.texts[0] = QString::number(pitchCode);
+            record.texts[1] = QString::number(firstMaterial);
+        }
+        if (r <= 5)
+            record.texts[3] = tension;
+        if (r == kLegacyDiapasonLengthRecord)
+            record.texts[3] = QStringLiteral("110");
+        file += encodeLegacySetRecord(record);
+    }
+    return file;
+}
+
+void expectFailure(Failure failure, const std::function<void()> &run)
+{
+    switch (failure) {
+    case Failure::None:
+        run();
+        break;
+    case Failure::Conversion:
+        QVERIFY_THROWS_EXCEPTION(ConversionError, run());
+        break;
+    case Failure::ListIndex:
+        QVERIFY_THROWS_EXCEPTION(ListIndexError, run());
+        break;
+    case Failure::DivisionByZero:
+        QVERIFY_THROWS_EXCEPTION(DivisionByZeroError, run());
+        break;
+    case Failure::File:
+        QVERIFY_THROWS_EXCEPTION(FileError, run());
+        break;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Failure)
+
+class TestInstrument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void created();
+    void recalculation_data();
+    void recalculation();
+    void tensionEntry_data();
+    void tensionEntry();
+    void overrideCopiesWhatIsShown();
+    void fillDown_data();
+    void fillDown();
+    void clearAll();
+    void setRoundTrip_data();
+    void setRoundTrip();
+    void corruptSetChangesNothing_data();
+    void corruptSetChangesNothing();
+    void upperCoursesAreNeverDiapasons_data();
+    void upperCoursesAreNeverDiapasons();
+    void unknownEntries_data();
+    void unknownEntries();
+    void incompatibleFile();
+};
+
+void TestInstrument::created()
+{
+    Bench b;
+    const Instrument &in = b.instrument;
+    QCOMPARE(in.tensions(), (QStringList{"0", "1", "2", "3", "4", "35", "30"}));
+    QCOMPARE(b.fields(), (QStringList{"   35", "   32", "   28", "   26", "   35", "   30"}));
+    QCOMPARE(in.pitchStandardText(), QStringLiteral("440"));
+    QCOMPARE(in.materialNames(), SettingsList::defaultLines().mid(6, 6));
+    QVERIFY(!in.isOverrideMode());
+    for (int n = 1; n <= kCourseCount; ++n) {
+        QCOMPARE(in.courses()[n - 1].pitchIdx, -1);
+        QCOMPARE(in.courses()[n - 1].strLen, 60);
+        QVERIFY(in.row(n).diameter.isEmpty());
+    }
+    // A settings list without the name lines fails the creation, which
+    // stops where the line is missing.
+    SettingsList short10;
+    for (const QString &line : SettingsList::defaultLines().mid(0, 10))
+        short10.append(line);
+    Instrument cut(short10);
+    QVERIFY_THROWS_EXCEPTION(ListIndexError, cut.create());
+    QCOMPARE(cut.materialNames().size(), 4);
+}
+
+void TestInstrument::recalculation_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("diapasonLength");
+    QTest::addColumn<int>("adjust");
+    QTest::addColumn<int>("course");
+    QTest::addColumn<QString>("noteName");
+    QTest::addColumn<int>("material");
+    QTest::addColumn<bool>("diapason");
+    QTest::addColumn<QString>("fundamental");
+    QTest::addColumn<QString>("octave");
+    QTest::addColumn<QStringList>("fields");
+
+    const QStringList at0{"   35", "   32", "   28", "   26", "   35", "   30"};
+    QTest::newRow("course 1 g'") << 60 << 100 << 0 << 1 << "g'" << 0 << false << " 0.39"
+                                 << " 0.17" << at0;
+    QTest::newRow("course 7 D") << 60 << 100 << 0 << 7 << "D" << 0 << false << " 1.86"
+                                << " 0.89" << at0;
+    QTest::newRow("course 7 D diapason") << 60 << 100 << 0 << 7 << "D" << 0 << true << " 1.24"
+                                         << " 0.58" << at0;
+    QTest::newRow("diapason length only moves diapasons")
+        << 60 << 120 << 0 << 1 << "g'" << 0 << false << " 0.39"
+        << " 0.17" << at0;
+    const QStringList a3 = diameterOf("a'", 1, 1, 3).split(QLatin1Char('/'));
+    const QStringList a15 = diameterOf("d'", 2, 2, -15).split(QLatin1Char('/'));
+    QTest::newRow("adjust 3") << 60 << 100 << 3 << 1 << "a'" << 1 << false << a3[0] << a3[1]
+                              << QStringList{"   36", "   33", "   29", "   26", "   36", "   31"};
+    QTest::newRow("adjust -15") << 60 << 100 << -15 << 2 << "d'" << 2 << false << a15[0] << a15[1]
+                                << QStringList{"   30", "   27", "   24",
+                                               "   22", "   30", "   26"};
+    QTest::newRow("note without material") << 60 << 100 << 0 << 3 << "a" << -1 << false << ""
+                                           << "" << at0;
+    QTest::newRow("material without note") << 60 << 100 << 0 << 3 << "" << 0 << false << ""
+                                           << "" << at0;
+}
+
+void TestInstrument::recalculation()
+{
+    QFETCH(int, length);
+    QFETCH(int, diapasonLength);
+    QFETCH(int, adjust);
+    QFETCH(int, course);
+    QFETCH(QString, noteName);
+    QFETCH(int, material);
+    QFETCH(bool, diapason);
+    QFETCH(QString, fundamental);
+    QFETCH(QString, octave);
+    QFETCH(QStringList, fields);
+    Bench b;
+    Instrument &in = b.instrument;
+    in.changeStringLength(length);
+    in.changeDiapasonLength(diapasonLength);
+    in.changeAdjust(adjust);
+    in.choose(List::Note, course, static_cast<int>(NoteNames().indexOf(noteName)));
+    in.choose(List::Material, course, material);
+    in.choose(List::OctaveMaterial, course, material);
+    if (diapason)
+        in.clickDiapason(course, true);
+
+    QCOMPARE(in.row(course).diameter, fundamental);
+    QCOMPARE(in.row(course).octaveDiameter, octave);
+    QCOMPARE(b.fields(), fields);
+    // Every record holds the lengths and the standard; while course 7 is a
+    // diapason every lower course is one too.
+    for (int n = 1; n <= kCourseCount; ++n) {
+        const stringOb &r = in.courses()[n - 1];
+        QCOMPARE(r.strLen, length);
+        QCOMPARE(r.diapLen, diapasonLength);
+        QCOMPARE(r.aHz, 440);
+        QCOMPARE(int(r.isDiap), diapason && n >= 7 ? 1 : 0);
+        QCOMPARE(in.row(n).diapason, diapason && n >= 7);
+    }
+    QCOMPARE(in.AnyDiapason(), diapason);
+}
+
+void TestInstrument::tensionEntry_data()
+{
+    QTest::addColumn<bool>("override");
+    QTest::addColumn<int>("adjust");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<Failure>("failure");
+    QTest::addColumn<bool>("invalid");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("diameter");
+
+    using F = Instrument::TensionField;
+    QTest::newRow("40 N in ten1") << true << 0 << int(F::FirstCourse) << "40" << true
+                                  << Failure::None << false << "40.00"
+                                  << " 0.42";
+    QTest::newRow("typed under adjust 6 survives the reset")
+        << true << 6 << int(F::FirstCourse) << "40" << true << Failure::None << false << "40.00"
+        << " 0.42";
+    QTest::newRow("0 in ten1: invalid, then 1 N")
+        << true << 0 << int(F::FirstCourse) << "0" << true << Failure::None << true << " 1.00"
+        << " 0.07";
+    QTest::newRow("not a number") << true << 0 << int(F::FirstCourse) << "abc" << true
+                                  << Failure::Conversion << false << "abc"
+                                  << " 0.39";
+    QTest::newRow("Suggest mode: ten1 ignores Enter")
+        << false << 6 << int(F::FirstCourse) << "40" << false << Failure::None << false << "40"
+        << " 0.40";
+    QTest::newRow("Suggest mode: tenD takes it")
+        << false << 6 << int(F::Diapasons) << "40" << true << Failure::None << false << "   40"
+        << " 0.39";
+}
+
+void TestInstrument::tensionEntry()
+{
+    QFETCH(bool, override);
+    QFETCH(int, adjust);
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    QFETCH(Failure, failure);
+    QFETCH(bool, invalid);
+    QFETCH(QString, shown);
+    QFETCH(QString, diameter);
+    Bench b;
+    Instrument &in = b.instrument;
+    b.fill(1, "g'");
+    if (override)
+        in.switchTensionMode();
+    in.changeAdjust(adjust);
+    in.typeTension(field, typed);
+    int invalidCalls = 0;
+    bool result = false;
+    expectFailure(failure, [&] { result = in.enterTension(field, [&] { ++invalidCalls; }); });
+    QCOMPARE(result, taken && failure == Failure::None);
+    QCOMPARE(invalidCalls, invalid ? 1 : 0);
+    QCOMPARE(in.tensionField(field).text, shown);
+    QCOMPARE(in.row(1).diameter, diameter);
+    // A taken tension sets the adjust back to 0; a refused one leaves it.
+    QCOMPARE(in.adjust(), result ? 0 : adjust);
+    if (result)
+        QCOMPARE(textToNumber(in.tensions().at(field + 1)), textToNumber(shown));
+}
+
+void TestInstrument::overrideCopiesWhatIsShown()
+{
+    // At adjust 3 the switch copies the values on show; the next
+    // recalculation applies the adjust once more to them.
+    Bench b;
+    Instrument &in = b.instrument;
+    in.changeAdjust(3);
+    in.switchTensionMode();
+    QVERIFY(in.isOverrideMode());
+    QCOMPARE(in.tensionDecimals(), 2);
+    QCOMPARE(in.tensions(),
+             (QStringList{"1", "   36", "   33", "   29", "   26", "   36", "   31"}));
+    QCOMPARE(b.fields(), (QStringList{"   36", "   33", "   29", "   26", "   36", "   31"}));
+    in.RecalcCourses();
+    QCOMPARE(b.fields(), (QStringList{"37.08", "33.99", "29.87", "26.78", "37.08", "31.93"}));
+    // Back in Suggest mode the table is recomputed at once; the copied
+    // diapason tensions go on serving, adjusted once more.
+    in.switchTensionMode();
+    QCOMPARE(b.fields(), (QStringList{"   36", "   33", "   29", "   26", "   37", "   32"}));
+    QCOMPARE(in.tensions().first(), QStringLiteral("0"));
+}
+
+void TestInstrument::fillDown_data()
+{
+    QTest::addColumn<Tuning>("tuning");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("notes");
+    QTest::newRow("Renaissance from g'")
+        << Tuning::Renaissance << "g'" << QStringList{"g'", "d'", "a", "f", "c", "G", "e"};
+    QTest::newRow("Baroque from f'")
+        << Tuning::Baroque << "f'" << QStringList{"f'", "d'", "a", "f", "d", "A", "e"};
+    QTest::newRow("4 course from a'")
+        << Tuning::FourCourseGuitar << "a'" << QStringList{"a'", "e'", "c'", "g", "", "", "e"};
+    QTest::newRow("5 course from e'")
+        << Tuning::FiveCourseGuitar << "e'" << QStringList{"e'", "b", "g", "d", "A", "", "e"};
+    QTest::newRow("Renaissance from B runs past the end")
+        << Tuning::Renaissance << "B" << QStringList{"B", "F+", "C+", "A'", "E'", "", "e"};
+    QTest::newRow("no starting pitch")
+        << Tuning::Baroque << "" << QStringList{"", "", "", "", "", "", "e"};
+}
+
+void TestInstrument::fillDown()
+{
+    QFETCH(Tuning, tuning);
+    QFETCH(QString, start);
+    QFETCH(QStringList, notes);
+    Bench b;
+    Instrument &in = b.instrument;
+    in.choose(List::Note, 7, note("e")); // below the filled courses: kept
+    in.choose(List::Note, 1, static_cast<int>(NoteNames().indexOf(start)));
+    in.choose(List::Material, 2, 0);
+    QCOMPARE(in.fillDown(tuning), !start.isEmpty());
+    QStringList shown;
+    for (int n = 1; n <= 7; ++n)
+        shown << noteText(in.row(n).note);
+    QCOMPARE(shown, notes);
+    // The records follow at once, and so do the diameters.
+    QCOMPARE(in.courses()[1].pitchIdx, in.row(2).note);
+    QCOMPARE(in.row(2).diameter.isEmpty(), notes[1].isEmpty());
+}
+
+void TestInstrument::clearAll()
+{
+    Bench b;
+    Instrument &in = b.instrument;
+    b.fill(1, "g'");
+    b.fill(7, "D");
+    in.clickDiapason(7, true);
+    in.setDescription(QStringLiteral("Theorbo"));
+    in.switchTensionMode();
+    in.changeAdjust(6);
+    in.changeDiapasonLength(120);
+    in.typeTension(Instrument::Diapasons, QStringLiteral("50"));
+    in.leaveTensionField(Instrument::Diapasons);
+    in.changeAdjust(6);
+
+    in.clearAll();
+    for (int n = 1; n <= kCourseCount; ++n) {
+        const Instrument::Row &row = in.row(n);
+        QCOMPARE(row.note, -1);
+        QCOMPARE(row.material, -1);
+        QCOMPARE(row.octaveMaterial, -1);
+        QVERIFY(!row.diapason);
+        QVERIFY(row.diameter.isEmpty() && row.octaveDiameter.isEmpty());
+        QCOMPARE(in.courses()[n - 1].pitchIdx, -1);
+        QCOMPARE(int(in.courses()[n - 1].isDiap), 0);
+    }
+    QVERIFY(in.description().isEmpty());
+    QVERIFY(!in.isOverrideMode());
+    // Suggested tensions at adjust 6; adjust, lengths and the diapason
+    // tension stay.
+    QCOMPARE(in.adjust(), 6);
+    QCOMPARE(in.diapasonLength(), 120);
+    QCOMPARE(in.stringLength(), 60);
+    QCOMPARE(b.fields().mid(0, 4), (QStringList{"   37", "   34", "   30", "   27"}));
+    QCOMPARE(textToNumber(in.tensions().at(5)), 50.0L);
+}
+
+void TestInstrument::setRoundTrip_data()
+{
+    QTest::addColumn<bool>("override");
+    QTest::newRow("Suggest mode") << false;
+    QTest::newRow("Override mode") << true;
+}
+
+void TestInstrument::setRoundTrip()
+{
+    QFETCH(bool, override);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lute.set"));
+
+    Bench saved;
+    Instrument &in = saved.instrument;
+    saved.fill(1, "g'");
+    saved.fill(2, "d'");
+    saved.fill(7, "D");
+    in.choose(List::OctaveMaterial, 2, 3);
+    in.clickDiapason(8, true);
+    in.changeStringLength(67);
+    in.changeDiapasonLength(130);
+    in.choosePitchStandard(3);
+    in.setDescription(QStringLiteral("0123456789").repeated(6));
+    saved.settings.setLine(SettingsList::kUserNameLine1, QStringLiteral("Wound silk"));
+    saved.settings.setLine(SettingsList::densityLine(3), QStringLiteral("1.30"));
+    if (override)
+        in.switchTensionMode();
+    in.saveSet(path);
+    QCOMPARE(readAll(path).size(), kFileSize);
+
+    Bench opened;
+    opened.settings.setLine(SettingsList::kHintsLine, QStringLiteral("0"));
+    const Instrument::OpenResult result = opened.instrument.openSet(path);
+    QCOMPARE(result.layout, Layout::Current);
+    QVERIFY(!result.unknownEntries);
+    const Instrument &back = opened.instrument;
+    for (int k = 0; k < kCourseCount; ++k) {
+        const stringOb &a = in.courses()[k];
+        const stringOb &c = back.courses()[k];
+        QCOMPARE(c.strLen, a.strLen);
+        QCOMPARE(c.diapLen, a.diapLen);
+        QCOMPARE(c.aHz, a.aHz);
+        QCOMPARE(c.pitchIdx, a.pitchIdx);
+        QCOMPARE(c.fundMat, a.fundMat);
+        QCOMPARE(c.octMat, a.octMat);
+        QCOMPARE(c.isDiap, a.isDiap);
+        QCOMPARE(c.fundTen.bytes(), a.fundTen.bytes());
+        QCOMPARE(c.octTen.bytes(), a.octTen.bytes());
+        QCOMPARE(c.diapFundTen.bytes(), a.diapFundTen.bytes());
+        QCOMPARE(c.diapOctTen.bytes(), a.diapOctTen.bytes());
+        QCOMPARE(back.row(k + 1).diameter, in.row(k + 1).diameter);
+        QCOMPARE(back.row(k + 1).octaveDiameter, in.row(k + 1).octaveDiameter);
+    }
+    QCOMPARE(back.isOverrideMode(), override);
+    // The tensions on show come back, with two decimals from Override mode.
+    QStringList fields = saved.fields();
+    if (override) {
+        for (QString &text : fields)
+            text = RealToText(textToNumber(text), 2);
+    }
+    QCOMPARE(opened.fields(), fields);
+    QCOMPARE(back.description(), QStringLiteral("0123456789").repeated(5));
+    QCOMPARE(back.stringLength(), 67);
+    QCOMPARE(back.diapasonLength(), 130);
+    QCOMPARE(back.pitchStandardText(), QStringLiteral("415"));
+    // The material lines come in with the set; the hints flag stays.
+    QCOMPARE(opened.settings.lines().mid(0, 12), saved.settings.lines().mid(0, 12));
+    QCOMPARE(opened.settings.line(SettingsList::kHintsLine), QStringLiteral("0"));
+    QCOMPARE(back.materialItems().at(4), QStringLiteral("Wound silk"));
+    QCOMPARE(back.reportInput().courses[1].octMatText, QStringLiteral("Nylgut"));
+}
+
+void TestInstrument::corruptSetChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<Failure>("failure");
+
+    auto courses = plainCourses();
+    courses[0].strLen = 0;
+    QTest::newRow("string length 0") << currentFile(courses) << Failure::DivisionByZero;
+    courses = plainCourses();
+    for (stringOb &c : courses)
+        c.aHz = 0;
+    QTest::newRow("pitch standard 0") << currentFile(courses) << Failure::DivisionByZero;
+    SettingsList badDensity = SettingsList::defaults();
+    badDensity.setLine(0, QStringLiteral("heavy"));
+    QTest::newRow("density not a number")
+        << currentFile(plainCourses(), badDensity) << Failure::Conversion;
+    QTest::newRow("older: length not a number")
+        << legacyFile({"sixty", "2", "Lute", "0"}) << Failure::Conversion;
+    QTest::newRow("older: standard position 7")
+        << legacyFile({"60", "7", "Lute", "0"}) << Failure::ListIndex;
+    QTest::newRow("older: tension not a number")
+        << legacyFile({"60", "2", "Lute", "1"}, 2, QStringLiteral("tight")) << Failure::Conversion;
+    QTest::newRow("older: cut inside the last record")
+        << legacyFile({"60", "2", "Lute", "1"}).left(15312) << Failure::File;
+    QTest::newRow("older: length 0")
+        << legacyFile({"0", "2", "Lute", "1"}) << Failure::DivisionByZero;
+}
+
+void TestInstrument::corruptSetChangesNothing()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(Failure, failure);
+    // A set of its own first, in Override mode with an adjust, so that every
+    // step of opening has something to change.
+    Bench b;
+    Instrument &in = b.instrument;
+    b.fill(1, "a'");
+    b.fill(8, "G");
+    in.clickDiapason(8, true);
+    in.setDescription(QStringLiteral("before"));
+    in.switchTensionMode();
+    in.changeAdjust(3);
+    b.settings.setLine(SettingsList::kUserNameLine2, QStringLiteral("Silver"));
+    const QStringList before = snapshot(in, b.settings);
+
+    expectFailure(failure, [&] { in.openSetBytes(file); });
+    QCOMPARE(snapshot(in, b.settings), before);
+
+    // The same through a file on disk.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bad.set"));
+    writeAll(path, file);
+    expectFailure(failure, [&] { in.openSet(path); });
+    QCOMPARE(snapshot(in, b.settings), before);
+    // And the instrument goes on computing.
+    in.changeAdjust(0);
+    QVERIFY(!in.row(1).diameter.isEmpty());
+}
+
+void TestInstrument::upperCoursesAreNeverDiapasons_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("firstDiapason");
+    auto courses = plainCourses();
+    for (stringOb &c : courses)
+        c.isDiap = 1;
+    QTest::newRow("current layout, every flag set") << currentFile(courses) << 7;
+    // Older material code 5 is gut on a diapason.
+    QTest::newRow("older layout, code 5 on course 1")
+        << legacyFile({"60", "2", "Lute", "0"}, 2, QStringLiteral("30"), 5) << 15;
+}
+
+void TestInstrument::upperCoursesAreNeverDiapasons()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, firstDiapason);
+    Bench b;
+    Instrument &in = b.instrument;
+    in.openSetBytes(file);
+    for (int n = 1; n <= kCourseCount; ++n)
+        QCOMPARE(int(in.courses()[n - 1].isDiap), n >= firstDiapason ? 1 : 0);
+    // Course 1 is computed as a stopped string.
+    stringOb stopped = in.courses()[0];
+    QCOMPARE(in.row(1).diameter, RealToText(stopped.Diam(b.settings), 2));
+    stopped.isDiap = 1;
+    QVERIFY(in.row(1).diameter != RealToText(stopped.Diam(b.settings), 2));
+}
+
+void TestInstrument::unknownEntries_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("unknown");
+    QTest::addColumn<int>("course");
+    QTest::addColumn<int>("noteShown");
+    QTest::addColumn<int>("materialShown");
+    QTest::addColumn<int>("octaveShown");
+
+    QTest::newRow("all known") << currentFile(plainCourses()) << false << 1 << 12 << 0 << 0;
+    auto courses = plainCourses();
+    courses[1].pitchIdx = 60;
+    courses[1].fundMat = 0;
+    QTest::newRow("note 60") << currentFile(courses) << true << 2 << -1 << 0 << -1;
+    courses = plainCourses();
+    courses[2].pitchIdx = 22;
+    courses[2].fundMat = 9;
+    courses[2].octMat = 1;
+    QTest::newRow("material 9") << currentFile(courses) << true << 3 << 22 << -1 << 1;
+    courses = plainCourses();
+    courses[13].octMat = 6;
+    QTest::newRow("octave material 6 without a note")
+        << currentFile(courses) << true << 14 << -1 << -1 << -1;
+    courses = plainCourses();
+    courses[3].pitchIdx = -7;
+    QTest::newRow("note -7") << currentFile(courses) << true << 4 << -1 << -1 << -1;
+    QTest::newRow("older pitch code 50")
+        << legacyFile({"60", "2", "Lute", "0"}, 50) << true << 1 << -1 << 0 << -1;
+    QTest::newRow("older pitch code 45")
+        << legacyFile({"60", "2", "Lute", "0"}, 45) << false << 1 << 55 << 0 << -1;
+}
+
+void TestInstrument::unknownEntries()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, unknown);
+    QFETCH(int, course);
+    QFETCH(int, noteShown);
+    QFETCH(int, materialShown);
+    QFETCH(int, octaveShown);
+    Bench b;
+    const Instrument::OpenResult result = b.instrument.openSetBytes(file);
+    QCOMPARE(result.unknownEntries, unknown);
+    const Instrument::Row &row = b.instrument.row(course);
+    QCOMPARE(row.note, noteShown);
+    QCOMPARE(row.material, materialShown);
+    QCOMPARE(row.octaveMaterial, octaveShown);
+    // Such a course is shown empty.
+    QCOMPARE(row.diameter.isEmpty(), noteShown == -1 || materialShown == -1);
+}
+
+void TestInstrument::incompatibleFile()
+{
+    Bench b;
+    Instrument &in = b.instrument;
+    b.fill(1, "g'");
+    in.switchTensionMode();
+    int told = 0;
+    const Instrument::OpenResult result = in.openSetBytes(QByteArray(100, 'x'), [&] {
+        ++told;
+        // Told while Suggest mode is already back and nothing is read.
+        QVERIFY(!in.isOverrideMode());
+        QVERIFY(in.isLoadingSet());
+    });
+    QCOMPARE(told, 1);
+    QCOMPARE(result.layout, Layout::Incompatible);
+    QVERIFY(!in.isLoadingSet());
+    QCOMPARE(noteText(in.row(1).note), QStringLiteral("g'"));
+    QCOMPARE(in.row(1).diameter, QStringLiteral(" 0.39"));
+}
+
+QTEST_GUILESS_MAIN(TestInstrument)
+#include "tst_instrument.moc"
