@@ -10,6 +10,11 @@
 #include "shell/about.h"
 #include "shell/shell.h"
 #include "single/form1.h"
+#include "app/analysishost.h"
+#include "workbench/workbenchhost.h"
+#include "workbench/workbenchloader.h"
+
+#include <QWidget>
 
 static void initResources()
 {
@@ -33,9 +38,13 @@ Program::Program(Shell &shell)
 
     // The note lists and the printed page follow the main window's note face.
     const bool noteFont = form1->hasNoteFont();
-    list = std::make_unique<TList>(shell, *instrument, *hints, noteFont,
-                                   TList::Links{[this] { showMain(); }, [this] { showPreview(); },
-                                                [this, modal] { modal(about); }});
+    analysisHost = std::make_unique<AnalysisHost>(shell, *instrument, *settings, noteFont);
+    list = std::make_unique<TList>(
+        shell, *instrument, *hints, noteFont,
+        TList::Links{
+            [this] { showMain(); }, [this] { showPreview(); }, [this, modal] { modal(about); },
+            [this] { showAnalysis(); }, [this] { analysisHost->instrumentChanged(); },
+            [this](const QString &path, bool saved) { analysisHost->setFile(path, saved); }});
     shell.guarded([this] { list->FormCreate(); });
 
     const auto showSettings = [this] { form1->ShowSettingsLabels(); };
@@ -61,6 +70,7 @@ Program::Program(Shell &shell)
 
 Program::~Program()
 {
+    workbench.reset();
     textView.reset();
     about.reset();
     udset.reset();
@@ -90,6 +100,18 @@ void Program::showMain()
         form1->show();
     form1->raise();
     form1->activateWindow();
+}
+
+void Program::showAnalysis()
+{
+    if (!workbench) {
+        if (!m_module)
+            m_module = std::make_unique<WorkbenchModule>(m_shell.programDirectory());
+        workbench.reset(m_module->factory().createWorkbench(*analysisHost));
+    }
+    workbench->show();
+    workbench->raise();
+    workbench->activateWindow();
 }
 
 void Program::showPreview()

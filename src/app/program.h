@@ -13,6 +13,9 @@ class TDens;
 class TUDSet;
 class Tabout;
 class TTextView;
+class AnalysisHost;
+class WorkbenchModule;
+class QWidget;
 
 /// A window made the first time it is needed: the modal dialogs, which
 /// nothing shows at start-up, cost the start-up nothing.
@@ -62,6 +65,12 @@ public:
     OnDemand<TUDSet> udset;
     OnDemand<Tabout> about;
     std::unique_ptr<TTextView> textView;
+    /// The string analysis, made (its module loaded) the first time it is asked for.
+    std::unique_ptr<AnalysisHost> analysisHost;
+    std::unique_ptr<QWidget> workbench;
+
+    /// Shows the string analysis, loading its module the first time.
+    void showAnalysis();
 
 private:
     void showList();
@@ -69,4 +78,5 @@ private:
     void showPreview();
 
     Shell &m_shell;
+    std::unique_ptr<WorkbenchModule> m_module;
 };

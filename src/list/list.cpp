@@ -428,6 +428,8 @@ void TList::buildMenus()
     View1->addSeparator();
     bind(action(View1, "C1", QStringLiteral("Clear All"), QKeySequence(Qt::SHIFT | Qt::Key_Delete)),
          &TList::C1Click);
+    bind(action(View1, "Analysis1", QStringLiteral("String &Analysis"), Qt::Key_F4),
+         &TList::Analysis1Click);
 
     auto *Help1 = menuBar()->addMenu(QStringLiteral("Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
@@ -503,7 +505,13 @@ void TList::showAfter(const std::function<void()> &operation)
     struct ShowOnExit
     {
         TList &window;
-        ~ShowOnExit() { window.showInstrument(); }
+        ~ShowOnExit()
+        {
+            window.showInstrument();
+            // Whatever follows the instrument hears of it in the same event.
+            if (window.m_links.instrumentShown)
+                window.m_shell.guarded([this] { window.m_links.instrumentShown(); });
+        }
     } show{*this};
     readControls();
     operation();
@@ -577,6 +585,12 @@ void TList::TextVIew1Click()
 void TList::Help2Click()
 {
     m_shell.platform().showHelp(m_shell.helpFile(), QStringLiteral("introduction"));
+}
+
+void TList::Analysis1Click()
+{
+    if (m_links.showAnalysis)
+        m_links.showAnalysis();
 }
 
 void TList::About1Click()

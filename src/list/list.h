@@ -39,6 +39,12 @@ public:
         std::function<void()> showMainWindow;
         std::function<void()> showPreview;
         std::function<void()> showAbout;
+        /// The string analysis (F4).
+        std::function<void()> showAnalysis;
+        /// After every event that may have changed the instrument, once it is shown.
+        std::function<void()> instrumentShown;
+        /// After a set file was saved (true) or opened (false) at a path.
+        std::function<void(const QString &path, bool saved)> setFile;
     };
 
     /// \a noteFont: the note lists take the private note face.
@@ -83,6 +89,7 @@ public:
     void TextVIew1Click();
     void Help2Click();
     void About1Click();
+    void Analysis1Click();
     void Hints1Click();
 
     /// The controls are built before the window first shows.

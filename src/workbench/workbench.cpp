@@ -318,6 +318,14 @@ void Workbench::showEvent(QShowEvent *event)
     refresh();
 }
 
+void Workbench::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // Densities and names may have changed in the main window meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_host.guarded([this] { refresh(); });
+}
+
 void Workbench::instrumentChanged()
 {
     // Hidden, the window is brought up to date when it is shown.

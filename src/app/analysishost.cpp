@@ -1,0 +1,86 @@
+#include "analysishost.h"
+
+#include "instrument/instrument.h"
+#include "physics/errors.h"
+#include "settings/settingsfile.h"
+#include "shell/shell.h"
+
+AnalysisHost::AnalysisHost(Shell &shell, Instrument &instrument, SettingsFile &settings,
+                           bool noteFont)
+    : m_shell(shell), m_instrument(instrument), m_settings(settings), m_noteFont(noteFont)
+{}
+
+std::array<stringOb, WorkbenchHost::kCourses> AnalysisHost::courses() const
+{
+    return m_instrument.courses();
+}
+
+const SettingsList &AnalysisHost::settings() const
+{
+    return m_settings.list();
+}
+
+QString AnalysisHost::description() const
+{
+    return m_instrument.description();
+}
+
+int AnalysisHost::pitchStandard() const
+{
+    bool ok = false;
+    const int hz = m_instrument.pitchStandardText().toInt(&ok);
+    return ok ? hz : 0;
+}
+
+int AnalysisHost::stringLength() const
+{
+    return m_instrument.stringLength();
+}
+
+int AnalysisHost::diapasonLength() const
+{
+    return m_instrument.diapasonLength();
+}
+
+QString AnalysisHost::helpFile() const
+{
+    return m_shell.helpFile();
+}
+
+QString AnalysisHost::documentsFolder() const
+{
+    return m_shell.setFileDirectory();
+}
+
+Platform &AnalysisHost::platform()
+{
+    return m_shell.platform();
+}
+
+void AnalysisHost::guarded(const std::function<void()> &handler)
+{
+    m_shell.guarded(handler);
+}
+
+void AnalysisHost::onInstrumentChanged(std::function<void()> listener)
+{
+    m_changed.push_back(std::move(listener));
+}
+
+void AnalysisHost::onSetFile(std::function<void(const QString &, bool)> listener)
+{
+    m_setFile.push_back(std::move(listener));
+}
+
+void AnalysisHost::instrumentChanged()
+{
+    for (const auto &listener : m_changed)
+        listener();
+}
+
+void AnalysisHost::setFile(const QString &path, bool saved)
+{
+    m_setPath = path;
+    for (const auto &listener : m_setFile)
+        listener(path, saved);
+}

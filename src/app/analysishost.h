@@ -1,0 +1,47 @@
+#pragma once
+
+#include "workbench/workbenchhost.h"
+
+#include <functional>
+#include <vector>
+
+class Instrument;
+class SettingsFile;
+class Shell;
+
+/// What the string analysis reads of the running program: the instrument,
+/// the settings, the platform and the guard, and the news of changes that
+/// the list window passes on.
+class AnalysisHost final : public WorkbenchHost
+{
+public:
+    AnalysisHost(Shell &shell, Instrument &instrument, SettingsFile &settings, bool noteFont);
+
+    std::array<stringOb, kCourses> courses() const override;
+    const SettingsList &settings() const override;
+    QString description() const override;
+    int pitchStandard() const override;
+    int stringLength() const override;
+    int diapasonLength() const override;
+    bool hasNoteFont() const override { return m_noteFont; }
+    QString helpFile() const override;
+    QString documentsFolder() const override;
+    Platform &platform() override;
+    void guarded(const std::function<void()> &handler) override;
+    void onInstrumentChanged(std::function<void()> listener) override;
+    void onSetFile(std::function<void(const QString &path, bool saved)> listener) override;
+    QString currentSetPath() const override { return m_setPath; }
+
+    /// Called by start-up's wiring of the list window.
+    void instrumentChanged();
+    void setFile(const QString &path, bool saved);
+
+private:
+    Shell &m_shell;
+    Instrument &m_instrument;
+    SettingsFile &m_settings;
+    bool m_noteFont;
+    QString m_setPath;
+    std::vector<std::function<void()>> m_changed;
+    std::vector<std::function<void(const QString &, bool)>> m_setFile;
+};

@@ -1,0 +1,177 @@
+// The string analysis reached from the list window: F4 loads its module and
+// shows it, it follows every change of the list in the same event, and the
+// choices made in it are kept beside a saved set and come back with it.
+#include "guifixture.h"
+
+#include "analysis/profile.h"
+#include "app/program.h"
+#include "list/list.h"
+#include "physics/pitch.h"
+#include "shell/dropdownlist.h"
+#include "single/form1.h"
+#include "testfiles.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QTableWidget>
+
+class TestAnalysisLink : public QObject
+{
+    Q_OBJECT
+
+private:
+    GuiFixture f;
+    TList *list() { return f.program().list.get(); }
+    QWidget *analysis() { return f.program().workbench.get(); }
+    QTableWidget *table()
+    {
+        return f.find<QTableWidget>(analysis(), QStringLiteral("analysisTable"));
+    }
+    static void choose(DropDownList *d, int index)
+    {
+        d->setFocus();
+        d->select(index - 1);
+        QTest::keyClick(d, Qt::Key_Down);
+    }
+    DropDownList *drop(const char *stem, int n)
+    {
+        return f.find<DropDownList>(list(), QLatin1String(stem) + QString::number(n));
+    }
+    void startWithModule()
+    {
+        // The module sits beside the program, as it is installed.
+        f.start();
+        QVERIFY(QFile::copy(QStringLiteral(MIRRAVO_WORKBENCH_MODULE),
+                            f.path(QStringLiteral("libmirravo32_workbench.so"))));
+        f.program().form1->ListView1Click();
+        GuiFixture::activate(list());
+    }
+    void pressF4()
+    {
+        GuiFixture::activate(list());
+        list()->findChild<QAction *>(QStringLiteral("Analysis1"))->trigger();
+        QVERIFY(analysis());
+        QVERIFY(analysis()->isVisible());
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void cleanup() { f.stop(); }
+
+    void menuItemAtTheEndOfView();
+    void followsTheListLive();
+    void choicesKeptBesideTheSet();
+    void corruptChoicesAreIgnored();
+    void missingModuleIsReported();
+};
+
+void TestAnalysisLink::menuItemAtTheEndOfView()
+{
+    startWithModule();
+    auto *view = list()->findChild<QMenu *>(QStringLiteral("View1"));
+    QVERIFY(view);
+    QStringList names;
+    for (QAction *a : view->actions())
+        names << a->objectName();
+    QCOMPARE(names.last(), QStringLiteral("Analysis1"));
+    QCOMPARE(names.mid(0, 2), (QStringList{"ShowSinglestringview1", "TextVIew1"}));
+    auto *item = list()->findChild<QAction *>(QStringLiteral("Analysis1"));
+    QCOMPARE(item->text(), QStringLiteral("String &Analysis"));
+    QCOMPARE(item->shortcut(), QKeySequence(Qt::Key_F4));
+    QVERIFY(!analysis()); // nothing loaded before it is asked for
+}
+
+void TestAnalysisLink::followsTheListLive()
+{
+    startWithModule();
+    choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("g'")));
+    choose(drop("fundMat", 1), 0);
+    pressF4();
+    QCOMPARE(analysis()->windowTitle(), QStringLiteral("Mirravo32 String Analysis"));
+    QCOMPARE(table()->rowCount(), 1);
+    // Every change of the list shows in the same event.
+    choose(drop("OctMat", 1), 0);
+    QCOMPARE(table()->rowCount(), 2);
+    choose(drop("pitch", 2), NoteNames().indexOf(QStringLiteral("d'")));
+    choose(drop("fundMat", 2), 1);
+    QCOMPARE(table()->rowCount(), 3);
+    auto *length = f.find<QWidget>(list(), QStringLiteral("StringLen2"));
+    length->setFocus();
+    QTest::keyClick(length, Qt::Key_Up); // 61 cm
+    QCOMPARE(table()->item(0, 5)->text(), QStringLiteral("61"));
+    f.platform().answers.push_back(Platform::Answer::Yes);
+    list()->findChild<QAction *>(QStringLiteral("C1"))->trigger();
+    f.platform().takeBoxTexts();
+    QCOMPARE(table()->rowCount(), 0);
+    // Closing only hides it; F4 shows the same window again.
+    QWidget *shown = analysis();
+    analysis()->close();
+    QVERIFY(!analysis()->isVisible());
+    pressF4();
+    QCOMPARE(analysis(), shown);
+}
+
+void TestAnalysisLink::choicesKeptBesideTheSet()
+{
+    startWithModule();
+    choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("g'")));
+    choose(drop("fundMat", 1), 0);
+    pressF4();
+    auto *profile = f.find<QComboBox>(analysis(), QStringLiteral("profileMode"));
+    profile->setCurrentIndex(2); // scaled
+    emit profile->activated(2);
+    const QString set = f.path(QStringLiteral("lute.set"));
+    f.platform().fileNames.push_back(set);
+    list()->findChild<QAction *>(QStringLiteral("Save1"))->trigger();
+    const QByteArray setBytes = readAll(set);
+    QCOMPARE(setBytes.size(), 1624); // the set's own bytes as ever
+    const QString sidecar = f.path(QStringLiteral("lute.analysis.json"));
+    QCOMPARE(analysis::Choices::fromJson(readAll(sidecar)).profile.mode,
+             analysis::ProfileMode::Scaled);
+
+    // Back to the list's tensions, then the set opened again: scaled again.
+    profile->setCurrentIndex(0);
+    emit profile->activated(0);
+    f.platform().fileNames.push_back(set);
+    list()->findChild<QAction *>(QStringLiteral("Open1"))->trigger();
+    QCOMPARE(profile->currentIndex(), 2);
+    QCOMPARE(readAll(set), setBytes);
+}
+
+void TestAnalysisLink::corruptChoicesAreIgnored()
+{
+    startWithModule();
+    choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("g'")));
+    choose(drop("fundMat", 1), 0);
+    pressF4();
+    const QString set = f.path(QStringLiteral("lute.set"));
+    f.platform().fileNames.push_back(set);
+    list()->findChild<QAction *>(QStringLiteral("Save1"))->trigger();
+    writeAll(f.path(QStringLiteral("lute.analysis.json")), "{\"format\": \"mirravo32-analysis\", "
+                                                           "\"version\": 9}");
+    f.platform().fileNames.push_back(set);
+    list()->findChild<QAction *>(QStringLiteral("Open1"))->trigger();
+    // Reported once; the set itself is open.
+    QCOMPARE(f.platform().takeBoxTexts(),
+             QStringList{"The analysis file lute.analysis.json could not be read and was "
+                         "ignored; the set itself was opened."});
+    QCOMPARE(drop("pitch", 1)->currentText(), QStringLiteral("g'"));
+    QCOMPARE(table()->rowCount(), 1);
+}
+
+void TestAnalysisLink::missingModuleIsReported()
+{
+    f.start();
+    f.program().form1->ListView1Click();
+    GuiFixture::activate(list());
+    list()->findChild<QAction *>(QStringLiteral("Analysis1"))->trigger();
+    QCOMPARE(f.platform().takeBoxTexts(), QStringList{"invalid entry"});
+    QVERIFY(!analysis());
+}
+
+QTEST_MAIN(TestAnalysisLink)
+#include "tst_analysislink.moc"
