@@ -14,6 +14,10 @@ namespace {
 constexpr int kRenaissanceSteps[] = {5, 5, 4, 5, 5};
 constexpr int kBaroqueSteps[] = {3, 5, 4, 3, 5};
 constexpr int kGuitarSteps[] = {5, 4, 5, 5, 5};
+// Re-entrant: the third course lies above the second (a negative step).
+constexpr int kTheorboSteps[] = {5, -7, 4, 5, 5, 2, 2, 1, 2, 2, 1, 2, 2};
+constexpr int kThirteenCourseSteps[] = {3, 5, 4, 3, 5, 2, 2, 1, 2, 2, 1, 2};
+constexpr int kTenCourseSteps[] = {5, 5, 4, 5, 5, 2, 2, 1, 2};
 
 // The tension texts of a new window: item 0 the mode flag ("0" Suggest).
 constexpr int kDefaultDiapasonTension = 35;
@@ -453,14 +457,43 @@ bool Instrument::fillDown(Tuning tuning)
     case Tuning::FiveCourseGuitar:
         steps = std::span<const int>(kGuitarSteps).first(4);
         break;
+    case Tuning::Theorbo:
+        steps = kTheorboSteps;
+        break;
+    case Tuning::ThirteenCourse:
+        steps = kThirteenCourseSteps;
+        break;
+    case Tuning::TenCourse:
+        steps = kTenCourseSteps;
+        break;
     }
     // Once a course runs past the last note, it and the courses after it in
     // this fill are left without a note.
     bool pastTheEnd = false;
     for (std::size_t k = 0; k < steps.size(); ++k) {
         const int next = m_s.rows[k].note + steps[k];
-        pastTheEnd = pastTheEnd || next >= kNoteCount;
+        pastTheEnd = pastTheEnd || next >= kNoteCount || next < 0;
         m_s.rows[k + 1].note = pastTheEnd ? -1 : next;
+    }
+    recalculateAndShow();
+    return true;
+}
+
+bool Instrument::giveMaterialToAll()
+{
+    const Row &first = rowAt(0);
+    if (first.note == -1 || !isMaterial(first.material))
+        return false;
+    int octave = -1;
+    for (int i = 0; i < kCourseCount; ++i) {
+        Row &row = rowAt(i);
+        if (octave == -1 && isMaterial(row.octaveMaterial))
+            octave = row.octaveMaterial;
+        if (row.note == -1)
+            continue;
+        row.material = first.material;
+        if (octave != -1)
+            row.octaveMaterial = octave;
     }
     recalculateAndShow();
     return true;

@@ -73,7 +73,10 @@ public:
         Renaissance,
         Baroque,
         FourCourseGuitar,
-        FiveCourseGuitar
+        FiveCourseGuitar,
+        Theorbo,        ///< a e b g d A G F E D C B' A' G' from a, re-entrant
+        ThirteenCourse, ///< the Baroque tuning, then G F E D C B' A' below its A
+        TenCourse,      ///< the Renaissance tuning, then F E- D C below its G
     };
 
     /// What the controls of one course row hold.
@@ -183,6 +186,12 @@ public:
     /// the note of course 1, then recalculates. False, with nothing changed,
     /// when course 1 has no note.
     bool fillDown(Tuning tuning);
+    /// Course 1's fundamental material to every course that has a note; the
+    /// octave material of the highest course that has one to every course
+    /// below it that has a note (octave strings start part way down a lute);
+    /// then recalculates. False, with nothing changed, when course 1 has no
+    /// note or no material.
+    bool giveMaterialToAll();
     /// Clear All, once the user has confirmed it: every row empty, the
     /// description empty, Suggest mode, then a recalculation. Lengths, the
     /// pitch standard, the adjust and the tension texts stay.

@@ -415,7 +415,14 @@ void TList::buildMenus()
     Guitar1->setObjectName(QStringLiteral("Guitar1"));
     N4course1 = action(Guitar1, "N4course1", QStringLiteral("4 course"));
     N5course1 = action(Guitar1, "N5course1", QStringLiteral("5 course"));
-    for (QAction *a : {N6CourseVT1, N11courseD1, N4course1, N5course1}) {
+    FillDown1->addSeparator();
+    TheorboTuning1 = action(FillDown1, "TheorboTuning1", QStringLiteral("Theorbo (re-entrant)"));
+    Lute13Tuning1 = action(FillDown1, "Lute13Tuning1", QStringLiteral("13 course lute"));
+    Lute10Tuning1 = action(FillDown1, "Lute10Tuning1", QStringLiteral("10 course lute"));
+    bind(action(FillDown1, "MaterialAll1", QStringLiteral("Material to all courses")),
+         &TList::MaterialAll1Click);
+    for (QAction *a : {N6CourseVT1, N11courseD1, N4course1, N5course1, TheorboTuning1,
+                       Lute13Tuning1, Lute10Tuning1}) {
         connect(a, &QAction::triggered, this, [this, a] { run([&] { N6CourseVT1Click(a); }); });
     }
 

@@ -90,6 +90,7 @@ public:
     void Help2Click();
     void About1Click();
     void Analysis1Click();
+    void MaterialAll1Click();
     void Hints1Click();
 
     /// The controls are built before the window first shows.
@@ -162,6 +163,9 @@ private:
     QAction *N11courseD1 = nullptr;
     QAction *N4course1 = nullptr;
     QAction *N5course1 = nullptr;
+    QAction *TheorboTuning1 = nullptr;
+    QAction *Lute13Tuning1 = nullptr;
+    QAction *Lute10Tuning1 = nullptr;
     QAction *Hints1 = nullptr;
     QMenu *PopupMenu1 = nullptr;
 };

@@ -172,10 +172,21 @@ void TList::N6CourseVT1Click(QObject *sender)
         tuning = Instrument::Tuning::FourCourseGuitar;
     else if (sender == N5course1)
         tuning = Instrument::Tuning::FiveCourseGuitar;
+    else if (sender == TheorboTuning1)
+        tuning = Instrument::Tuning::Theorbo;
+    else if (sender == Lute13Tuning1)
+        tuning = Instrument::Tuning::ThirteenCourse;
+    else if (sender == Lute10Tuning1)
+        tuning = Instrument::Tuning::TenCourse;
     if (!m_instrument.fillDown(tuning)) {
         m_shell.platform().messageBox(Platform::Box::Warning, QString(),
                                       QStringLiteral("No starting pitch!"));
     }
+}
+
+void TList::MaterialAll1Click()
+{
+    m_instrument.giveMaterialToAll();
 }
 
 void TList::C1Click()

@@ -223,6 +223,9 @@ private slots:
     void overrideCopiesWhatIsShown();
     void fillDown_data();
     void fillDown();
+    void manyCourseTunings_data();
+    void manyCourseTunings();
+    void materialToAllCourses();
     void clearAll();
     void setRoundTrip_data();
     void setRoundTrip();
@@ -457,6 +460,69 @@ void TestInstrument::fillDown()
     // The records follow at once, and so do the diameters.
     QCOMPARE(in.courses()[1].pitchIdx, in.row(2).note);
     QCOMPARE(in.row(2).diameter.isEmpty(), notes[1].isEmpty());
+}
+
+void TestInstrument::manyCourseTunings_data()
+{
+    QTest::addColumn<Tuning>("tuning");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("notes"); // courses 1 to 14
+    QTest::newRow("theorbo from a")
+        << Tuning::Theorbo << "a"
+        << QStringList{"a", "e", "b", "g", "d", "A", "G", "F", "E", "D", "C", "B'", "A'", "G'"};
+    QTest::newRow("13 course from f'")
+        << Tuning::ThirteenCourse << "f'"
+        << QStringList{"f'", "d'", "a", "f", "d", "A", "G", "F", "E", "D", "C", "B'", "A'", ""};
+    QTest::newRow("10 course from g'")
+        << Tuning::TenCourse << "g'"
+        << QStringList{"g'", "d'", "a", "f", "c", "G", "F", "E-", "D", "C", "", "", "", ""};
+    // A re-entrant course above the top of the scale: it and the rest are empty.
+    QTest::newRow("theorbo from g'' runs past the top")
+        << Tuning::Theorbo << "g''"
+        << QStringList{"g''", "d''", "", "", "", "", "", "", "", "", "", "", "", ""};
+    QTest::newRow("theorbo from c runs past the bottom")
+        << Tuning::Theorbo << "c" << QStringList{"c",   "G",  "d",  "B-",  "F",  "C",  "B'-",
+                                                 "A'-", "G'", "F'", "E'-", "D'", "C'", ""};
+    QTest::newRow("no starting pitch") << Tuning::TenCourse << "" << QStringList(14, QString());
+}
+
+// The tunings of theorbos and many-course lutes fill all their courses from
+// course 1's note, and leave the courses below them as they are.
+void TestInstrument::manyCourseTunings()
+{
+    QFETCH(Tuning, tuning);
+    QFETCH(QString, start);
+    QFETCH(QStringList, notes);
+    Bench b;
+    Instrument &in = b.instrument;
+    in.choose(List::Note, 1, static_cast<int>(NoteNames().indexOf(start)));
+    QCOMPARE(in.fillDown(tuning), !start.isEmpty());
+    QStringList shown;
+    for (int n = 1; n <= kCourseCount; ++n)
+        shown << noteText(in.row(n).note);
+    QCOMPARE(shown, notes);
+    QCOMPARE(in.courses()[13].pitchIdx, in.row(14).note);
+}
+
+void TestInstrument::materialToAllCourses()
+{
+    Bench b;
+    Instrument &in = b.instrument;
+    QVERIFY(!in.giveMaterialToAll()); // no note on course 1
+    in.choose(List::Note, 1, note("a"));
+    QVERIFY(!in.giveMaterialToAll()); // no material on course 1
+    QVERIFY(in.fillDown(Tuning::Theorbo));
+    in.choose(List::Note, 10, -1); // a course without a note stays empty
+    in.choose(List::Material, 1, 3);
+    in.choose(List::OctaveMaterial, 6, 1); // octave strings from course 6 down
+    QVERIFY(in.giveMaterialToAll());
+    for (int n = 1; n <= kCourseCount; ++n) {
+        const Instrument::Row &row = in.row(n);
+        QCOMPARE(row.material, n == 10 ? -1 : 3);
+        QCOMPARE(row.octaveMaterial, n >= 6 && n != 10 ? 1 : -1);
+        QCOMPARE(in.courses()[static_cast<std::size_t>(n - 1)].fundMat, row.material);
+    }
+    QVERIFY(!in.row(14).octaveDiameter.isEmpty());
 }
 
 void TestInstrument::clearAll()

@@ -83,6 +83,29 @@ void TestAnalysisLink::menuItemAtTheEndOfView()
     QCOMPARE(item->text(), QStringLiteral("String &Analysis"));
     QCOMPARE(item->shortcut(), QKeySequence(Qt::Key_F4));
     QVERIFY(!analysis()); // nothing loaded before it is asked for
+
+    // The new tunings close the Fill Down menu, after a separator.
+    auto *fill = list()->findChild<QMenu *>(QStringLiteral("FillDown1"));
+    const QList<QAction *> items = fill->actions();
+    QStringList tail;
+    for (QAction *a : items.mid(items.size() - 5))
+        tail << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    QCOMPARE(tail, (QStringList{"-", "TheorboTuning1", "Lute13Tuning1", "Lute10Tuning1",
+                                "MaterialAll1"}));
+    choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("a")));
+    choose(drop("fundMat", 1), 0);
+    list()->findChild<QAction *>(QStringLiteral("TheorboTuning1"))->trigger();
+    list()->findChild<QAction *>(QStringLiteral("MaterialAll1"))->trigger();
+    QCOMPARE(drop("pitch", 14)->currentText(), QStringLiteral("G'"));
+    QCOMPARE(drop("fundMat", 14)->currentIndex(), 0);
+    QVERIFY(!f.find<QLineEdit>(list(), QStringLiteral("fdia14"))->text().trimmed().isEmpty());
+    // Without a starting note, as the other tunings.
+    f.platform().answers.clear();
+    choose(drop("pitch", 1), 0);
+    drop("pitch", 1)->setFocus();
+    QTest::keyClick(drop("pitch", 1), Qt::Key_Delete);
+    list()->findChild<QAction *>(QStringLiteral("Lute10Tuning1"))->trigger();
+    QCOMPARE(f.platform().takeBoxTexts(), QStringList{"No starting pitch!"});
 }
 
 void TestAnalysisLink::followsTheListLive()
