@@ -125,7 +125,7 @@ Workbench::Workbench(WorkbenchHost &host, QWidget *parent) : QMainWindow(parent)
     m_prefs = Preferences::load(store);
     buildControls();
     buildMenus();
-    resize(980, 720);
+    resize(1080, 760);
     m_host.onInstrumentChanged([this] { instrumentChanged(); });
     m_host.onSetFile([this](const QString &path, bool saved) {
         m_host.guarded([&] { setFileEvent(path, saved); });
@@ -146,7 +146,8 @@ void Workbench::buildControls()
 
     auto *controls = new QHBoxLayout;
     layout->addLayout(controls);
-    controls->addWidget(new QLabel(QStringLiteral("a' (Hz)"), client));
+    auto *workAhzCaption = new QLabel(QStringLiteral("a' (&Hz)"), client);
+    controls->addWidget(workAhzCaption);
     workAhz = new CheckedSpinBox(m_host, QStringLiteral("a' (Hz)"), client);
     workAhz->setObjectName(QStringLiteral("workAhz"));
     workAhz->setRange(kLowestAHz, kHighestAHz);
@@ -154,6 +155,7 @@ void Workbench::buildControls()
     workAhz->setToolTip(QStringLiteral("Another pitch standard for the same set; the list "
                                        "window is not changed."));
     controls->addWidget(workAhz);
+    workAhzCaption->setBuddy(workAhz); // Alt and the underlined letter
     repitchMode = new QComboBox(client);
     repitchMode->setObjectName(QStringLiteral("repitchMode"));
     repitchMode->addItems({QStringLiteral("keep tensions"), QStringLiteral("keep gauges")});
@@ -161,18 +163,22 @@ void Workbench::buildControls()
                                            "keep the strings (new tensions)."));
     controls->addWidget(repitchMode);
     controls->addSpacing(16);
-    controls->addWidget(new QLabel(QStringLiteral("Tension"), client));
+    auto *tensionUnitCaption = new QLabel(QStringLiteral("&Tension"), client);
+    controls->addWidget(tensionUnitCaption);
     tensionUnit = new QComboBox(client);
     tensionUnit->setObjectName(QStringLiteral("tensionUnit"));
     tensionUnit->addItems({QStringLiteral("N"), QStringLiteral("kgf"), QStringLiteral("lbf")});
     tensionUnit->setCurrentIndex(static_cast<int>(m_prefs.tensionUnit));
     controls->addWidget(tensionUnit);
-    controls->addWidget(new QLabel(QStringLiteral("Diameter"), client));
+    tensionUnitCaption->setBuddy(tensionUnit); // Alt and the underlined letter
+    auto *diameterUnitCaption = new QLabel(QStringLiteral("&Diameter"), client);
+    controls->addWidget(diameterUnitCaption);
     diameterUnit = new QComboBox(client);
     diameterUnit->setObjectName(QStringLiteral("diameterUnit"));
     diameterUnit->addItems({QStringLiteral("mm"), QStringLiteral("inch"), QStringLiteral("thou")});
     diameterUnit->setCurrentIndex(static_cast<int>(m_prefs.diameterUnit));
     controls->addWidget(diameterUnit);
+    diameterUnitCaption->setBuddy(diameterUnit); // Alt and the underlined letter
     controls->addStretch();
     auto *limits = new QPushButton(QStringLiteral("Material Limits..."), client);
     limits->setObjectName(QStringLiteral("MaterialLimitsButton"));
@@ -218,7 +224,8 @@ void Workbench::buildProfileRow(QWidget *client, QVBoxLayout *layout)
 {
     auto *row = new QHBoxLayout;
     layout->addLayout(row);
-    row->addWidget(new QLabel(QStringLiteral("Profile"), client));
+    auto *profileModeCaption = new QLabel(QStringLiteral("&Profile"), client);
+    row->addWidget(profileModeCaption);
     profileMode = new QComboBox(client);
     profileMode->setObjectName(QStringLiteral("profileMode"));
     profileMode->addItems({QStringLiteral("as the list"), QStringLiteral("equal"),
@@ -228,6 +235,7 @@ void Workbench::buildProfileRow(QWidget *client, QVBoxLayout *layout)
         "strings, diapasons), falling by a per cent per course from course 1, or typed per "
         "string in the table's tension column."));
     row->addWidget(profileMode);
+    profileModeCaption->setBuddy(profileMode); // Alt and the underlined letter
     const char *const names[6] = {"equalStopped", "equalOctave", "equalDiapason",
                                   "scaledFirst",  "scaledStep",  "scaledFloor"};
     const char *const captions[6] = {"Stopped (N)",  "Octaves (N)",         "Diapasons (N)",
@@ -245,13 +253,15 @@ void Workbench::buildProfileRow(QWidget *client, QVBoxLayout *layout)
                 [this, field] { m_host.guarded([&] { profileFieldExit(field); }); });
     }
     row->addStretch();
-    row->addWidget(new QLabel(QStringLiteral("Gauges"), client));
+    auto *snapModeCaption = new QLabel(QStringLiteral("&Gauges"), client);
+    row->addWidget(snapModeCaption);
     snapMode = new QComboBox(client);
     snapMode->setObjectName(QStringLiteral("snapMode"));
     snapMode->addItems({QStringLiteral("nearest"), QStringLiteral("next thicker"),
                         QStringLiteral("next thinner")});
     snapMode->setToolTip(QStringLiteral("Which gauge of the catalogue a string takes."));
     row->addWidget(snapMode);
+    snapModeCaption->setBuddy(snapMode); // Alt and the underlined letter
     row->addWidget(new QLabel(QStringLiteral("Same string in"), client));
     equivMaterial = new QComboBox(client);
     equivMaterial->setObjectName(QStringLiteral("equivMaterial"));
@@ -306,7 +316,7 @@ void Workbench::buildMenus()
     add("MaterialLimits1", QStringLiteral("Material &Limits..."), &Workbench::MaterialLimitsClick);
     add("GaugeCatalogue1", QStringLiteral("&Gauge Catalogue..."), &Workbench::GaugeCatalogueClick);
     file->addSeparator();
-    QAction *close = file->addAction(QStringLiteral("&Close"));
+    QAction *close = file->addAction(QStringLiteral("Cl&ose"));
     close->setObjectName(QStringLiteral("CloseAnalysis"));
     close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     connect(close, &QAction::triggered, this, &QWidget::hide);

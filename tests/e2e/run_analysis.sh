@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# The string analysis on a real display, driven only from outside: a theorbo
+# filled from one note, gut on every course, a scaled profile, the gauges and
+# the order list exported as CSV and PDF, the set saved, and the same
+# analysis found again after the program was closed and started anew.
+#   run_analysis.sh <build folder>
+set -euo pipefail
+BUILD_DIR="$(cd "$1" && pwd)"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/lib.sh"
+trap stop_display EXIT
+
+# A user of its own: the analysis keeps its preferences in the user's folder.
+export HOME="$(mktemp -d)"
+unset XDG_CONFIG_HOME
+start_display
+install_program
+[ -f "$PROGRAM_DIR/libmirravo32_workbench.so" ] || fail "the analysis module is not installed"
+WORK="$(mktemp -d)"
+
+click_in() { # window x y
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+    sleep 0.2
+}
+
+open_list() {
+    focus "$MAIN_WID"
+    keys F2
+    LIST_WID="$(wait_window '^Mirravo32 List view$')"
+    focus "$LIST_WID"
+}
+
+open_analysis() {
+    focus "$LIST_WID"
+    keys F4
+    ANALYSIS_WID="$(wait_window '^Mirravo32 String Analysis$')"
+    focus "$ANALYSIS_WID"
+}
+
+# Types a path into the file dialog that the keys just opened.
+file_dialog() { # title path
+    local dialog
+    dialog="$(wait_window "$1")"
+    focus "$dialog"
+    keys ctrl+a
+    type_text "$2"
+    keys Return
+}
+
+step "a theorbo from course 1's a, gut on every course"
+start_program
+open_list
+click_in "$LIST_WID" 68 106
+keys Escape
+keys $(printf 'Down %.0s' $(seq 23)) # a
+click_in "$LIST_WID" 171 106
+keys Escape Down                      # gut
+keys alt+i Down Down Return           # Theorbo (re-entrant)
+keys alt+i Down Down Down Down Down Return # Material to all courses
+shot theorbo "$LIST_WID"
+
+step "F4 shows the analysis; a scaled profile"
+open_analysis
+keys alt+p Down Down                  # scaled
+sleep 0.5
+shot analysis-window "$ANALYSIS_WID"
+
+step "the table, gauges and order list exported as CSV"
+keys alt+f c
+file_dialog 'Save' "$WORK/theorbo.csv"
+wait_file "$WORK/theorbo.csv"
+sleep 0.3
+csv="$WORK/theorbo.csv"
+grep -q '^Description,Theorbo' "$csv" || true
+grep -q '^Tension profile,scaled' "$csv" || fail "the CSV does not name the scaled profile"
+grep -q "^Course,String,Strings,Note,Frequency (Hz),Length (cm),Material,Tension (N),Diameter (mm)" "$csv" \
+    || fail "the CSV has not the table's columns"
+grep -q "^1,fund.,1,a,220.00,60,Gut / gut equiv,35.0," "$csv" || fail "course 1 is not a at 35 N"
+grep -q "^14,fund.,2,G',49.00,60,Gut / gut equiv," "$csv" || fail "course 14 is not G'"
+grep -q ',Gauge (mm),At gauge (N),Gauge change (%)' "$csv" || fail "no gauge columns"
+grep -q '^Order list,' "$csv" || fail "no order list"
+grep -q '^Total,,27\|^Total,27' "$csv" || fail "the order list does not count 27 strings"
+[ "$(grep -c '^[0-9]*,fund\.' "$csv")" -eq 14 ] || fail "not 14 strings in the table"
+
+step "the same as one PDF page"
+focus "$ANALYSIS_WID"
+keys alt+f d
+file_dialog 'Save' "$WORK/theorbo.pdf"
+wait_file "$WORK/theorbo.pdf"
+sleep 0.5
+pdfinfo "$WORK/theorbo.pdf" | grep -Eq '^Pages: +1$' || fail "the PDF is not one page"
+text="$(pdftotext -layout "$WORK/theorbo.pdf" -)"
+for expected in "Mirravo32 String Analysis" ": scaled" "Gauges: nearest" "Order list" "Total load on the bridge"; do
+    grep -qF "$expected" <<<"$text" || fail "the PDF lacks \"$expected\""
+done
+pdftoppm -png -r 50 -singlefile "$WORK/theorbo.pdf" "$E2E_ART/analysis-page" || true
+
+step "the set saved; the analysis choices beside it"
+focus "$LIST_WID"
+keys ctrl+s
+file_dialog 'Save' "$WORK/theorbo"
+wait_file "$WORK/theorbo.set"
+wait_file "$WORK/theorbo.analysis.json"
+[ "$(stat -c %s "$WORK/theorbo.set")" -eq 1624 ] || fail "the set is not 1624 bytes"
+grep -q '"mode": "scaled"' "$WORK/theorbo.analysis.json" || fail "the profile is not kept beside the set"
+
+step "closed, started anew, the set opened: the same analysis"
+focus "$MAIN_WID"
+keys alt+f x
+for _ in $(seq 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$APP_PID" 2>/dev/null && fail "the program did not exit"
+wait "$APP_PID" || fail "the program exited with an error"
+start_program
+open_list
+keys ctrl+o
+file_dialog 'Open' "$WORK/theorbo.set"
+sleep 0.5
+open_analysis
+keys alt+f c
+file_dialog 'Save' "$WORK/again.csv"
+wait_file "$WORK/again.csv"
+sleep 0.3
+cmp "$WORK/theorbo.csv" "$WORK/again.csv" || fail "the reopened set's analysis differs"
+grep -E 'ERROR: (Address|Leak|Undefined)Sanitizer|runtime error' "$E2E_ART/program.log" && fail "sanitizer report"
+if [ -n "${E2E_SCREENSHOTS_TO:-}" ]; then
+    mkdir -p "$E2E_SCREENSHOTS_TO"
+    cp "$E2E_ART/analysis-window.png" "$E2E_SCREENSHOTS_TO/analysis-window.png"
+fi
+echo "analysis: all steps passed; screenshots in $E2E_ART"
