@@ -11,6 +11,7 @@
 #include "shell/shell.h"
 #include "single/form1.h"
 #include "app/analysishost.h"
+#include "physics/errors.h"
 #include "workbench/workbenchhost.h"
 #include "workbench/workbenchloader.h"
 
@@ -107,7 +108,16 @@ void Program::showAnalysis()
     if (!workbench) {
         if (!m_module)
             m_module = std::make_unique<WorkbenchModule>(m_shell.programDirectory());
-        workbench.reset(m_module->factory().createWorkbench(*analysisHost));
+        try {
+            workbench.reset(m_module->factory().createWorkbench(*analysisHost));
+        } catch (const AppError &) {
+            // An installation without the module: say what is missing.
+            m_shell.alertBox(Platform::Box::Error,
+                             QStringLiteral("The string analysis could not be loaded: %1 is "
+                                            "missing or damaged.")
+                                 .arg(WorkbenchModule::file(m_shell.programDirectory())));
+            return;
+        }
     }
     workbench->show();
     workbench->raise();

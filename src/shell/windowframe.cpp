@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdlib>
+
 static void centreFrame(QWidget &window, QSize outer);
 
 namespace {
@@ -31,17 +33,30 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::Show:
+            fit();
+            break;
         case QEvent::Move:
             fit();
+            // The window manager may still have placed the window by its own
+            // idea of the first request: the frame is put where it belongs,
+            // a few times at most, then the window is the user's to move.
+            if (m_centring > 0 && m_centring < kCentringTries && !isCentred()) {
+                ++m_centring;
+                centreFrame(m_window, m_outer);
+            } else if (m_centring > 0) {
+                done();
+            }
             break;
         case QEvent::WindowActivate:
             fit();
             // Active, the window is managed for sure: a position asked for
             // now is not overtaken by the window manager's own placing.
-            if (m_fitted && m_centre)
+            if (m_fitted && m_centre && m_centring == 0) {
+                m_centring = 1;
                 centreFrame(m_window, m_outer);
-            if (m_fitted)
-                m_window.removeEventFilter(this);
+            } else if (m_fitted && !m_centre) {
+                done();
+            }
             break;
         default:
             break;
@@ -50,6 +65,25 @@ protected:
     }
 
 private:
+    static constexpr int kCentringTries = 4;
+
+    void done()
+    {
+        m_centring = kCentringTries;
+        m_window.removeEventFilter(this);
+    }
+
+    bool isCentred() const
+    {
+        const QScreen *screen = m_window.screen();
+        if (!screen)
+            return true;
+        const QPoint target = screen->availableGeometry().center() -
+                              QPoint(m_outer.width() / 2, m_outer.height() / 2);
+        const QPoint at = m_window.frameGeometry().topLeft();
+        return std::abs(at.x() - target.x()) <= 2 && std::abs(at.y() - target.y()) <= 2;
+    }
+
     void fit()
     {
         if (m_fitted)
@@ -72,6 +106,7 @@ private:
     QSize m_outer;
     bool m_centre;
     bool m_fitted = false;
+    int m_centring = 0; ///< requests made to centre the frame
 };
 
 } // namespace
@@ -86,7 +121,11 @@ static void centreFrame(QWidget &window, QSize outer)
     // Placed by its frame: the window manager then puts the frame's corner,
     // not the client's, at the point, whether it has decorated the window
     // yet or not.
-    if (QWindow *handle = window.windowHandle())
+    QWindow *handle = window.windowHandle();
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    if (handle && handle->isVisible() && !frame.isNull())
+        handle->setPosition(target + QPoint(frame.left(), frame.top())); // the client's corner
+    else if (handle)
         handle->setFramePosition(target);
     else
         window.move(target);

@@ -237,8 +237,9 @@ private:
         case 5: { // a menu command
             QList<QAction *> actions;
             for (QAction *a : w->findChildren<QAction *>()) {
+                // The string analysis is a window of its own with its own tests.
                 if (!a->isSeparator() && !a->menu() && a->objectName() != QStringLiteral("Exit1") &&
-                    !a->objectName().isEmpty())
+                    a->objectName() != QStringLiteral("Analysis1") && !a->objectName().isEmpty())
                     actions << a;
             }
             if (actions.isEmpty())

@@ -192,7 +192,9 @@ void TestAnalysisLink::missingModuleIsReported()
     f.program().form1->ListView1Click();
     GuiFixture::activate(list());
     list()->findChild<QAction *>(QStringLiteral("Analysis1"))->trigger();
-    QCOMPARE(f.platform().takeBoxTexts(), QStringList{"invalid entry"});
+    QCOMPARE(f.platform().takeBoxTexts(),
+             QStringList{"The string analysis could not be loaded: " + f.dir() +
+                         "libmirravo32_workbench.so is missing or damaged."});
     QVERIFY(!analysis());
 }
 
