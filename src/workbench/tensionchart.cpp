@@ -12,12 +12,13 @@
 
 using namespace analysis;
 
-TensionChart::TensionChart(QWidget *parent) : QChartView(parent)
+// The view is made with its chart: a chart set afterwards would leave the
+// view's own first chart to nobody.
+TensionChart::TensionChart(QWidget *parent) : QChartView(new QChart, parent)
 {
     setObjectName(QStringLiteral("tensionChart"));
     setRenderHint(QPainter::Antialiasing);
-    auto *c = new QChart;
-    setChart(c); // the view owns it
+    QChart *c = chart();
     c->legend()->setAlignment(Qt::AlignBottom);
     c->setMargins(QMargins(4, 4, 4, 4));
 
