@@ -2,6 +2,7 @@
 // following, units, retuning, the limits dialog, the chart's series and the
 // exports read back.
 #include "diskfull.h"
+#include "ordinaryuser.h"
 #include "fakeplatform.h"
 #include "testfiles.h"
 
@@ -14,6 +15,7 @@
 #include "workbench/workbenchhost.h"
 
 #include <QBarSet>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -188,6 +190,15 @@ private slots:
     void exportPdf();
     void failedExportKeepsThePreviousFile();
     void emptyInstrument();
+    void printsThePage();
+    void customTensions();
+    void profileFields_data();
+    void profileFields();
+    void gaugeCatalogue_data();
+    void gaugeCatalogue();
+    void sameStringInAnotherMaterial();
+    void sidecarThatCannotBeWritten();
+    void exportIntoAReadOnlyFolder();
 };
 
 void TestWorkbench::showsEveryString()
@@ -438,6 +449,186 @@ void TestWorkbench::emptyInstrument()
     QVERIFY(lines.at(6).startsWith("Course,String"));
     QCOMPARE(lines.at(7), QByteArray("\r")); // then the totals
     QCOMPARE(lines.at(8), QByteArray("Strings,0\r"));
+}
+
+void TestWorkbench::printsThePage()
+{
+    window->findChild<QAction *>(QStringLiteral("PrintAnalysis"))->trigger();
+    QCOMPARE(host->fake.pagesPrinted, 1);
+    // Something was drawn on the page: not all white.
+    const QImage page = host->fake.lastPage.convertToFormat(QImage::Format_Grayscale8);
+    int dark = 0;
+    for (int y = 0; y < page.height(); y += 4) {
+        const uchar *line = page.constScanLine(y);
+        for (int x = 0; x < page.width(); x += 4)
+            dark += line[x] < 128;
+    }
+    QVERIFY(dark > 500);
+}
+
+void TestWorkbench::customTensions()
+{
+    auto *profile = find<QComboBox>("profileMode");
+    profile->setCurrentIndex(3); // custom
+    emit profile->activated(3);
+    const int column = [&] {
+        for (int c = 0; c < table()->columnCount(); ++c) {
+            if (table()->horizontalHeaderItem(c)->text() == QStringLiteral("Tension (N)"))
+                return c;
+        }
+        return -1;
+    }();
+    QVERIFY(table()->item(0, column)->flags() & Qt::ItemIsEditable);
+    const QString before = cell(table(), 0, QStringLiteral("Diameter (mm)"));
+    table()->item(0, column)->setText(QStringLiteral("40"));
+    QCOMPARE(cell(table(), 0, QStringLiteral("Tension (N)")), QStringLiteral("40.0"));
+    stringOb at40 = host->records[0];
+    at40.fundTen = Real6(40.0L);
+    QCOMPARE(cell(table(), 0, QStringLiteral("Diameter (mm)")),
+             RealToText(at40.Diam(host->list), 2).trimmed());
+    QVERIFY(cell(table(), 0, QStringLiteral("Diameter (mm)")) != before);
+    QCOMPARE(host->records[0].fundTen.toLongDouble(), host->records[0].tension(1, 0)); // list kept
+
+    table()->item(4, column)->setText(QStringLiteral("thick"));
+    QCOMPARE(host->fake.takeBoxTexts(),
+             QStringList{"Tension of course 4 octave string: enter a number above 0."});
+    QCOMPARE(cell(table(), 4, QStringLiteral("Tension (N)")),
+             RealToText(host->records[3].octTen.toLongDouble(), 1).trimmed());
+}
+
+void TestWorkbench::profileFields_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // empty: taken
+    QTest::newRow("equal 30") << 1 << "equalStopped"
+                              << "30"
+                              << "";
+    QTest::newRow("equal 0") << 1 << "equalStopped"
+                             << "0"
+                             << "Stopped (N): enter a number above 0.";
+    QTest::newRow("octaves in words") << 1 << "equalOctave"
+                                      << "soft"
+                                      << "Octaves (N): enter a number above 0.";
+    QTest::newRow("step 100") << 2 << "scaledStep"
+                              << "100"
+                              << "Less per course (%): enter a number from 0 to below 100.";
+    QTest::newRow("negative floor") << 2 << "scaledFloor"
+                                    << "-5"
+                                    << "Floor (N): enter a number above 0.";
+}
+
+void TestWorkbench::profileFields()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    auto *profile = find<QComboBox>("profileMode");
+    profile->setCurrentIndex(mode);
+    emit profile->activated(mode);
+    auto *edit = window->findChild<QLineEdit *>(field);
+    QVERIFY(edit->isVisibleTo(window.get()));
+    const QStringList before = [&] {
+        QStringList t;
+        for (int r = 0; r < table()->rowCount(); ++r)
+            t << cell(table(), r, QStringLiteral("Tension (N)"));
+        return t;
+    }();
+    const QString kept = edit->text();
+    edit->setText(text);
+    emit edit->editingFinished();
+    if (message.isEmpty()) {
+        QCOMPARE(cell(table(), 1, QStringLiteral("Tension (N)")), QStringLiteral("30.0"));
+        QCOMPARE(cell(table(), 5, QStringLiteral("Tension (N)")), QStringLiteral("30.0"));
+        return;
+    }
+    QCOMPARE(host->fake.takeBoxTexts(), QStringList{message});
+    QCOMPARE(edit->text(), kept);
+    for (int r = 0; r < table()->rowCount(); ++r)
+        QCOMPARE(cell(table(), r, QStringLiteral("Tension (N)")), before.at(r));
+}
+
+void TestWorkbench::gaugeCatalogue_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("useList");
+    QTest::addColumn<QString>("message"); // empty: taken
+    QTest::newRow("a list of two") << "gaugeList0"
+                                   << "0.45 0.40" << true << "";
+    QTest::newRow("step 0") << "gaugeStep0"
+                            << "0" << false
+                            << "Gauges of Gut / gut equiv: enter from, to and step in mm, each "
+                               "above 0, with from not above to.";
+    QTest::newRow("list in words") << "gaugeList0"
+                                   << "thin" << true
+                                   << "Gauge list of Gut / gut equiv: enter diameters above 0 in "
+                                      "mm, separated by blanks.";
+}
+
+void TestWorkbench::gaugeCatalogue()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(bool, useList);
+    QFETCH(QString, message);
+    QCOMPARE(cell(table(), 0, QStringLiteral("Gauge (mm)")), QStringLiteral("0.38"));
+    host->fake.modalScripts.push_back([&](QDialog &d) {
+        QCOMPARE(d.objectName(), QStringLiteral("GaugeCatalogue"));
+        d.findChild<QLineEdit *>(field)->setText(text);
+        d.findChild<QCheckBox *>(QStringLiteral("gaugeUseList0"))->setChecked(useList);
+        d.findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+        if (!message.isEmpty())
+            QCOMPARE(host->fake.takeBoxTexts(), QStringList{message});
+    });
+    find<QPushButton>("GaugeCatalogueButton")->click();
+    if (message.isEmpty()) {
+        // 0.3885 mm lies below the list: its nearest gauge, marked.
+        QCOMPARE(cell(table(), 0, QStringLiteral("Gauge (mm)")), QStringLiteral("0.40 (outside)"));
+        QVERIFY(window->preferences().catalogues[0].explicitList);
+    } else {
+        QCOMPARE(window->preferences().catalogues[0], GaugeCatalogue{});
+    }
+}
+
+void TestWorkbench::sameStringInAnotherMaterial()
+{
+    auto *other = find<QComboBox>("equivMaterial");
+    other->setCurrentIndex(2); // nylon
+    emit other->activated(2);
+    QCOMPARE(cell(table(), 0, QStringLiteral("In Nylon (mm)")),
+             RealToText(equivalentDiameter(host->records[0].Diam(host->list), 1.36L, 1.12L), 2)
+                 .trimmed());
+}
+
+void TestWorkbench::sidecarThatCannotBeWritten()
+{
+    const QString set = dir.filePath(QStringLiteral("no/such/folder/lute.set"));
+    host->setFile(set, true);
+    QCOMPARE(host->fake.takeBoxTexts(),
+             QStringList{"The analysis file lute.analysis.json could not be written; the set "
+                         "itself was saved."});
+}
+
+void TestWorkbench::exportIntoAReadOnlyFolder()
+{
+    QTemporaryDir locked;
+    const QString path = locked.filePath(QStringLiteral("lute.csv"));
+    writeAll(path, "previous");
+    QFile::setPermissions(path, QFile::Permissions(0x4444));
+    QFile::setPermissions(locked.path(), QFile::Permissions(0x5555));
+    host->fake.answers.push_back(Platform::Answer::Yes);
+    {
+        AsOrdinaryUser user;
+        exportTo("ExportCsv", path);
+    }
+    QFile::setPermissions(locked.path(), QFile::Permissions(0x7700));
+    QCOMPARE(host->fake.takeBoxTexts(), (QStringList{"Filename already in use. Overwrite?",
+                                                     "The file lute.csv could not be written; "
+                                                     "nothing was changed."}));
+    QCOMPARE(readAll(path), QByteArray("previous"));
 }
 
 QTEST_MAIN(TestWorkbench)
