@@ -1,3 +1,4 @@
+#include "support/ordinaryuser.h"
 #include "support/testfiles.h"
 #include "settings/filelocations.h"
 #include "settings/settingslist.h"
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
 #include <unistd.h>
 
 class TestFileLocations : public QObject
@@ -115,10 +117,15 @@ void TestFileLocations::canCreateFilesIn()
     QFETCH(bool, expected);
     QTemporaryDir root;
     QString dir = root.path() + QLatin1Char('/');
+    std::optional<AsOrdinaryUser> user;
     if (kind == QStringLiteral("read-only")) {
-        if (geteuid() == 0)
-            QSKIP("the superuser may write to any folder on a writable file system");
-        QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+        // Read and enter for everyone, write for nobody: the superuser's
+        // rights would pass over it, so the check runs as an ordinary user.
+        QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser |
+                                               QFile::ExeUser | QFile::ReadOther |
+                                               QFile::ExeOther));
+        user.emplace();
+        QVERIFY(AsOrdinaryUser::isOrdinary());
     } else if (kind == QStringLiteral("missing")) {
         dir += QStringLiteral("no/such/");
     } else if (kind == QStringLiteral("file")) {
@@ -128,6 +135,7 @@ void TestFileLocations::canCreateFilesIn()
         dir = kind;
     }
     QCOMPARE(::canCreateFilesIn(dir), expected);
+    user.reset();
     QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // The probe leaves nothing behind.
     QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
