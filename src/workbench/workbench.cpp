@@ -156,6 +156,7 @@ void Workbench::buildControls()
                                        "window is not changed."));
     controls->addWidget(workAhz);
     workAhzCaption->setBuddy(workAhz); // Alt and the underlined letter
+    workAhzCaption->setMinimumWidth(workAhzCaption->sizeHint().width() + 4);
     repitchMode = new QComboBox(client);
     repitchMode->setObjectName(QStringLiteral("repitchMode"));
     repitchMode->addItems({QStringLiteral("keep tensions"), QStringLiteral("keep gauges")});
@@ -171,6 +172,7 @@ void Workbench::buildControls()
     tensionUnit->setCurrentIndex(static_cast<int>(m_prefs.tensionUnit));
     controls->addWidget(tensionUnit);
     tensionUnitCaption->setBuddy(tensionUnit); // Alt and the underlined letter
+    tensionUnitCaption->setMinimumWidth(tensionUnitCaption->sizeHint().width() + 4);
     auto *diameterUnitCaption = new QLabel(QStringLiteral("&Diameter"), client);
     controls->addWidget(diameterUnitCaption);
     diameterUnit = new QComboBox(client);
@@ -179,6 +181,7 @@ void Workbench::buildControls()
     diameterUnit->setCurrentIndex(static_cast<int>(m_prefs.diameterUnit));
     controls->addWidget(diameterUnit);
     diameterUnitCaption->setBuddy(diameterUnit); // Alt and the underlined letter
+    diameterUnitCaption->setMinimumWidth(diameterUnitCaption->sizeHint().width() + 4);
     controls->addStretch();
     auto *limits = new QPushButton(QStringLiteral("Material Limits..."), client);
     limits->setObjectName(QStringLiteral("MaterialLimitsButton"));
@@ -236,6 +239,7 @@ void Workbench::buildProfileRow(QWidget *client, QVBoxLayout *layout)
         "string in the table's tension column."));
     row->addWidget(profileMode);
     profileModeCaption->setBuddy(profileMode); // Alt and the underlined letter
+    profileModeCaption->setMinimumWidth(profileModeCaption->sizeHint().width() + 4);
     const char *const names[6] = {"equalStopped", "equalOctave", "equalDiapason",
                                   "scaledFirst",  "scaledStep",  "scaledFloor"};
     const char *const captions[6] = {"Stopped (N)",  "Octaves (N)",         "Diapasons (N)",
@@ -262,6 +266,7 @@ void Workbench::buildProfileRow(QWidget *client, QVBoxLayout *layout)
     snapMode->setToolTip(QStringLiteral("Which gauge of the catalogue a string takes."));
     row->addWidget(snapMode);
     snapModeCaption->setBuddy(snapMode); // Alt and the underlined letter
+    snapModeCaption->setMinimumWidth(snapModeCaption->sizeHint().width() + 4);
     row->addWidget(new QLabel(QStringLiteral("Same string in"), client));
     equivMaterial = new QComboBox(client);
     equivMaterial->setObjectName(QStringLiteral("equivMaterial"));
