@@ -4,6 +4,11 @@
 #include "physics/errors.h"
 #include "settings/settingsfile.h"
 #include "shell/shell.h"
+#include "analysis/profile.h"
+#include "settings/savefile.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 AnalysisHost::AnalysisHost(Shell &shell, Instrument &instrument, SettingsFile &settings,
                            bool noteFont)
@@ -80,6 +85,23 @@ void AnalysisHost::instrumentChanged()
 
 void AnalysisHost::setFile(const QString &path, bool saved)
 {
+    // Before the analysis was ever opened, a set saved under a new name
+    // takes the analysis file of the set it came from along.
+    if (saved && m_setFile.empty() && !m_setPath.isEmpty()) {
+        const QString from = analysis::sidecarPath(m_setPath);
+        const QString to = analysis::sidecarPath(path);
+        QFile file(from);
+        if (from != to && QFileInfo(from).isFile() && file.open(QIODevice::ReadOnly)) {
+            try {
+                saveFileAtomically(to, file.read(1 << 20));
+            } catch (const FileError &) {
+                m_shell.alertBox(Platform::Box::Warning,
+                                 QStringLiteral("The analysis file %1 could not be written; the "
+                                                "set itself was saved.")
+                                     .arg(QFileInfo(to).fileName()));
+            }
+        }
+    }
     m_setPath = path;
     for (const auto &listener : m_setFile)
         listener(path, saved);

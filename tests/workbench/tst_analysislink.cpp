@@ -67,6 +67,7 @@ private slots:
     void choicesKeptBesideTheSet();
     void corruptChoicesAreIgnored();
     void missingModuleIsReported();
+    void savedAsBeforeTheAnalysisWasOpened();
 };
 
 void TestAnalysisLink::menuItemAtTheEndOfView()
@@ -196,6 +197,29 @@ void TestAnalysisLink::missingModuleIsReported()
              QStringList{"The string analysis could not be loaded: " + f.dir() +
                          "libmirravo32_workbench.so is missing or damaged."});
     QVERIFY(!analysis());
+}
+
+// A set opened and saved under another name without the analysis ever shown:
+// its analysis file goes along.
+void TestAnalysisLink::savedAsBeforeTheAnalysisWasOpened()
+{
+    startWithModule();
+    choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("g'")));
+    choose(drop("fundMat", 1), 0);
+    const QString first = f.path(QStringLiteral("first.set"));
+    f.platform().fileNames.push_back(first);
+    list()->findChild<QAction *>(QStringLiteral("Save1"))->trigger();
+    analysis::Choices choices;
+    choices.profile.mode = analysis::ProfileMode::Equal;
+    writeAll(f.path(QStringLiteral("first.analysis.json")), choices.toJson());
+    f.platform().fileNames.push_back(first);
+    list()->findChild<QAction *>(QStringLiteral("Open1"))->trigger();
+    f.platform().fileNames.push_back(f.path(QStringLiteral("second.set")));
+    list()->findChild<QAction *>(QStringLiteral("Save1"))->trigger();
+    QCOMPARE(readAll(f.path(QStringLiteral("second.analysis.json"))), choices.toJson());
+    QVERIFY(!analysis());
+    pressF4();
+    QCOMPARE(f.find<QComboBox>(analysis(), QStringLiteral("profileMode"))->currentIndex(), 1);
 }
 
 QTEST_MAIN(TestAnalysisLink)
