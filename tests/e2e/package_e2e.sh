@@ -49,11 +49,13 @@ DEB="$(ls "$WORK"/package/mirravo32_*.deb)"
 dpkg-deb -c "$DEB" >"$E2E_ART/package-contents.txt"
 depends="$(dpkg-deb -f "$DEB" Depends)"
 echo "   Depends: $depends"
-for dep in libqt6widgets6 libqt6printsupport6 libc6 libpulse0; do
+for dep in libqt6widgets6 libqt6printsupport6 libqt6charts6 libc6 libpulse0; do
     grep -q "$dep" <<<"$depends" || fail "the package does not depend on $dep"
 done
 grep -q ' ./usr/bin/mirravo32 -> \.\./lib/' "$E2E_ART/package-contents.txt" ||
     fail "no relative link /usr/bin/mirravo32 in the package"
+grep -q ' ./usr/lib/mirravo32/libmirravo32_workbench.so$' "$E2E_ART/package-contents.txt" ||
+    fail "the string analysis module is not in the package"
 
 step "the package installs for every user"
 INSTALLED=1
