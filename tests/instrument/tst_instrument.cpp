@@ -3,6 +3,7 @@
 #include "physics/numtext.h"
 #include "physics/pitch.h"
 #include "settings/settingslist.h"
+#include "support/failures.h"
 #include "support/testfiles.h"
 
 #include <QTemporaryDir>
@@ -15,15 +16,6 @@ using Tuning = Instrument::Tuning;
 using namespace setfile;
 
 namespace {
-
-enum class Failure
-{
-    None,
-    Conversion,
-    ListIndex,
-    DivisionByZero,
-    File
-};
 
 int note(const char *name)
 {
@@ -185,30 +177,7 @@ QByteArray legacyFile(const QStringList &instrument, int pitchCode = 2,
     return file;
 }
 
-void expectFailure(Failure failure, const std::function<void()> &run)
-{
-    switch (failure) {
-    case Failure::None:
-        run();
-        break;
-    case Failure::Conversion:
-        QVERIFY_THROWS_EXCEPTION(ConversionError, run());
-        break;
-    case Failure::ListIndex:
-        QVERIFY_THROWS_EXCEPTION(ListIndexError, run());
-        break;
-    case Failure::DivisionByZero:
-        QVERIFY_THROWS_EXCEPTION(DivisionByZeroError, run());
-        break;
-    case Failure::File:
-        QVERIFY_THROWS_EXCEPTION(FileError, run());
-        break;
-    }
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(Failure)
 
 class TestInstrument : public QObject
 {

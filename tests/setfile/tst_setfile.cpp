@@ -1,3 +1,4 @@
+#include "support/failures.h"
 #include "support/testfiles.h"
 #include "instrument/instrument.h"
 #include "physics/errors.h"
@@ -20,15 +21,6 @@ using namespace setfile;
 
 namespace {
 
-enum class Failure
-{
-    None,
-    Conversion,
-    ListIndex,
-    Overflow,
-    File
-};
-
 // Spaces in \a text only group the bytes.
 QByteArray hex(const char *text)
 {
@@ -38,28 +30,6 @@ QByteArray hex(const char *text)
 QByteArray zeros(int count)
 {
     return QByteArray(count, '\0');
-}
-
-// Runs \a run and checks that it raises exactly \a failure.
-void expectFailure(Failure failure, const std::function<void()> &run)
-{
-    switch (failure) {
-    case Failure::None:
-        run();
-        break;
-    case Failure::Conversion:
-        QVERIFY_THROWS_EXCEPTION(ConversionError, run());
-        break;
-    case Failure::ListIndex:
-        QVERIFY_THROWS_EXCEPTION(ListIndexError, run());
-        break;
-    case Failure::Overflow:
-        QVERIFY_THROWS_EXCEPTION(OverflowError, run());
-        break;
-    case Failure::File:
-        QVERIFY_THROWS_EXCEPTION(FileError, run());
-        break;
-    }
 }
 
 void compareCourse(const stringOb &actual, const stringOb &expected)
@@ -168,7 +138,6 @@ QByteArray legacyFile()
 
 } // namespace
 
-Q_DECLARE_METATYPE(Failure)
 Q_DECLARE_METATYPE(setfile::Layout)
 
 class TestSetFile : public QObject
