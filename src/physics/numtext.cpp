@@ -99,24 +99,29 @@ QChar decimalSeparator()
     return point.isEmpty() ? QLatin1Char('.') : point.at(0);
 }
 
-QString RealToText(long double value, int decimals)
+namespace {
+
+// The fixed-point digits of \a value at six-byte precision, unpadded.
+QString fixedDigits(long double value, int decimals, QChar separator)
 {
     if (decimals < 0)
         decimals = 0;
     const long double exact = roundReal6(value);
     const bool negative = exact < 0.0L;
     const std::string digits = roundedDigits(std::fabs(exact), decimals);
-    return padded(fixedText(digits, decimals, negative, decimalSeparator()));
+    return fixedText(digits, decimals, negative, separator);
+}
+
+} // namespace
+
+QString RealToText(long double value, int decimals)
+{
+    return padded(fixedDigits(value, decimals, decimalSeparator()));
 }
 
 QString RealToDotText(long double value, int decimals)
 {
-    if (decimals < 0)
-        decimals = 0;
-    const long double exact = roundReal6(value);
-    const bool negative = exact < 0.0L;
-    const std::string digits = roundedDigits(std::fabs(exact), decimals);
-    return fixedText(digits, decimals, negative, QLatin1Char('.'));
+    return fixedDigits(value, decimals, QLatin1Char('.'));
 }
 
 long double textToNumber(const QString &text)

@@ -103,6 +103,22 @@ void QtPlatform::printPage(const PageDrawer &draw)
     printOnDefaultPrinter(draw);
 }
 
+namespace {
+
+// Draws the one page on \a printer. Throws PrinterError.
+void printOnePage(QPrinter &printer, const Platform::PageDrawer &draw)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw PrinterError("the printer refused the job");
+    const QSize page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    draw(painter, printer, page);
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        throw PrinterError("the print job failed");
+}
+
+} // namespace
+
 bool QtPlatform::printPageChosen(const PageDrawer &draw)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -111,13 +127,7 @@ bool QtPlatform::printPageChosen(const PageDrawer &draw)
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw PrinterError("the printer refused the job");
-    const QSize page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
-    draw(painter, printer, page);
-    if (!painter.end() || printer.printerState() == QPrinter::Error)
-        throw PrinterError("the print job failed");
+    printOnePage(printer, draw);
     return true;
 }
 
@@ -128,13 +138,7 @@ void printOnDefaultPrinter(const Platform::PageDrawer &draw)
         throw PrinterError("no default printer");
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(appTitle());
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw PrinterError("the printer refused the job");
-    const QSize page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
-    draw(painter, printer, page);
-    if (!painter.end() || printer.printerState() == QPrinter::Error)
-        throw PrinterError("the print job failed");
+    printOnePage(printer, draw);
 }
 
 void QtPlatform::showHelp(const QString &helpFile, const QString &topic)
