@@ -1,6 +1,8 @@
 #pragma once
 
+#include "physics/courses.h"
 #include "physics/stringob.h"
+#include "settings/settingslist.h"
 
 #include <QString>
 
@@ -9,16 +11,14 @@
 #include <span>
 #include <vector>
 
-class SettingsList;
-
 // Figures of a string set beyond the gauges: how near each string works to
 // its breaking point, the load on the bridge, and the same set at another
 // pitch standard. Everything in long double, in the order the formulas are
 // written; nothing here rounds for display.
 namespace analysis {
 
-inline constexpr int kMaterials = 6;
-inline constexpr int kCourses = 14;
+inline constexpr int kMaterials = SettingsList::kMaterialCount;
+inline constexpr int kCourses = kCourseCount;
 /// Ratio of breaking stress from which a string is "risky".
 inline constexpr long double kDefaultWarningRatio = 0.85L;
 

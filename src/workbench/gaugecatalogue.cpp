@@ -4,6 +4,7 @@
 #include "physics/errors.h"
 #include "settings/settingslist.h"
 #include "workbench/workbenchhost.h"
+#include "workbench/workbenchshared.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -36,12 +37,7 @@ GaugeCatalogueDialog::GaugeCatalogueDialog(WorkbenchHost &host, const GaugeCatal
         const auto i = static_cast<std::size_t>(m);
         const GaugeCatalogue &c = catalogues[i];
         Row &row = m_rows[i];
-        QString name;
-        try {
-            name = host.settings().line(6 + m);
-        } catch (const AppError &) {
-            name = QStringLiteral("Material %1").arg(m + 1);
-        }
+        const QString name = materialName(host.settings(), m);
         grid->addWidget(new QLabel(name, this), m + 1, 0);
         row.from = new QLineEdit(limitText(c.from), this);
         row.from->setObjectName(QStringLiteral("gaugeFrom%1").arg(m));
@@ -78,12 +74,7 @@ void GaugeCatalogueDialog::OkClick()
     for (int m = 0; m < kMaterials; ++m) {
         const auto i = static_cast<std::size_t>(m);
         const Row &row = m_rows[i];
-        QString name;
-        try {
-            name = m_host.settings().line(6 + m);
-        } catch (const AppError &) {
-            name = QStringLiteral("Material %1").arg(m + 1);
-        }
+        const QString name = materialName(m_host.settings(), m);
         try {
             taken[i] = row.useList->isChecked()
                            ? catalogueFromList(row.list->text())
@@ -96,16 +87,14 @@ void GaugeCatalogueDialog::OkClick()
                 }
             }
         } catch (const AppError &) {
-            AlertSound(m_host.platform().sound());
-            m_host.platform().messageBox(
-                Platform::Box::Warning, QString(),
-                row.useList->isChecked()
-                    ? QStringLiteral("Gauge list of %1: enter diameters above 0 in mm, "
-                                     "separated by blanks.")
-                          .arg(name)
-                    : QStringLiteral("Gauges of %1: enter from, to and step in mm, each above "
-                                     "0, with from not above to.")
-                          .arg(name));
+            refuse(m_host,
+                   row.useList->isChecked()
+                       ? QStringLiteral("Gauge list of %1: enter diameters above 0 in mm, "
+                                        "separated by blanks.")
+                             .arg(name)
+                       : QStringLiteral("Gauges of %1: enter from, to and step in mm, each above "
+                                        "0, with from not above to.")
+                             .arg(name));
             (row.useList->isChecked() ? row.list : row.from)->setFocus();
             return;
         }

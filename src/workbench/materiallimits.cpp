@@ -4,6 +4,7 @@
 #include "physics/numtext.h"
 #include "settings/settingslist.h"
 #include "workbench/workbenchhost.h"
+#include "workbench/workbenchshared.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -13,19 +14,6 @@
 #include <QVBoxLayout>
 
 using namespace analysis;
-
-namespace {
-
-QString materialName(const SettingsList &settings, int m)
-{
-    try {
-        return settings.line(6 + m);
-    } catch (const AppError &) {
-        return QStringLiteral("Material %1").arg(m + 1);
-    }
-}
-
-} // namespace
 
 QString limitText(std::optional<long double> value)
 {
@@ -92,12 +80,6 @@ MaterialLimitsDialog::MaterialLimitsDialog(WorkbenchHost &host,
     layout->addWidget(buttons);
 }
 
-void MaterialLimitsDialog::refuse(const QString &text)
-{
-    AlertSound(m_host.platform().sound());
-    m_host.platform().messageBox(Platform::Box::Warning, QString(), text);
-}
-
 bool MaterialLimitsDialog::readPositive(QLineEdit *field, const QString &what,
                                         std::optional<long double> &out)
 {
@@ -114,7 +96,7 @@ bool MaterialLimitsDialog::readPositive(QLineEdit *field, const QString &what,
         }
     } catch (const ConversionError &) {
     }
-    refuse(QStringLiteral("%1: enter a number above 0, or leave it empty.").arg(what));
+    refuse(m_host, QStringLiteral("%1: enter a number above 0, or leave it empty.").arg(what));
     field->setFocus();
     return false;
 }
@@ -135,7 +117,7 @@ void MaterialLimitsDialog::OkClick()
     if (!readPositive(m_warning, QStringLiteral("Warning ratio"), warning))
         return;
     if (!warning || *warning >= 1.0L) {
-        refuse(QStringLiteral("Warning ratio: enter a number above 0 and below 1."));
+        refuse(m_host, QStringLiteral("Warning ratio: enter a number above 0 and below 1."));
         m_warning->setFocus();
         return;
     }
@@ -156,11 +138,12 @@ void MaterialLimitsDialog::fromStrengthClick(int material)
     // The density the material has now, from its settings line.
     long double density = 0.0L;
     try {
-        density = textToNumber(m_host.settings().line(material));
+        density = textToNumber(m_host.settings().line(SettingsList::densityLine(material)));
     } catch (const AppError &) {
     }
     if (!(density > 0.0L)) {
-        refuse(QStringLiteral("The density of %1 is no number above 0: set it first.").arg(name));
+        refuse(m_host,
+               QStringLiteral("The density of %1 is no number above 0: set it first.").arg(name));
         return;
     }
     m_breaking[i]->setText(limitText(breakingIndexFromStrength(*strength, density)));

@@ -33,7 +33,6 @@ private:
     /// The number in \a field, empty for an empty field; reports a field that
     /// is no number above 0 and returns false.
     bool readPositive(QLineEdit *field, const QString &what, std::optional<long double> &out);
-    void refuse(const QString &text);
 
     WorkbenchHost &m_host;
     analysis::MaterialLimits m_limits;

@@ -3,6 +3,7 @@
 #include "gaugecatalogue.h"
 #include "materiallimits.h"
 #include "tensionchart.h"
+#include "workbenchshared.h"
 #include "workbenchhost.h"
 
 #include "physics/errors.h"
@@ -55,19 +56,6 @@ QColor bandColour(Band band)
     return QColor();
 }
 
-QStringList materialNamesOf(const SettingsList &settings)
-{
-    QStringList names;
-    for (int m = 0; m < kMaterials; ++m) {
-        try {
-            names << settings.line(6 + m);
-        } catch (const AppError &) {
-            names << QString();
-        }
-    }
-    return names;
-}
-
 // The whole spin-box text is checked when it is taken (Enter, leaving):
 // what is no whole number in range is refused with a message naming it.
 class CheckedSpinBox : public QSpinBox
@@ -99,12 +87,10 @@ private:
         if (ok && v >= minimum() && v <= maximum())
             return true;
         const int kept = value();
-        AlertSound(m_host.platform().sound());
-        m_host.platform().messageBox(Platform::Box::Warning, QString(),
-                                     QStringLiteral("%1: enter a whole number from %2 to %3.")
-                                         .arg(m_what)
-                                         .arg(minimum())
-                                         .arg(maximum()));
+        refuse(m_host, QStringLiteral("%1: enter a whole number from %2 to %3.")
+                           .arg(m_what)
+                           .arg(minimum())
+                           .arg(maximum()));
         lineEdit()->setText(QString::number(kept));
         return false;
     }
@@ -407,13 +393,14 @@ TableOptions Workbench::tableOptions(bool dotDecimals) const
 Table Workbench::buildTable(bool dotDecimals) const
 {
     const TableOptions options = tableOptions(dotDecimals);
-    const QStringList materials = materialNamesOf(m_host.settings());
+    const QStringList materials = materialNames(m_host.settings());
     Table table = makeTable(m_rows, m_retuned, NoteNames(), materials, retuneTarget(), retune(),
                             options, m_stringCounts);
     std::array<std::optional<long double>, kMaterials> densities{};
     for (int m = 0; m < kMaterials; ++m) {
         try {
-            densities[static_cast<std::size_t>(m)] = textToNumber(m_host.settings().line(m));
+            densities[static_cast<std::size_t>(m)] =
+                textToNumber(m_host.settings().line(SettingsList::densityLine(m)));
         } catch (const AppError &) {
         }
     }
@@ -433,7 +420,7 @@ void Workbench::showTable()
     m_order = analysis::orderList(current(), gauges, m_stringCounts);
 
     // The other materials to compare with, named as the settings name them now.
-    const QStringList materials = materialNamesOf(m_host.settings());
+    const QStringList materials = materialNames(m_host.settings());
     equivMaterial->clear();
     equivMaterial->addItem(QStringLiteral("(none)"));
     equivMaterial->addItems(materials);
@@ -557,12 +544,6 @@ void Workbench::profileModeChange()
     refresh();
 }
 
-void Workbench::refuse(const QString &text)
-{
-    AlertSound(m_host.platform().sound());
-    m_host.platform().messageBox(Platform::Box::Warning, QString(), text);
-}
-
 void Workbench::profileFieldExit(QLineEdit *field)
 {
     const std::size_t i = static_cast<std::size_t>(
@@ -583,8 +564,8 @@ void Workbench::profileFieldExit(QLineEdit *field)
     if (!ok) {
         const QString caption = static_cast<QLabel *>(m_profileLabels[i])->text();
         field->setText(limitText(*targets[i])); // nothing changes
-        refuse(step ? QStringLiteral("%1: enter a number from 0 to below 100.").arg(caption)
-                    : QStringLiteral("%1: enter a number above 0.").arg(caption));
+        refuse(m_host, step ? QStringLiteral("%1: enter a number from 0 to below 100.").arg(caption)
+                            : QStringLiteral("%1: enter a number above 0.").arg(caption));
         return;
     }
     if (value == *targets[i])
@@ -613,10 +594,10 @@ void Workbench::tensionEdited(QTableWidgetItem *item)
             const QSignalBlocker quiet(analysisTable);
             item->setText(m_table.cells[r].at(m_tensionColumn));
         }
-        refuse(
-            QStringLiteral("Tension of course %1 %2: enter a number above 0.")
-                .arg(row.course)
-                .arg(row.octave ? QStringLiteral("octave string") : QStringLiteral("fundamental")));
+        refuse(m_host, QStringLiteral("Tension of course %1 %2: enter a number above 0.")
+                           .arg(row.course)
+                           .arg(row.octave ? QStringLiteral("octave string")
+                                           : QStringLiteral("fundamental")));
         return;
     }
     // Typed in the unit shown; kept in newtons.
@@ -720,7 +701,8 @@ void Workbench::readSidecar(const QString &setPath)
             throw FileError("cannot open");
         applyChoices(Choices::fromJson(file.read(1 << 20)));
     } catch (const FileError &) {
-        refuse(QStringLiteral("The analysis file %1 could not be read and was ignored; the set "
+        refuse(m_host,
+               QStringLiteral("The analysis file %1 could not be read and was ignored; the set "
                               "itself was opened.")
                    .arg(QFileInfo(path).fileName()));
     }
@@ -736,7 +718,8 @@ void Workbench::setFileEvent(const QString &path, bool saved)
     try {
         saveFileAtomically(sidecar, choices().toJson());
     } catch (const FileError &) {
-        refuse(QStringLiteral("The analysis file %1 could not be written; the set itself was "
+        refuse(m_host,
+               QStringLiteral("The analysis file %1 could not be written; the set itself was "
                               "saved.")
                    .arg(QFileInfo(sidecar).fileName()));
     }
@@ -780,7 +763,7 @@ std::vector<std::pair<QString, QString>> Workbench::exportTail(bool dotDecimals)
     t.push_back({QString(), QString()});
     t.push_back({QStringLiteral("Order list"),
                  QStringLiteral("Gauge (%1), strings").arg(unitName(m_prefs.diameterUnit))});
-    for (const QStringList &line : orderTexts(m_order, materialNamesOf(m_host.settings()), options))
+    for (const QStringList &line : orderTexts(m_order, materialNames(m_host.settings()), options))
         t.push_back({line.at(0), line.at(1).isEmpty()
                                      ? line.at(2)
                                      : line.at(1) + QStringLiteral(" x ") + line.at(2)});
@@ -939,7 +922,7 @@ void Workbench::paintPage(QPainter &painter, QSize page) const
     line(totalsText(), sized(0.011));
     QStringList order;
     for (const QStringList &l :
-         orderTexts(m_order, materialNamesOf(m_host.settings()), tableOptions(false)))
+         orderTexts(m_order, materialNames(m_host.settings()), tableOptions(false)))
         order << (l.at(1).isEmpty()
                       ? l.at(0) + QStringLiteral(": ") + l.at(2)
                       : l.at(0) + QLatin1Char(' ') + l.at(1) + QStringLiteral(" x ") + l.at(2));

@@ -89,7 +89,6 @@ private:
     void paintPage(class QPainter &painter, QSize page) const;
     int retuneTarget() const;
     void readSidecar(const QString &setPath);
-    void refuse(const QString &text);
 
     WorkbenchHost &m_host;
     analysis::Preferences m_prefs;

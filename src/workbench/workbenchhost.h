@@ -1,5 +1,6 @@
 #pragma once
 
+#include "physics/courses.h"
 #include "physics/stringob.h"
 #include "shell/platform.h"
 
@@ -18,7 +19,7 @@ class SettingsList;
 class WorkbenchHost
 {
 public:
-    static constexpr int kCourses = 14;
+    static constexpr int kCourses = kCourseCount;
 
     virtual ~WorkbenchHost() = default;
 

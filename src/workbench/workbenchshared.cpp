@@ -1,0 +1,34 @@
+#include "workbenchshared.h"
+
+#include "analysis/analysis.h"
+#include "physics/errors.h"
+#include "settings/settingslist.h"
+#include "workbench/workbenchhost.h"
+
+QString materialName(const SettingsList &settings, int m)
+{
+    try {
+        return settings.line(SettingsList::nameLine(m));
+    } catch (const AppError &) {
+        return QStringLiteral("Material %1").arg(m + 1);
+    }
+}
+
+QStringList materialNames(const SettingsList &settings)
+{
+    QStringList names;
+    for (int m = 0; m < analysis::kMaterials; ++m) {
+        try {
+            names << settings.line(SettingsList::nameLine(m));
+        } catch (const AppError &) {
+            names << QString();
+        }
+    }
+    return names;
+}
+
+void refuse(WorkbenchHost &host, const QString &text)
+{
+    AlertSound(host.platform().sound());
+    host.platform().messageBox(Platform::Box::Warning, QString(), text);
+}
