@@ -897,13 +897,14 @@ void Workbench::paintPage(QPainter &painter, QSize page) const
         noteFont.setPixelSize(cellFont.pixelSize());
     }
     const int rowHeight = QFontMetrics(cellFont, painter.device()).height() * 5 / 4;
+    const int statusColumn = static_cast<int>(m_table.headers.indexOf(QStringLiteral("Status")));
     auto drawRow = [&](const QStringList &cells, bool head, Band band) {
         int x = 0;
-        if (!head && bandColour(band).isValid()) {
-            painter.fillRect(QRect(w - widths.back() - 0, y, widths.back(), rowHeight),
-                             bandColour(band));
-        }
         for (int c = 0; c < columns; ++c) {
+            // The status cell in its band's colour, as in the window.
+            if (!head && c == statusColumn && bandColour(band).isValid())
+                painter.fillRect(QRect(x, y, widths[static_cast<std::size_t>(c)], rowHeight),
+                                 bandColour(band));
             QFont f = head ? cellFont : (c == m_table.noteColumn ? noteFont : cellFont);
             f.setBold(head);
             painter.setFont(f);
