@@ -47,6 +47,22 @@ stringOb course(int lengthCm, int aHz, const char *note, int material, int octMa
     return r;
 }
 
+// A 13-course lute at 70 cm and 415 Hz in gut, octave strings on courses 6
+// to 13, course 1 single; \a counts gets the default strings per course.
+std::array<stringOb, kCourses> thirteenCourseLute(std::array<int, kCourses> &counts)
+{
+    std::array<stringOb, kCourses> set;
+    for (stringOb &r : set)
+        r.init();
+    const char *notes[13] = {"g'", "d'", "a", "f",   "c",  "G", "F",
+                             "E-", "D",  "C", "B'-", "A'", "G'"};
+    for (int i = 0; i < 13; ++i) {
+        set[i] = course(70, 415, notes[i], 0, i >= 5 ? 0 : -1);
+        counts[i] = defaultFundamentalStrings(i + 1, i >= 5);
+    }
+    return set;
+}
+
 } // namespace
 
 class TestAnalysis : public QObject
@@ -253,16 +269,8 @@ void TestAnalysis::retuning()
 void TestAnalysis::totals()
 {
     // A 13-course lute, octave strings on courses 6 to 13, course 1 single.
-    std::array<stringOb, kCourses> set;
-    for (stringOb &r : set)
-        r.init();
-    const char *notes[13] = {"g'", "d'", "a", "f",   "c",  "G", "F",
-                             "E-", "D",  "C", "B'-", "A'", "G'"};
     std::array<int, kCourses> counts{};
-    for (int i = 0; i < 13; ++i) {
-        set[i] = course(70, 415, notes[i], 0, i >= 5 ? 0 : -1);
-        counts[i] = defaultFundamentalStrings(i + 1, i >= 5);
-    }
+    const std::array<stringOb, kCourses> set = thirteenCourseLute(counts);
     const std::vector<StringFigures> rows =
         analyseStrings(set, SettingsList::defaults(), Conditions{});
     const Totals t = totalsOf(rows, counts);
@@ -516,16 +524,8 @@ void TestAnalysis::equivalentMaterial()
 
 void TestAnalysis::orderOfAThirteenCourseLute()
 {
-    std::array<stringOb, kCourses> set;
-    for (stringOb &r : set)
-        r.init();
-    const char *notes[13] = {"g'", "d'", "a", "f",   "c",  "G", "F",
-                             "E-", "D",  "C", "B'-", "A'", "G'"};
     std::array<int, kCourses> counts{};
-    for (int i = 0; i < 13; ++i) {
-        set[i] = course(70, 415, notes[i], 0, i >= 5 ? 0 : -1);
-        counts[i] = defaultFundamentalStrings(i + 1, i >= 5);
-    }
+    const std::array<stringOb, kCourses> set = thirteenCourseLute(counts);
     const std::vector<StringFigures> rows =
         analyseStrings(set, SettingsList::defaults(), Conditions{});
     std::vector<std::optional<long double>> gauges;
