@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "shell/programstyle.h"
 #include "shell/qtplatform.h"
 #include "shell/shell.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(appTitle());
     QApplication::setOrganizationName(QStringLiteral("Vardune"));
+    useProgramStyle();
     QtPlatform platform;
     Shell shell(platform);
     Program program(shell);

@@ -17,10 +17,10 @@ constexpr std::size_t kChunk = kRate / 100; // 10 ms
 constexpr std::int16_t kAmplitude = 6000;
 } // namespace
 
-PulseSpeaker::PulseSpeaker() : m_worker([this] { run(); }) {}
-
 PulseSpeaker::~PulseSpeaker()
 {
+    if (!m_worker.joinable())
+        return;
     {
         std::lock_guard lock(m_mutex);
         m_quit = true;
@@ -30,8 +30,15 @@ PulseSpeaker::~PulseSpeaker()
     m_worker.join();
 }
 
+void PulseSpeaker::connect()
+{
+    if (!m_worker.joinable())
+        m_worker = std::thread([this] { run(); });
+}
+
 void PulseSpeaker::start(std::uint16_t divisor)
 {
+    connect();
     m_divisor.store(divisor);
     {
         std::lock_guard lock(m_mutex);
@@ -86,19 +93,10 @@ pa_simple *openStream(const PulseApi &api)
                          &attr, &error);
 }
 
-constexpr auto kConnectDelay = std::chrono::milliseconds(300);
-
 } // namespace
 
 void PulseSpeaker::run()
 {
-    {
-        // Let the program finish starting first, unless a tone is asked for.
-        std::unique_lock lock(m_mutex);
-        m_wake.wait_for(lock, kConnectDelay, [this] { return m_quit || m_on.load(); });
-        if (m_quit)
-            return;
-    }
     PulseApi api;
     // No library or no server: silent, the callers keep their timing.
     pa_simple *stream = api.load() ? openStream(api) : nullptr;

@@ -1,6 +1,7 @@
 #include "qtplatform.h"
 
 #include "physics/errors.h"
+#include "printing/printservice.h"
 #include "settings/settingslist.h"
 #include "shell/helpviewer.h"
 #include "shell/pulsespeaker.h"
@@ -12,16 +13,23 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QMessageBox>
+#include <QPluginLoader>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QTimer>
 
 #include <thread>
 
-QtPlatform::QtPlatform() : m_speaker(std::make_unique<PulseSpeaker>())
+namespace {
+// How long after start-up the sound server is connected, ahead of the
+// first tone: the program's first window does not wait for it.
+constexpr int kSpeakerConnectDelayMs = 300;
+} // namespace
+
+QtPlatform::QtPlatform(const QString &moduleDir)
+    : m_speaker(std::make_unique<PulseSpeaker>()), m_moduleDir(moduleDir)
 {
     m_clock.start();
+    QTimer::singleShot(kSpeakerConnectDelayMs, &m_context, [this] { m_speaker->connect(); });
 }
 
 QtPlatform::~QtPlatform() = default;
@@ -98,47 +106,29 @@ void QtPlatform::setClipboardText(const QString &text)
     clipboard->setText(text, QClipboard::Clipboard);
 }
 
+PrintService &QtPlatform::printService()
+{
+    if (!m_printModule) {
+        m_printModule =
+            std::make_unique<QPluginLoader>(m_moduleDir + QStringLiteral("libmirravo32_print.so"));
+        // Qt's print support keeps its printers' state until the program ends.
+        m_printModule->setLoadHints(QLibrary::PreventUnloadHint);
+    }
+    auto *service = qobject_cast<PrintService *>(m_printModule->instance());
+    if (!service)
+        throw PrinterError("cannot load the printing module: " +
+                           m_printModule->errorString().toStdString());
+    return *service;
+}
+
 void QtPlatform::printPage(const PageDrawer &draw)
 {
-    printOnDefaultPrinter(draw);
+    printService().printOnDefault(draw);
 }
-
-namespace {
-
-// Draws the one page on \a printer. Throws PrinterError.
-void printOnePage(QPrinter &printer, const Platform::PageDrawer &draw)
-{
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw PrinterError("the printer refused the job");
-    const QSize page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
-    draw(painter, printer, page);
-    if (!painter.end() || printer.printerState() == QPrinter::Error)
-        throw PrinterError("the print job failed");
-}
-
-} // namespace
 
 bool QtPlatform::printPageChosen(const PageDrawer &draw)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(appTitle());
-    QPrintDialog dialog(&printer);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    printOnePage(printer, draw);
-    return true;
-}
-
-void printOnDefaultPrinter(const Platform::PageDrawer &draw)
-{
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        throw PrinterError("no default printer");
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(appTitle());
-    printOnePage(printer, draw);
+    return printService().printOnChosen(draw);
 }
 
 void QtPlatform::showHelp(const QString &helpFile, const QString &topic)

@@ -51,6 +51,15 @@ QLineEdit *readOnlyEdit(QWidget *parent, const char *name, QRect geometry)
     return e;
 }
 
+// Shows \a text in a field. An unchanged text is not set again, so that Qt
+// does not lay it out anew each time the window is activated and shows its
+// figures once more.
+void showText(QLineEdit *field, const QString &text)
+{
+    if (field->text() != text)
+        field->setText(text);
+}
+
 QGroupBox *group(QWidget *parent, const char *name, const QString &title, QRect geometry)
 {
     auto *g = new QGroupBox(title, parent);
@@ -76,6 +85,10 @@ TForm1::TForm1(Shell &shell, SettingsFile &settings, HintsSwitch &hints, Links l
     setWindowTitle(appTitle());
     setFixedBorderFlags(*this);
     useDesignFace(*this);
+    // FormCreate's font step is taken before any control measures its text:
+    // adding a face empties Qt's font caches, which the controls would
+    // otherwise fill twice.
+    m_fontAdded = m_shell.platform().addFont(QStringLiteral("vardune.ttf")) == 1;
     buildControls();
     buildMenus();
     // A fixed border: the client area keeps its designed size.
@@ -258,7 +271,6 @@ void TForm1::FormCreate()
 {
     // The error handler is the shell's guard, in place before this step runs.
     m_programDir = m_shell.programDirectory();
-    m_fontAdded = m_shell.platform().addFont(QStringLiteral("vardune.ttf")) == 1;
     if (m_fontAdded) {
         QFont f = pitch->font();
         f.setFamily(QStringLiteral("vardune"));
@@ -337,12 +349,12 @@ void TForm1::Recalculate()
     m_record.strLen = StrLen->value();
     QLineEdit *const suggested[4] = {TenFirst, TenSec, tenThird, tenOct};
     for (int type = 1; type <= 4; ++type)
-        suggested[type - 1]->setText(RealToText(m_record.tension(type, adjust->value()), 0));
+        showText(suggested[type - 1], RealToText(m_record.tension(type, adjust->value()), 0));
     m_record.pitchIdx = pitch->currentIndex();
     Label21->setText(QStringLiteral("Frequency(Hz)= ") + RealToText(m_record.freq(), 2));
     for (int m = 0; m < kMaterialCount; ++m) {
         m_record.fundMat = m;
-        m_diameters[m]->setText(RealToText(m_record.Diam(m_settings.list()), 2));
+        showText(m_diameters[m], RealToText(m_record.Diam(m_settings.list()), 2));
     }
 }
 

@@ -56,6 +56,8 @@ grep -q ' ./usr/bin/mirravo32 -> \.\./lib/' "$E2E_ART/package-contents.txt" ||
     fail "no relative link /usr/bin/mirravo32 in the package"
 grep -q ' ./usr/lib/mirravo32/libmirravo32_workbench.so$' "$E2E_ART/package-contents.txt" ||
     fail "the string analysis module is not in the package"
+grep -q ' ./usr/lib/mirravo32/libmirravo32_print.so$' "$E2E_ART/package-contents.txt" ||
+    fail "the printing module is not in the package"
 
 step "the package installs for every user"
 INSTALLED=1

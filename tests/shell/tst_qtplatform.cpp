@@ -1,10 +1,28 @@
 // The parts of the real platform that can be looked at without a modal loop.
 #include "shell/qtplatform.h"
 
+#include "physics/errors.h"
+#include "shell/programstyle.h"
+
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// The threads of this process, as the kernel counts them.
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task"))
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .size());
+}
+
+} // namespace
 
 class TestQtPlatform : public QObject
 {
@@ -13,6 +31,11 @@ class TestQtPlatform : public QObject
 private slots:
     void fileTypeEntryReadsTheLabelAlone_data();
     void fileTypeEntryReadsTheLabelAlone();
+    void printingWithoutItsModuleIsAPrinterError_data();
+    void printingWithoutItsModuleIsAPrinterError();
+    void soundServerIsConnectedOnlyAfterStartUp();
+    void styleGivesTheSamePictures_data();
+    void styleGivesTheSamePictures();
 };
 
 void TestQtPlatform::fileTypeEntryReadsTheLabelAlone_data()
@@ -40,6 +63,80 @@ void TestQtPlatform::fileTypeEntryReadsTheLabelAlone()
     QCOMPARE(dialog.nameFilters(),
              QStringList{label + QStringLiteral(" (*.set)")}); // still lists *.set only
     QCOMPARE(dialog.defaultSuffix(), QStringLiteral("set"));
+}
+
+void TestQtPlatform::printingWithoutItsModuleIsAPrinterError_data()
+{
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("default printer") << false;
+    QTest::newRow("printer dialog") << true;
+}
+
+// Without the module beside the program, printing reports a printer error,
+// which the windows show as they show any other, and draws nothing.
+void TestQtPlatform::printingWithoutItsModuleIsAPrinterError()
+{
+    QFETCH(bool, chosen);
+    QTemporaryDir empty;
+    QtPlatform platform(empty.path() + QLatin1Char('/'));
+    bool drawn = false;
+    const Platform::PageDrawer draw = [&](QPainter &, QPaintDevice &, QSize) { drawn = true; };
+    try {
+        if (chosen)
+            platform.printPageChosen(draw);
+        else
+            platform.printPage(draw);
+        QFAIL("printing went on without its module");
+    } catch (const PrinterError &e) {
+        QVERIFY2(QByteArray(e.what()).contains("printing module"), e.what());
+    }
+    QVERIFY(!drawn);
+}
+
+// The tone worker is no part of the start-up: no thread until the program
+// has run a while, then the one worker, which connects ahead of the first tone.
+void TestQtPlatform::soundServerIsConnectedOnlyAfterStartUp()
+{
+    const int before = threadCount();
+    QtPlatform platform;
+    QCOMPARE(threadCount(), before);
+    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), before + 1, 5000);
+}
+
+void TestQtPlatform::styleGivesTheSamePictures_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::newRow("menu bar overflow") << int(QStyle::SP_ToolBarHorizontalExtensionButton);
+    QTest::newRow("tool bar overflow") << int(QStyle::SP_ToolBarVerticalExtensionButton);
+    QTest::newRow("warning, not deferred") << int(QStyle::SP_MessageBoxWarning);
+}
+
+// The program's style draws its pictures as the platform's style does, the
+// deferred ones included, at every size asked for.
+void TestQtPlatform::styleGivesTheSamePictures()
+{
+    QFETCH(int, which);
+    const auto pixmap = static_cast<QStyle::StandardPixmap>(which);
+    ProgramStyle style;
+    const QIcon ours = style.standardIcon(pixmap);
+    const QIcon base = style.baseStyle()->standardIcon(pixmap);
+    QVERIFY(!base.isNull());
+    QVERIFY(!ours.isNull());
+    for (int size : {8, 16, 24}) {
+        QCOMPARE(ours.actualSize(QSize(size, size)), base.actualSize(QSize(size, size)));
+        QCOMPARE(ours.pixmap(size).toImage(), base.pixmap(size).toImage());
+        QImage painted(size, size, QImage::Format_ARGB32_Premultiplied);
+        QImage expected = painted;
+        painted.fill(Qt::transparent);
+        expected.fill(Qt::transparent);
+        {
+            QPainter p(&painted);
+            ours.paint(&p, painted.rect());
+            QPainter q(&expected);
+            base.paint(&q, expected.rect());
+        }
+        QCOMPARE(painted, expected);
+    }
 }
 
 QTEST_MAIN(TestQtPlatform)

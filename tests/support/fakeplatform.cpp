@@ -1,7 +1,7 @@
 #include "fakeplatform.h"
 
 #include "physics/errors.h"
-#include "shell/qtplatform.h"
+#include "printing/printing.h"
 
 #include <QCoreApplication>
 #include <QPainter>
