@@ -9,6 +9,7 @@
 #include "settings/udset.h"
 #include "shell/about.h"
 #include "shell/shell.h"
+#include "shell/windowframe.h"
 #include "single/form1.h"
 #include "app/analysishost.h"
 #include "physics/errors.h"
@@ -31,10 +32,15 @@ Program::Program(Shell &shell)
     initResources();
     const auto modal = [this](auto &dialog) { m_shell.platform().execModal(*dialog); };
 
-    form1 = std::make_unique<TForm1>(
-        shell, *settings, *hints,
-        TForm1::Links{[this] { showList(); }, [this, modal] { modal(dens); },
-                      [this, modal] { modal(udset); }, [this, modal] { modal(about); }});
+    {
+        // The main window's fields are made in its face: the start-up loads
+        // no face the window does not show.
+        const DesignFaceWhileBuilding designFace;
+        form1 = std::make_unique<TForm1>(
+            shell, *settings, *hints,
+            TForm1::Links{[this] { showList(); }, [this, modal] { modal(dens); },
+                          [this, modal] { modal(udset); }, [this, modal] { modal(about); }});
+    }
     shell.guarded([this] { form1->FormCreate(); });
 
     // The note lists and the printed page follow the main window's note face.

@@ -1,5 +1,6 @@
 #include "windowframe.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
@@ -142,11 +143,29 @@ void centreOnScreen(QWidget &window)
     centreFrame(window, frame.isValid() ? frame : window.size());
 }
 
+namespace {
+
+QFont designFace(QFont face)
+{
+    face.setPointSize(8);
+    return face;
+}
+
+} // namespace
+
 void useDesignFace(QWidget &window)
 {
-    QFont small = window.font();
-    small.setPointSize(8);
-    window.setFont(small);
+    window.setFont(designFace(window.font()));
+}
+
+DesignFaceWhileBuilding::DesignFaceWhileBuilding() : m_platformFace(QApplication::font())
+{
+    QApplication::setFont(designFace(m_platformFace));
+}
+
+DesignFaceWhileBuilding::~DesignFaceWhileBuilding()
+{
+    QApplication::setFont(m_platformFace);
 }
 
 void setFixedBorderFlags(QWidget &window)

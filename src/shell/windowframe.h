@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QSize>
 
 class QWidget;
@@ -17,6 +18,23 @@ void centreOnScreen(QWidget &window);
 /// The 8-point face of the system's sans family that the fixed designs were
 /// laid out for; children built afterwards take it.
 void useDesignFace(QWidget &window);
+
+/// While it lives, the application's face is the design face; then the
+/// platform's face comes back, and only the windows that took the design
+/// face keep it. A new line edit lays out its empty text in the
+/// application's face before it takes its window's: a window of many fields
+/// made under this loads and lays out the one face it shows.
+class DesignFaceWhileBuilding
+{
+public:
+    DesignFaceWhileBuilding();
+    ~DesignFaceWhileBuilding();
+    DesignFaceWhileBuilding(const DesignFaceWhileBuilding &) = delete;
+    DesignFaceWhileBuilding &operator=(const DesignFaceWhileBuilding &) = delete;
+
+private:
+    QFont m_platformFace;
+};
 
 /// The window flags of a main window with a fixed border: a title, the
 /// system menu, a minimise box and a close box, no maximise box.

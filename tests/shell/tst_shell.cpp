@@ -9,6 +9,7 @@
 #include "shell/about.h"
 #include "shell/dropdownlist.h"
 #include "single/form1.h"
+#include "shell/windowframe.h"
 
 #include <QAction>
 #include <QDir>
@@ -41,6 +42,7 @@ private slots:
     void helpAndAbout();
     void everyNoteListHoldsTheScale();
     void fixedBorders();
+    void designFaceIsTheApplicationsOnlyWhileBuilding();
 };
 
 void TestShell::errorGuardReportsOnceAndGoesOn()
@@ -200,6 +202,34 @@ void TestShell::fixedBorders()
     QCOMPARE(f.program().dens->size(), QSize(312, 251));
     QCOMPARE(f.program().udset->size(), QSize(329, 161));
     QCOMPARE(f.program().about->size(), QSize(515, 360));
+}
+
+// Start-up makes the main window while the application's face is the design
+// face; afterwards the platform's face is back for everything made later
+// (message boxes, file dialogs, hints), and the designed windows keep theirs.
+void TestShell::designFaceIsTheApplicationsOnlyWhileBuilding()
+{
+    const QFont platformFace = QApplication::font();
+    QVERIFY(platformFace.pointSize() != 8);
+    QWidget before;
+    QWidget designed;
+    QLineEdit *field = nullptr;
+    {
+        const DesignFaceWhileBuilding face;
+        QCOMPARE(QApplication::font().pointSize(), 8);
+        useDesignFace(designed);
+        field = new QLineEdit(&designed);
+    }
+    QCOMPARE(QApplication::font(), platformFace);
+    QCOMPARE(before.font(), platformFace);
+    QCOMPARE(QWidget().font(), platformFace);
+    QCOMPARE(designed.font().pointSize(), 8);
+    QCOMPARE(field->font().pointSize(), 8);
+
+    f.start();
+    QCOMPARE(QApplication::font(), platformFace);
+    QCOMPARE(form()->font().pointSize(), 8);
+    QCOMPARE(f.find<QLineEdit>(form(), QStringLiteral("gutDiam"))->font().pointSize(), 8);
 }
 
 QTEST_MAIN(TestShell)
