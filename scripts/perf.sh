@@ -23,28 +23,23 @@ peak_rss() {
         sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
 }
 
-# Mean seconds of one command, from hyperfine's JSON.
-mean_time() {
-    hyperfine -N --warmup 5 --runs "$runs" --export-json "$work/t.json" "$1" >/dev/null 2>&1
-    /usr/bin/python3 -c "import json;print(json.load(open('$work/t.json'))['results'][0]['median'])"
-}
-
 report() {
     local label="$1"
     local tp tm mp mm
-    tp="$(mean_time "$bin/startup_probe")"
-    tm="$(mean_time "$bin/minimal_qt")"
+    # Median wall times, the two programs started alternately.
+    read -r tp tm < <(/usr/bin/python3 "$root/scripts/startup_timing.py" "$runs" \
+        "$bin/startup_probe" "$bin/minimal_qt")
     mp="$(peak_rss "$bin/startup_probe")"
     mm="$(peak_rss "$bin/minimal_qt")"
     /usr/bin/python3 - "$label" "$tp" "$tm" "$mp" "$mm" <<'PY'
 import sys
 label, tp, tm, mp, mm = sys.argv[1], *map(float, sys.argv[2:])
-print(f"{label}: start-up {tp*1000:.1f} ms vs floor {tm*1000:.1f} ms, ratio {tp/tm:.2f} (goal <= 1.15)")
-print(f"{label}: peak RSS {mp/1024:.1f} MB vs floor {mm/1024:.1f} MB, ratio {mp/mm:.2f} (goal <= 1.15)")
+print(f"{label}: start-up {tp*1000:.1f} ms vs floor {tm*1000:.1f} ms, ratio {tp/tm:.3f} (goal <= 1.15)")
+print(f"{label}: peak RSS {mp/1024:.1f} MB vs floor {mm/1024:.1f} MB, ratio {mp/mm:.3f} (goal <= 1.15)")
 PY
 }
 
-echo "== Start-up and memory (median of $runs runs each)"
+echo "== Start-up and memory (median of $runs runs each; start-up timed alternately with the floor)"
 QT_QPA_PLATFORM=offscreen report "offscreen"
 for n in $(seq 90 120); do [ -e "/tmp/.X11-unix/X$n" ] || break; done
 Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!

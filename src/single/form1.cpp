@@ -33,12 +33,16 @@ const char *const kDensityNames[kMaterialCount] = {"gutlab", "nyllab", "pvflab",
                                                    "nglab",  "udlab1", "udlab2"};
 const char *const kNameDesign[kMaterialCount] = {"Gut / gut equiv", "Nylon",     "PVF",
                                                  "Nylgut",          "User def1", "User def2"};
+// A label sized to its text, as adjustSize() would size it. QLabel works its
+// size out three times over (for its size hint and its smallest sizes);
+// measuring the one line once is the same size at a third of the cost.
 QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
-    l->move(x, y);
-    l->adjustSize();
+    const QRect lines = l->fontMetrics().boundingRect(QRect(0, 0, 2000, 2000),
+                                                      Qt::AlignLeft | Qt::TextExpandTabs, text);
+    l->setGeometry(x, y, lines.width(), lines.height());
     return l;
 }
 

@@ -55,6 +55,7 @@ private slots:
     void octaveJump();
     void toneButton();
     void badDensityReportsOncePerActivation();
+    void labelsFitTheirTexts();
 };
 
 void TestForm1::firstRunShowsTheDefaults()
@@ -241,6 +242,26 @@ void TestForm1::badDensityReportsOncePerActivation()
     GuiFixture::activate(other);
     GuiFixture::activate(form());
     QCOMPARE(f.platform().takeBoxTexts(), QStringList{"invalid entry"});
+}
+
+// Every caption is as large as its text: as adjustSize() would make it, in
+// the window's face. The columns of names and densities keep their fixed width.
+void TestForm1::labelsFitTheirTexts()
+{
+    f.start();
+    form()->show();
+    int checked = 0;
+    for (QLabel *l : form()->findChildren<QLabel *>()) {
+        if (l->objectName() == QStringLiteral("Label21"))
+            continue; // a fixed box for the frequency and the reverse captions
+        QCOMPARE(l->height(), l->sizeHint().height());
+        if (l->minimumWidth() == l->maximumWidth())
+            QCOMPARE(l->width(), l->minimumWidth());
+        else
+            QCOMPARE(l->size(), l->sizeHint());
+        ++checked;
+    }
+    QCOMPARE(checked, 21);
 }
 
 QTEST_MAIN(TestForm1)
