@@ -151,6 +151,19 @@ QFont designFace(QFont face)
     return face;
 }
 
+// The application's face becomes \a face, and every widget hears of it, as
+// QApplication::setFont does; unlike QApplication::setFont this keeps the
+// faces the platform's theme gives to kinds of widgets (menus, hints).
+void setApplicationFace(const QFont &face)
+{
+    QGuiApplication::setFont(face);
+    QEvent change(QEvent::ApplicationFontChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget *w : widgets)
+        QCoreApplication::sendEvent(w, &change);
+}
+
 } // namespace
 
 void useDesignFace(QWidget &window)
@@ -160,12 +173,12 @@ void useDesignFace(QWidget &window)
 
 DesignFaceWhileBuilding::DesignFaceWhileBuilding() : m_platformFace(QApplication::font())
 {
-    QApplication::setFont(designFace(m_platformFace));
+    setApplicationFace(designFace(m_platformFace));
 }
 
 DesignFaceWhileBuilding::~DesignFaceWhileBuilding()
 {
-    QApplication::setFont(m_platformFace);
+    setApplicationFace(m_platformFace);
 }
 
 void setFixedBorderFlags(QWidget &window)

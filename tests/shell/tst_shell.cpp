@@ -211,6 +211,10 @@ void TestShell::designFaceIsTheApplicationsOnlyWhileBuilding()
 {
     const QFont platformFace = QApplication::font();
     QVERIFY(platformFace.pointSize() != 8);
+    // A face the platform's theme gives to one kind of widget is kept.
+    QFont menuFace = platformFace;
+    menuFace.setPointSize(13);
+    QApplication::setFont(menuFace, "QMenu");
     QWidget before;
     QWidget designed;
     QLineEdit *field = nullptr;
@@ -225,6 +229,8 @@ void TestShell::designFaceIsTheApplicationsOnlyWhileBuilding()
     QCOMPARE(QWidget().font(), platformFace);
     QCOMPARE(designed.font().pointSize(), 8);
     QCOMPARE(field->font().pointSize(), 8);
+    QCOMPARE(QApplication::font("QMenu"), menuFace);
+    QApplication::setFont(platformFace, "QMenu");
 
     f.start();
     QCOMPARE(QApplication::font(), platformFace);
