@@ -14,7 +14,6 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QPluginLoader>
-#include <QPainter>
 #include <QTimer>
 
 #include <thread>
