@@ -59,13 +59,7 @@ GaugeCatalogueDialog::GaugeCatalogueDialog(WorkbenchHost &host, const GaugeCatal
         grid->addWidget(row.useList, m + 1, 4);
         grid->addWidget(row.list, m + 1, 5);
     }
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OkButton"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this,
-            [this] { m_host.guarded([this] { OkClick(); }); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(okCancelButtons(*this, m_host, [this] { OkClick(); }));
 }
 
 void GaugeCatalogueDialog::OkClick()

@@ -71,13 +71,7 @@ MaterialLimitsDialog::MaterialLimitsDialog(WorkbenchHost &host,
     warningRow->addWidget(m_warning);
     warningRow->addStretch();
     layout->addLayout(warningRow);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OkButton"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this,
-            [this] { m_host.guarded([this] { OkClick(); }); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(okCancelButtons(*this, m_host, [this] { OkClick(); }));
 }
 
 bool MaterialLimitsDialog::readPositive(QLineEdit *field, const QString &what,

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QDialog;
+class QDialogButtonBox;
 class SettingsList;
 class WorkbenchHost;
 
@@ -14,3 +18,6 @@ QStringList materialNames(const SettingsList &settings);
 /// Refuses an input the way the program's own checks do: the alert, then a
 /// warning box with \a text.
 void refuse(WorkbenchHost &host, const QString &text);
+/// The OK and Cancel buttons of an analysis dialog ("OkButton",
+/// "CancelButton"): OK runs \a ok under the program's guard, Cancel rejects.
+QDialogButtonBox *okCancelButtons(QDialog &dialog, WorkbenchHost &host, std::function<void()> ok);

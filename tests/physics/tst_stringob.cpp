@@ -3,6 +3,7 @@
 #include "physics/pitch.h"
 #include "physics/stringob.h"
 #include "settings/settingslist.h"
+#include "support/failures.h"
 
 #include <QTest>
 
@@ -30,18 +31,7 @@ stringOb gString()
     return r;
 }
 
-enum class Failure
-{
-    Conversion,
-    ListIndex,
-    DivisionByZero,
-    InvalidOperation,
-    Overflow
-};
-
 } // namespace
-
-Q_DECLARE_METATYPE(Failure)
 
 class TestStringOb : public QObject
 {
@@ -251,24 +241,7 @@ void TestStringOb::failures()
     SettingsList settings = defaultSettings();
     stringOb r = gString();
     setup(r, settings);
-    const auto run = [&] { return octave ? r.Odiam(settings) : r.Diam(settings); };
-    switch (failure) {
-    case Failure::Conversion:
-        QVERIFY_THROWS_EXCEPTION(ConversionError, run());
-        break;
-    case Failure::ListIndex:
-        QVERIFY_THROWS_EXCEPTION(ListIndexError, run());
-        break;
-    case Failure::DivisionByZero:
-        QVERIFY_THROWS_EXCEPTION(DivisionByZeroError, run());
-        break;
-    case Failure::InvalidOperation:
-        QVERIFY_THROWS_EXCEPTION(InvalidOperationError, run());
-        break;
-    case Failure::Overflow:
-        QVERIFY_THROWS_EXCEPTION(OverflowError, run());
-        break;
-    }
+    expectFailure(failure, [&] { octave ? r.Odiam(settings) : r.Diam(settings); });
 }
 
 void TestStringOb::initAndCreation()

@@ -14,6 +14,7 @@ enum class Failure
     Conversion,
     ListIndex,
     DivisionByZero,
+    InvalidOperation,
     Overflow,
     File
 };
@@ -34,6 +35,9 @@ inline void expectFailure(Failure failure, const std::function<void()> &run)
         break;
     case Failure::DivisionByZero:
         QVERIFY_THROWS_EXCEPTION(DivisionByZeroError, run());
+        break;
+    case Failure::InvalidOperation:
+        QVERIFY_THROWS_EXCEPTION(InvalidOperationError, run());
         break;
     case Failure::Overflow:
         QVERIFY_THROWS_EXCEPTION(OverflowError, run());
