@@ -7,7 +7,9 @@
 #include <QScreen>
 
 // Sees every activation of a window of the program, before the window
-// itself, and the program losing the focus to another one.
+// itself, and the program losing the focus to another one. It listens only
+// while an echo is suppressed: an application-wide filter is asked about
+// every event of every object, and start-up alone sends a few thousand.
 class Shell::ActivationWatcher : public QObject
 {
 public:
@@ -34,15 +36,22 @@ Shell::Shell(Platform &platform, const QString &dir)
     : m_platform(platform), m_programDir(dir.isEmpty() ? programDir() : dir),
       m_locations(resolveFileLocations(m_programDir)),
       m_watcher(std::make_unique<ActivationWatcher>(*this))
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->installEventFilter(m_watcher.get());
-}
+{}
 
 Shell::~Shell()
 {
-    if (QCoreApplication::instance())
+    watchActivations(false);
+}
+
+void Shell::watchActivations(bool on)
+{
+    if (on == m_watching || !QCoreApplication::instance())
+        return;
+    if (on)
+        QCoreApplication::instance()->installEventFilter(m_watcher.get());
+    else
         QCoreApplication::instance()->removeEventFilter(m_watcher.get());
+    m_watching = on;
 }
 
 void Shell::appexception(const std::exception &) noexcept
@@ -65,6 +74,7 @@ void Shell::suppressActivationEcho(QWidget *window)
 {
     if (!isActivationSuppressed(window))
         m_suppressed.append(window);
+    watchActivations(true);
 }
 
 bool Shell::isActivationSuppressed(QWidget *window) const
@@ -80,6 +90,8 @@ void Shell::activated(QWidget *window)
         return;
     m_suppressed.removeIf(
         [window](const QPointer<QWidget> &w) { return w.isNull() || w != window; });
+    // Removing a filter from inside it is safe: Qt skips the emptied place.
+    watchActivations(!m_suppressed.isEmpty());
 }
 
 void Shell::terminate()

@@ -74,12 +74,14 @@ public:
 private:
     class ActivationWatcher;
     void activated(QWidget *window);
+    void watchActivations(bool on);
 
     Platform &m_platform;
     QString m_programDir;
     FileLocations m_locations;
     QList<QPointer<QWidget>> m_suppressed;
     std::unique_ptr<QObject> m_watcher;
+    bool m_watching = false;
 };
 
 /// The program's title, shown in window captions and message boxes.

@@ -54,6 +54,7 @@ private slots:
     void octaveJump_data();
     void octaveJump();
     void toneButton();
+    void badDensityReportsOncePerActivation_data();
     void badDensityReportsOncePerActivation();
     void labelsFitTheirTexts();
 };
@@ -219,8 +220,16 @@ void TestForm1::toneButton()
     QVERIFY(f.platform().eventsServed > 0); // a 5-second tone keeps the windows alive
 }
 
+void TestForm1::badDensityReportsOncePerActivation_data()
+{
+    QTest::addColumn<bool>("toAnotherProgram");
+    QTest::newRow("another window of ours") << false;
+    QTest::newRow("another program") << true;
+}
+
 void TestForm1::badDensityReportsOncePerActivation()
 {
+    QFETCH(bool, toAnotherProgram);
     f.start();
     QWidget *other = f.program().list.get();
     form()->settings().setLine(0, QStringLiteral("abc"));
@@ -239,9 +248,23 @@ void TestForm1::badDensityReportsOncePerActivation()
     QCOMPARE(f.platform().takeBoxTexts(), QStringList());
 
     // A real activation, after the user has been elsewhere, reports again.
-    GuiFixture::activate(other);
+    if (toAnotherProgram) {
+        // What Qt tells the program when the focus goes to another one.
+        QApplication::setActiveWindow(nullptr);
+        QEvent deactivate(QEvent::ApplicationDeactivate);
+        QCoreApplication::sendEvent(qApp, &deactivate);
+    } else {
+        GuiFixture::activate(other);
+    }
     GuiFixture::activate(form());
     QCOMPARE(f.platform().takeBoxTexts(), QStringList{"invalid entry"});
+
+    // And its echo is skipped again.
+    box.show();
+    GuiFixture::activate(&box);
+    box.hide();
+    GuiFixture::activate(form());
+    QCOMPARE(f.platform().takeBoxTexts(), QStringList());
 }
 
 // Every caption is as large as its text: as adjustSize() would make it, in
