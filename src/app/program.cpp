@@ -70,9 +70,14 @@ Program::Program(Shell &shell)
         m_shell.guarded([&] { dialog->FormCreate(); });
         return dialog;
     });
+    textView.setMaker([this, noteFont] {
+        auto preview = std::make_unique<TTextView>(m_shell, *instrument, noteFont);
+        m_shell.guarded([&] { preview->FormCreate(); });
+        return preview;
+    });
 
-    textView = std::make_unique<TTextView>(shell, *instrument, *hints, noteFont);
-    shell.guarded([this] { textView->FormCreate(); });
+    // Both windows that show hints exist now: the stored switch is applied.
+    shell.guarded([this] { hints->applyStored(); });
 }
 
 Program::~Program()

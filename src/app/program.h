@@ -17,20 +17,21 @@ class AnalysisHost;
 class WorkbenchModule;
 class QWidget;
 
-/// A window made the first time it is needed: the modal dialogs, which
-/// nothing shows at start-up, cost the start-up nothing.
+/// A window made the first time it is needed: the modal dialogs and the
+/// print preview, which nothing shows at start-up, cost the start-up nothing.
 template <class W> class OnDemand
 {
 public:
     void setMaker(std::function<std::unique_ptr<W>()> make) { m_make = std::move(make); }
-    W &get()
+    /// The window, made now if it was not yet.
+    W *get()
     {
         if (!m_window)
             m_window = m_make();
-        return *m_window;
+        return m_window.get();
     }
-    W *operator->() { return &get(); }
-    W &operator*() { return get(); }
+    W *operator->() { return get(); }
+    W &operator*() { return *get(); }
     bool isMade() const { return m_window != nullptr; }
     void reset() { m_window.reset(); }
 
@@ -42,8 +43,9 @@ private:
 /// Start-up: the settings, the hints switch and the instrument, then the six
 /// windows, created once in their fixed order, each handed what it reads and
 /// wired to the others; everything is destroyed at the end in the reverse
-/// order. The three modal dialogs are made, with their creation step, the
-/// first time they are shown.
+/// order. The three modal dialogs and the print preview are made, with their
+/// creation step, the first time they are shown; the stored hints are
+/// applied where the preview's creation used to apply them, last.
 class Program
 {
 public:
@@ -64,7 +66,7 @@ public:
     OnDemand<TDens> dens;
     OnDemand<TUDSet> udset;
     OnDemand<Tabout> about;
-    std::unique_ptr<TTextView> textView;
+    OnDemand<TTextView> textView;
     /// The string analysis, made (its module loaded) the first time it is asked for.
     std::unique_ptr<AnalysisHost> analysisHost;
     std::unique_ptr<QWidget> workbench;

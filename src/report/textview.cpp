@@ -2,7 +2,6 @@
 
 #include "report/reportactions.h"
 #include "report/reportinput.h"
-#include "settings/hintsswitch.h"
 #include "shell/shell.h"
 #include "shell/windowframe.h"
 
@@ -22,10 +21,9 @@ constexpr int kImageHeight = 554;
 constexpr int kPanelHeight = 55;
 } // namespace
 
-TTextView::TTextView(Shell &shell, const ReportSource &report, HintsSwitch &hints, bool noteFont,
-                     QWidget *parent)
+TTextView::TTextView(Shell &shell, const ReportSource &report, bool noteFont, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), m_shell(shell),
-      m_report(report), m_hints(hints), m_noteFont(noteFont),
+      m_report(report), m_noteFont(noteFont),
       m_image(kImageWidth, kImageHeight, QImage::Format_RGB32)
 {
     setObjectName(QStringLiteral("TextView"));
@@ -117,7 +115,6 @@ void TTextView::FormCreate()
 {
     m_whiteToFill = true;
     m_pictureStale = true;
-    m_hints.applyStored();
 }
 
 void TTextView::FormActivate()

@@ -4,7 +4,6 @@
 #include <QImage>
 
 class Shell;
-class HintsSwitch;
 class ReportSource;
 class QLabel;
 class QPushButton;
@@ -19,11 +18,9 @@ class TTextView : public QDialog
 
 public:
     /// \a noteFont: the page's small texts take the private note face.
-    TTextView(Shell &shell, const ReportSource &report, HintsSwitch &hints, bool noteFont,
-              QWidget *parent = nullptr);
+    TTextView(Shell &shell, const ReportSource &report, bool noteFont, QWidget *parent = nullptr);
 
-    /// Creation: the image painted white, then the stored hints applied to
-    /// the main and list windows.
+    /// Creation: the image is painted white when it is first asked for.
     void FormCreate();
     /// Activation: Close takes the focus, the image is painted white and
     /// the string list drawn on it afresh.
@@ -53,7 +50,6 @@ private:
 
     Shell &m_shell;
     const ReportSource &m_report;
-    HintsSwitch &m_hints;
     bool m_noteFont;
     QImage m_image;
     // Until the image is first wanted it is white without being filled, and

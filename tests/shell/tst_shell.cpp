@@ -3,6 +3,7 @@
 #include "list/list.h"
 #include "physics/errors.h"
 #include "physics/pitch.h"
+#include "report/textview.h"
 #include "settings/dens.h"
 #include "settings/settingslist.h"
 #include "settings/udset.h"
@@ -42,6 +43,7 @@ private slots:
     void helpAndAbout();
     void everyNoteListHoldsTheScale();
     void fixedBorders();
+    void hiddenWindowsAreMadeWhenFirstShown();
     void designFaceIsTheApplicationsOnlyWhileBuilding();
 };
 
@@ -202,6 +204,24 @@ void TestShell::fixedBorders()
     QCOMPARE(f.program().dens->size(), QSize(312, 251));
     QCOMPARE(f.program().udset->size(), QSize(329, 161));
     QCOMPARE(f.program().about->size(), QSize(515, 360));
+}
+
+// Start-up makes no window it does not show: the dialogs and the preview are
+// made, with their creation step, the first time they are asked for.
+void TestShell::hiddenWindowsAreMadeWhenFirstShown()
+{
+    f.start();
+    QVERIFY(!f.program().dens.isMade());
+    QVERIFY(!f.program().udset.isMade());
+    QVERIFY(!f.program().about.isMade());
+    QVERIFY(!f.program().textView.isMade());
+
+    GuiFixture::activate(f.program().list.get());
+    QTest::keyClick(f.program().list.get(), Qt::Key_F3);
+    QVERIFY(f.program().textView.isMade());
+    QVERIFY(f.program().textView->isVisible());
+    QCOMPARE(f.program().textView->previewImage().size(), QSize(405, 554));
+    QCOMPARE(f.platform().takeBoxTexts(), QStringList());
 }
 
 // Start-up makes the main window while the application's face is the design
