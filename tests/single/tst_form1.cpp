@@ -10,8 +10,10 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -57,6 +59,8 @@ private slots:
     void badDensityReportsOncePerActivation_data();
     void badDensityReportsOncePerActivation();
     void labelsFitTheirTexts();
+    void popupMenuOnTheBackground_data();
+    void popupMenuOnTheBackground();
 };
 
 void TestForm1::firstRunShowsTheDefaults()
@@ -285,6 +289,39 @@ void TestForm1::labelsFitTheirTexts()
         ++checked;
     }
     QCOMPARE(checked, 21);
+}
+
+void TestForm1::popupMenuOnTheBackground_data()
+{
+    QTest::addColumn<QString>("under");
+    QTest::newRow("window") << QString();
+    QTest::newRow("string box") << QStringLiteral("GroupBox4");
+}
+
+// The right button on the window's background opens its pop-up menu; the
+// reverse item is the one the reverse calculation checks.
+void TestForm1::popupMenuOnTheBackground()
+{
+    QFETCH(QString, under);
+    f.start();
+    GuiFixture::activate(form());
+    QWidget *target = under.isEmpty() ? form()->centralWidget() : f.find<QWidget>(form(), under);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            target->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(target, &click);
+
+    auto *menu = form()->findChild<QMenu *>(QStringLiteral("PopupMenu1"));
+    QVERIFY(menu);
+    QVERIFY(menu->isVisible());
+    QStringList items;
+    for (const QAction *a : menu->actions())
+        items << a->objectName() + ' ' + a->text();
+    QCOMPARE(items,
+             (QStringList{"test1 List", "SetDensities2 Set Densities", "SetUDLabels1 Set UD Labels",
+                          "EnterDiamfindpitch1 Enter Diam, find pitch."}));
+    QCOMPARE(menu->actions().last(),
+             form()->findChild<QAction *>(QStringLiteral("EnterDiamfindpitch1")));
+    menu->hide();
 }
 
 QTEST_MAIN(TestForm1)
