@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QtMath>
 
 #include <cmath>
 
@@ -43,6 +44,18 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int
     const QRect lines = l->fontMetrics().boundingRect(QRect(0, 0, 2000, 2000),
                                                       Qt::AlignLeft | Qt::TextExpandTabs, text);
     l->setGeometry(x, y, lines.width(), lines.height());
+    return l;
+}
+
+// A caption of a fixed width (a column of names or densities): one line of
+// the face high, which is what any one line of its text measures, so the
+// text, soon replaced by the settings, is not laid out to be measured.
+QLabel *columnLabel(QWidget *parent, const char *name, const QString &text, int x, int y, int width)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(x, y, width, qCeil(QFontMetricsF(l->font()).height()));
+    l->setFixedWidth(width);
     return l;
 }
 
@@ -189,11 +202,9 @@ void TForm1::buildControls()
     for (int m = 0; m < kMaterialCount; ++m) {
         const int top = 34 + 40 * m;
         const QByteArray nameLabel = "Label" + QByteArray::number(9 + m);
-        m_nameLabels[m] =
-            label(GroupBox5, nameLabel.constData(), QLatin1String(kNameDesign[m]), 10, top + 3);
-        m_nameLabels[m]->setFixedWidth(124);
-        m_densityLabels[m] = label(GroupBox6, kDensityNames[m], QString(), 14, top + 3);
-        m_densityLabels[m]->setFixedWidth(74);
+        m_nameLabels[m] = columnLabel(GroupBox5, nameLabel.constData(),
+                                      QLatin1String(kNameDesign[m]), 10, top + 3, 124);
+        m_densityLabels[m] = columnLabel(GroupBox6, kDensityNames[m], QString(), 14, top + 3, 74);
         m_diameters[m] = readOnlyEdit(GroupBox7, kDiameterNames[m], {12, top, 68, 22});
         m_nameLabels[m]->installEventFilter(this);
         m_densityLabels[m]->installEventFilter(this);
