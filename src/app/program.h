@@ -45,7 +45,7 @@ private:
 /// wired to the others; everything is destroyed at the end in the reverse
 /// order. The three modal dialogs and the print preview are made, with their
 /// creation step, the first time they are shown; the stored hints are
-/// applied where the preview's creation used to apply them, last.
+/// applied last, once both windows that show them exist.
 class Program
 {
 public:
