@@ -3,24 +3,11 @@
 #include "physics/reversepitch.h"
 #include "physics/stringob.h"
 #include "settings/settingslist.h"
+#include "support/failures.h"
 
 #include <QTest>
 
 #include <cmath>
-
-namespace {
-
-enum class Failure
-{
-    None,
-    DivisionByZero,
-    InvalidOperation,
-    Overflow
-};
-
-} // namespace
-
-Q_DECLARE_METATYPE(Failure)
 
 class TestReversePitch : public QObject
 {
@@ -117,21 +104,8 @@ void TestReversePitch::failures()
     QFETCH(double, density);
     QFETCH(int, length);
     QFETCH(Failure, failure);
-    const auto run = [&] { return frequencyOfDiameter(diameter, density, 35, length); };
-    switch (failure) {
-    case Failure::None:
-        QVERIFY(run() > 0.0L);
-        break;
-    case Failure::DivisionByZero:
-        QVERIFY_THROWS_EXCEPTION(DivisionByZeroError, run());
-        break;
-    case Failure::InvalidOperation:
-        QVERIFY_THROWS_EXCEPTION(InvalidOperationError, run());
-        break;
-    case Failure::Overflow:
-        QVERIFY_THROWS_EXCEPTION(OverflowError, run());
-        break;
-    }
+    expectFailure(failure,
+                  [&] { QVERIFY(frequencyOfDiameter(diameter, density, 35, length) > 0.0L); });
     // A frequency or standard of zero has no note.
     QVERIFY_THROWS_EXCEPTION(DivisionByZeroError, nearestNoteIndex(0.0L, 440));
     QVERIFY_THROWS_EXCEPTION(DivisionByZeroError, nearestNoteIndex(440.0L, 0));
