@@ -47,6 +47,9 @@ std::vector<long double> GaugeCatalogue::gauges() const
     const long double first = micrometres(from);
     const long double last = micrometres(to);
     const long double by = micrometres(step);
+    // A bound under half a micrometre would round to a gauge of nothing.
+    if (!(first > 0.0L))
+        throw InvalidOperationError("The first gauge must be at least 0.001 mm");
     if (!(by > 0.0L))
         throw InvalidOperationError("A gauge step must be at least 0.001 mm");
     if ((last - first) / by > 100000.0L)

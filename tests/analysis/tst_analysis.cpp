@@ -433,6 +433,7 @@ void TestAnalysis::catalogueRefusals_data()
     QTest::newRow("negative step") << QStringList{"0.3", "3", "-0.02"} << false;
     QTest::newRow("from above to") << QStringList{"3", "0.3", "0.02"} << false;
     QTest::newRow("from 0") << QStringList{"0", "3", "0.02"} << false;
+    QTest::newRow("from under a micrometre") << QStringList{"0.0004", "3", "0.02"} << false;
     QTest::newRow("step no number") << QStringList{"0.3", "3", "fine"} << true;
     QTest::newRow("empty list") << QStringList{" , "} << false;
     QTest::newRow("list with 0") << QStringList{"0.4 0"} << false;
