@@ -83,7 +83,8 @@ std::array<stringOb, kCourses> withProfile(std::span<const stringOb> courses,
             r.diapFundTen = Real6(profile.equalDiapason);
             r.diapOctTen = Real6(profile.equalOctave);
             break;
-        case ProfileMode::Scaled:
+        case ProfileMode::Scaled: {
+            const stringOb listed = r;
             try {
                 const int type = n == 1 ? 1 : n == 2 ? 2 : 3;
                 const long double fundamental = scaledTension(profile, n);
@@ -96,9 +97,10 @@ std::array<stringOb, kCourses> withProfile(std::span<const stringOb> courses,
                 if (std::isfinite(diapOctave))
                     r.diapOctTen = Real6(atLeast(diapOctave, profile.scaledFloor));
             } catch (const AppError &) {
-                r = courses[i]; // no length to scale by: the list's tensions
+                r = listed; // no length to scale by: the list's tensions
             }
             break;
+        }
         case ProfileMode::Custom: {
             const bool diap = r.isDiap == 1;
             if (const auto it = profile.custom.find({n, false}); it != profile.custom.end())

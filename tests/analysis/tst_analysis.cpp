@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace analysis;
 
@@ -617,6 +619,21 @@ void TestAnalysis::scaledProfile()
     QCOMPARE(RealToDotText(floored[5].fundTen.toLongDouble(), 3), QStringLiteral("20.667"));
     QCOMPARE(floored[6].diapFundTen.toLongDouble(), 20.0L);
     QCOMPARE(floored[6].diapOctTen.toLongDouble(), 20.0L);
+
+    // Fewer records than courses: the missing ones are taken as blank records.
+    const std::vector<stringOb> seven(set.begin(), set.begin() + 7);
+    std::array<stringOb, kCourses> padded{};
+    std::copy(seven.begin(), seven.end(), padded.begin());
+    const auto shorter = withProfile(seven, scaled);
+    const auto full = withProfile(padded, scaled);
+    for (std::size_t i = 0; i < kCourses; ++i) {
+        QCOMPARE(shorter[i].strLen, full[i].strLen);
+        QCOMPARE(shorter[i].fundTen, full[i].fundTen);
+        QCOMPARE(shorter[i].octTen, full[i].octTen);
+        QCOMPARE(shorter[i].diapFundTen, full[i].diapFundTen);
+        QCOMPARE(shorter[i].diapOctTen, full[i].diapOctTen);
+    }
+    QCOMPARE(shorter[6].diapFundTen, floored[6].diapFundTen);
 }
 
 void TestAnalysis::customProfile()
