@@ -81,14 +81,14 @@ void GaugeCatalogueDialog::OkClick()
                 }
             }
         } catch (const AppError &) {
-            refuse(m_host,
-                   row.useList->isChecked()
-                       ? QStringLiteral("Gauge list of %1: enter diameters above 0 in mm, "
-                                        "separated by blanks.")
-                             .arg(name)
-                       : QStringLiteral("Gauges of %1: enter from, to and step in mm, each above "
-                                        "0, with from not above to.")
-                             .arg(name));
+            refuse(m_host, row.useList->isChecked()
+                               ? QStringLiteral("Gauge list of %1: enter diameters above 0 in mm, "
+                                                "separated by blanks.")
+                                     .arg(name)
+                               : QStringLiteral(
+                                     "Gauges of %1: enter from, to and step in mm, each at least "
+                                     "0.001, with from not above to.")
+                                     .arg(name));
             (row.useList->isChecked() ? row.list : row.from)->setFocus();
             return;
         }

@@ -558,10 +558,12 @@ void TestWorkbench::gaugeCatalogue_data()
     QTest::addColumn<QString>("message"); // empty: taken
     QTest::newRow("a list of two") << "gaugeList0"
                                    << "0.45 0.40" << true << "";
+    const QString ruleRefused = "Gauges of Gut / gut equiv: enter from, to and step in mm, each "
+                                "at least 0.001, with from not above to.";
     QTest::newRow("step 0") << "gaugeStep0"
-                            << "0" << false
-                            << "Gauges of Gut / gut equiv: enter from, to and step in mm, each "
-                               "above 0, with from not above to.";
+                            << "0" << false << ruleRefused;
+    QTest::newRow("from under a micrometre") << "gaugeFrom0"
+                                             << "0.0004" << false << ruleRefused;
     QTest::newRow("list in words") << "gaugeList0"
                                    << "thin" << true
                                    << "Gauge list of Gut / gut equiv: enter diameters above 0 in "
