@@ -25,8 +25,9 @@ struct GaugeCatalogue
 
     /// The gauges, ascending; a rule's steps counted in whole micrometres so
     /// that 0.30 + 27 x 0.02 is 0.84 exactly as a text. Throws
-    /// InvalidOperationError for a rule with a step of 0 or below, from
-    /// above to, or a bound of 0 or below, or a list with no gauge above 0.
+    /// InvalidOperationError for a rule with a step or a first gauge under
+    /// one micrometre once rounded, or from above to, or a list with no gauge
+    /// above 0.
     std::vector<long double> gauges() const;
 
     friend bool operator==(const GaugeCatalogue &, const GaugeCatalogue &) = default;
