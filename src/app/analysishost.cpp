@@ -13,7 +13,10 @@
 AnalysisHost::AnalysisHost(Shell &shell, Instrument &instrument, SettingsFile &settings,
                            bool noteFont)
     : m_shell(shell), m_instrument(instrument), m_settings(settings), m_noteFont(noteFont)
-{}
+{
+    m_setFiles = m_instrument.listenToSetFiles(
+        [this](const QString &path, bool saved) { setFile(path, saved); });
+}
 
 std::array<stringOb, WorkbenchHost::kCourses> AnalysisHost::courses() const
 {
@@ -67,28 +70,28 @@ void AnalysisHost::guarded(const std::function<void()> &handler)
     m_shell.guarded(handler);
 }
 
-void AnalysisHost::onInstrumentChanged(std::function<void()> listener)
+Subscription AnalysisHost::onInstrumentChanged(std::function<void()> listener)
 {
-    m_changed.push_back(std::move(listener));
+    return m_instrument.listen(std::move(listener));
 }
 
-void AnalysisHost::onSetFile(std::function<void(const QString &, bool)> listener)
+Subscription AnalysisHost::onSetFile(std::function<void(const QString &, bool)> listener)
 {
-    m_setFile.push_back(std::move(listener));
+    m_windowListens = true;
+    return m_instrument.listenToSetFiles(std::move(listener));
 }
 
-void AnalysisHost::instrumentChanged()
+QString AnalysisHost::currentSetPath() const
 {
-    for (const auto &listener : m_changed)
-        listener();
+    return m_instrument.setPath();
 }
 
 void AnalysisHost::setFile(const QString &path, bool saved)
 {
     // Before the analysis was ever opened, a set saved under a new name
     // takes the analysis file of the set it came from along.
-    if (saved && m_setFile.empty() && !m_setPath.isEmpty()) {
-        const QString from = analysis::sidecarPath(m_setPath);
+    if (saved && !m_windowListens && !m_lastSetPath.isEmpty()) {
+        const QString from = analysis::sidecarPath(m_lastSetPath);
         const QString to = analysis::sidecarPath(path);
         QFile file(from);
         if (from != to && QFileInfo(from).isFile() && file.open(QIODevice::ReadOnly)) {
@@ -102,7 +105,5 @@ void AnalysisHost::setFile(const QString &path, bool saved)
             }
         }
     }
-    m_setPath = path;
-    for (const auto &listener : m_setFile)
-        listener(path, saved);
+    m_lastSetPath = path;
 }

@@ -10,8 +10,8 @@ class SettingsFile;
 class Shell;
 
 /// What the string analysis reads of the running program: the instrument,
-/// the settings, the platform and the guard, and the news of changes that
-/// the list window passes on.
+/// the settings, the platform and the guard; the instrument's changes come
+/// from the instrument itself.
 class AnalysisHost final : public WorkbenchHost
 {
 public:
@@ -28,20 +28,18 @@ public:
     QString documentsFolder() const override;
     Platform &platform() override;
     void guarded(const std::function<void()> &handler) override;
-    void onInstrumentChanged(std::function<void()> listener) override;
-    void onSetFile(std::function<void(const QString &path, bool saved)> listener) override;
-    QString currentSetPath() const override { return m_setPath; }
-
-    /// Called by start-up's wiring of the list window.
-    void instrumentChanged();
-    void setFile(const QString &path, bool saved);
+    Subscription onInstrumentChanged(std::function<void()> listener) override;
+    Subscription onSetFile(std::function<void(const QString &path, bool saved)> listener) override;
+    QString currentSetPath() const override;
 
 private:
+    void setFile(const QString &path, bool saved);
+
     Shell &m_shell;
     Instrument &m_instrument;
     SettingsFile &m_settings;
     bool m_noteFont;
-    QString m_setPath;
-    std::vector<std::function<void()>> m_changed;
-    std::vector<std::function<void(const QString &, bool)>> m_setFile;
+    QString m_lastSetPath;
+    bool m_windowListens = false;
+    Subscription m_setFiles;
 };

@@ -46,12 +46,10 @@ Program::Program(Shell &shell)
     // The note lists and the printed page follow the main window's note face.
     const bool noteFont = form1->hasNoteFont();
     analysisHost = std::make_unique<AnalysisHost>(shell, *instrument, *settings, noteFont);
-    list = std::make_unique<TList>(
-        shell, *instrument, *hints, noteFont,
-        TList::Links{
-            [this] { showMain(); }, [this] { showPreview(); }, [this, modal] { modal(about); },
-            [this] { showAnalysis(); }, [this] { analysisHost->instrumentChanged(); },
-            [this](const QString &path, bool saved) { analysisHost->setFile(path, saved); }});
+    list = std::make_unique<TList>(shell, *instrument, *hints, noteFont,
+                                   TList::Links{[this] { showMain(); }, [this] { showPreview(); },
+                                                [this, modal] { modal(about); },
+                                                [this] { showAnalysis(); }});
     shell.guarded([this] { list->FormCreate(); });
 
     const auto showSettings = [this] { form1->ShowSettingsLabels(); };

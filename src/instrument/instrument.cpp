@@ -1,3 +1,6 @@
+// The instrument of the list window: its inputs, its course records, the
+// operations of the list window, and opening and saving string sets.
+
 #include "instrument.h"
 
 #include "physics/errors.h"
@@ -73,10 +76,43 @@ Instrument::Instrument(SettingsList &settings) : m_settings(settings)
 }
 
 // ---------------------------------------------------------------------------
+// Listeners and snapshots
+
+Instrument::Operation::Operation(Instrument &instrument) : m_instrument(instrument)
+{
+    if (m_instrument.m_depth++ == 0)
+        m_instrument.m_before = m_instrument.snapshot();
+}
+
+Instrument::Operation::~Operation()
+{
+    if (--m_instrument.m_depth == 0 && m_instrument.snapshot() != m_instrument.m_before)
+        m_instrument.m_changed.notify();
+}
+
+Instrument::Snapshot Instrument::snapshot() const
+{
+    Snapshot s;
+    s.state = m_s;
+    s.settingsLines = m_settings.lines().mid(0, setfile::kStoredSettingsLines);
+    return s;
+}
+
+void Instrument::restore(const Snapshot &snapshot)
+{
+    const Operation operation(*this);
+    m_s = snapshot.state;
+    m_s.loadingSet = false;
+    for (int k = 0; k < snapshot.settingsLines.size() && k < m_settings.count(); ++k)
+        m_settings.setLine(k, snapshot.settingsLines[k]);
+}
+
+// ---------------------------------------------------------------------------
 // Creation and activation
 
 void Instrument::create()
 {
+    const Operation operation(*this);
     m_s.loadingSet = false;
     m_s.overrideMode = false;
     m_s.tensionList.clear();
@@ -103,6 +139,7 @@ void Instrument::takeMaterialNames()
 
 void Instrument::activate()
 {
+    const Operation operation(*this);
     takeMaterialNames();
     FillMaterialLists();
     for (int i = 0; i < kCourseCount; ++i) {
@@ -186,6 +223,7 @@ bool Instrument::AnyDiapason() const
 
 void Instrument::FillMaterialLists()
 {
+    const Operation operation(*this);
     m_s.listItems = m_s.matNames;
     for (Row &row : m_s.rows) {
         row.material = -1;
@@ -195,6 +233,7 @@ void Instrument::FillMaterialLists()
 
 void Instrument::SetDefaultTensions()
 {
+    const Operation operation(*this);
     for (int k = 0; k <= kTensionFieldCount; ++k)
         m_s.tensionList.append(QString::number(k));
     m_s.tensionList[1 + Diapasons] = QString::number(kDefaultDiapasonTension);
@@ -203,12 +242,14 @@ void Instrument::SetDefaultTensions()
 
 void Instrument::ReadTensionFields()
 {
+    const Operation operation(*this);
     for (int k = 1; k <= kTensionFieldCount; ++k)
         setTensionText(k, m_s.fields[static_cast<std::size_t>(k - 1)].text);
 }
 
 void Instrument::RecalcCourses()
 {
+    const Operation operation(*this);
     if (m_s.loadingSet)
         return;
 
@@ -252,6 +293,7 @@ void Instrument::RecalcCourses()
 
 void Instrument::ShowDiameters()
 {
+    const Operation operation(*this);
     // A note or material outside the lists (only an odd string-set file can
     // give one) has no selection to show and counts as none.
     for (int i = 0; i < kCourseCount; ++i) {
@@ -279,30 +321,35 @@ void Instrument::recalculateAndShow()
 
 void Instrument::choosePitchStandard(int index)
 {
+    const Operation operation(*this);
     m_s.pitchStandard = selectionIn(index, PitchStandards().size());
     recalculateAndShow();
 }
 
 void Instrument::changeStringLength(int value)
 {
+    const Operation operation(*this);
     m_s.stringLength = value;
     recalculateAndShow();
 }
 
 void Instrument::changeDiapasonLength(int value)
 {
+    const Operation operation(*this);
     m_s.diapasonLength = value;
     recalculateAndShow();
 }
 
 void Instrument::changeAdjust(int value)
 {
+    const Operation operation(*this);
     m_s.adjust = value;
     recalculateAndShow();
 }
 
 void Instrument::choose(List list, int course, int index)
 {
+    const Operation operation(*this);
     const int i = course - 1;
     int &selected = selection(list, i);
     if (list == List::Note) {
@@ -316,28 +363,12 @@ void Instrument::choose(List list, int course, int index)
     recalculateAndShow();
 }
 
-void Instrument::keyInList(List list, int course, bool deleteKey)
+void Instrument::keyInList(List list, int course, int shown, bool deleteKey)
 {
-    if (deleteKey)
-        selection(list, course - 1) = -1;
-    recalculateAndShow();
-}
-
-void Instrument::setSelection(List list, int course, int index)
-{
+    const Operation operation(*this);
     selection(list, course - 1) =
-        selectionIn(index, list == List::Note ? kNoteCount : m_s.listItems.size());
-}
-
-void Instrument::setDiapasonBox(int course, bool checked)
-{
-    if (course >= kFirstDiapasonCourse && course <= kCourseCount)
-        rowAt(course - 1).diapason = checked;
-}
-
-void Instrument::setPitchStandardIndex(int index)
-{
-    m_s.pitchStandard = selectionIn(index, PitchStandards().size());
+        deleteKey ? -1 : selectionIn(shown, list == List::Note ? kNoteCount : m_s.listItems.size());
+    recalculateAndShow();
 }
 
 void Instrument::changeDiapasonBox(int course, bool checked)
@@ -361,6 +392,7 @@ void Instrument::diapasonClicked()
 
 void Instrument::clickDiapason(int course, bool checked)
 {
+    const Operation operation(*this);
     if (course < kFirstDiapasonCourse || course > kCourseCount)
         return;
     rowAt(course - 1).diapason = checked;
@@ -369,6 +401,7 @@ void Instrument::clickDiapason(int course, bool checked)
 
 void Instrument::setDescription(const QString &text)
 {
+    const Operation operation(*this);
     m_s.description = text;
 }
 
@@ -377,6 +410,7 @@ void Instrument::setDescription(const QString &text)
 
 void Instrument::switchTensionMode()
 {
+    const Operation operation(*this);
     if (!m_s.overrideMode) {
         setTensionText(0, QStringLiteral("1"));
         m_s.tenDecimals = 2;
@@ -393,6 +427,7 @@ void Instrument::switchTensionMode()
 
 void Instrument::typeTension(int field, const QString &text, bool typed)
 {
+    const Operation operation(*this);
     Field &f = m_s.fields.at(static_cast<std::size_t>(field));
     f.text = text;
     f.typed = typed;
@@ -415,6 +450,7 @@ void Instrument::confirmTension(int field, bool typed)
 
 bool Instrument::enterTension(int field, const std::function<void()> &invalidEntry)
 {
+    const Operation operation(*this);
     if (field < kStoppedTensionFields && !m_s.overrideMode)
         return false;
     bool typed = tensionField(field).typed;
@@ -430,6 +466,7 @@ bool Instrument::enterTension(int field, const std::function<void()> &invalidEnt
 
 bool Instrument::leaveTensionField(int field)
 {
+    const Operation operation(*this);
     if (field < kStoppedTensionFields && !m_s.overrideMode)
         return false;
     confirmTension(field, tensionField(field).typed);
@@ -441,6 +478,7 @@ bool Instrument::leaveTensionField(int field)
 
 bool Instrument::fillDown(Tuning tuning)
 {
+    const Operation operation(*this);
     if (rowAt(0).note == -1)
         return false;
     std::span<const int> steps;
@@ -481,6 +519,7 @@ bool Instrument::fillDown(Tuning tuning)
 
 bool Instrument::giveMaterialToAll()
 {
+    const Operation operation(*this);
     const Row &first = rowAt(0);
     if (first.note == -1 || !isMaterial(first.material))
         return false;
@@ -501,6 +540,7 @@ bool Instrument::giveMaterialToAll()
 
 void Instrument::clearAll()
 {
+    const Operation operation(*this);
     for (int i = 0; i < kCourseCount; ++i) {
         Row &row = rowAt(i);
         row.note = -1;
@@ -522,16 +562,21 @@ void Instrument::clearAll()
 
 void Instrument::saveSet(const QString &path)
 {
-    ReadTensionFields();
-    // Every text is converted before the file is touched, and the file is
-    // replaced as a whole: a failed save leaves the previous file as it was.
-    setfile::saveCurrentSet(path, m_s.courses, m_s.tensionList, m_settings, m_s.description);
+    {
+        const Operation operation(*this);
+        ReadTensionFields();
+        // Every text is converted before the file is touched, and the file is
+        // replaced as a whole: a failed save leaves the previous file as it was.
+        setfile::saveCurrentSet(path, m_s.courses, m_s.tensionList, m_settings, m_s.description);
+    }
+    m_setPath = path;
+    m_setFiles.notify(path, true);
 }
 
 Instrument::OpenResult Instrument::openSet(const QString &path,
                                            const std::function<void()> &incompatible)
 {
-    return openWith(
+    const OpenResult opened = openWith(
         [&](QByteArray &bytes) {
             const setfile::Layout layout = setfile::detectFileLayout(path);
             if (layout != setfile::Layout::Incompatible)
@@ -539,6 +584,11 @@ Instrument::OpenResult Instrument::openSet(const QString &path,
             return layout;
         },
         incompatible);
+    if (opened.layout != setfile::Layout::Incompatible) {
+        m_setPath = path;
+        m_setFiles.notify(path, false);
+    }
+    return opened;
 }
 
 Instrument::OpenResult Instrument::openSetBytes(const QByteArray &bytes,
@@ -556,6 +606,7 @@ Instrument::OpenResult
 Instrument::openWith(const std::function<setfile::Layout(QByteArray &)> &read,
                      const std::function<void()> &incompatible)
 {
+    const Operation operation(*this);
     // All or nothing: an error puts back the instrument and the settings as
     // they were, so that a corrupt set never leaves a half-loaded table.
     const State before = m_s;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "instrument/notifier.h"
 #include "physics/courses.h"
 #include "physics/stringob.h"
 #include "report/reportinput.h"
@@ -31,6 +32,13 @@ class SettingsList;
 /// Operations raise the program's errors where they happen; what an
 /// operation had changed before an error stays changed, except opening a set,
 /// which is all or nothing.
+///
+/// Every view listens to the instrument (listen()): after each operation
+/// that changed anything (the inputs, the records, the tension texts, or the
+/// settings lines an opened set replaces), once the instrument is consistent
+/// again, each listener is called once, also when the operation ended in an
+/// error. The whole state can be taken as a value (snapshot()) and put back
+/// (restore()).
 class Instrument : public ReportSource
 {
 public:
@@ -88,6 +96,8 @@ public:
         bool diapason = false;   ///< the diapason box (courses 7 to 14 only)
         QString diameter;        ///< the fundamental diameter text
         QString octaveDiameter;  ///< the octave diameter text
+
+        friend bool operator==(const Row &, const Row &) = default;
     };
     /// A tension field: its text and whether the user has typed into it since
     /// the program last wrote it.
@@ -95,6 +105,40 @@ public:
     {
         QString text;
         bool typed = false;
+
+        friend bool operator==(const Field &, const Field &) = default;
+    };
+
+    /// Everything the instrument holds.
+    struct State
+    {
+        std::array<stringOb, kCourseCount> courses{};
+        QStringList matNames;
+        QStringList tensionList;
+        bool overrideMode = false;
+        int tenDecimals = 0;
+        bool loadingSet = false;
+
+        std::array<Row, kCourseCount> rows{};
+        QStringList listItems;
+        int pitchStandard = -1;
+        int stringLength = kStringLengthRange.start;
+        int diapasonLength = kDiapasonLengthRange.start;
+        int adjust = kAdjustRange.start;
+        QString description;
+        std::array<Field, kTensionFieldCount> fields{};
+
+        friend bool operator==(const State &, const State &) = default;
+    };
+    /// The instrument's whole state as a value, with the settings lines that
+    /// opening a set replaces (densities and names of the materials).
+    struct Snapshot
+    {
+        State state;
+        /// Lines 0 to 11 of the settings list, as many as it has.
+        QStringList settingsLines;
+
+        friend bool operator==(const Snapshot &, const Snapshot &) = default;
     };
 
     /// The instrument reads densities and material names from \a settings,
@@ -130,15 +174,25 @@ public:
     const QString &description() const { return m_s.description; }
     const Field &tensionField(int field) const;
 
-    // The controls' values taken as they are, without any recalculation: a
-    // view whose controls were set from code hands them over this way
-    // before it runs the next event.
-    void setSelection(List list, int course, int index);
-    void setDiapasonBox(int course, bool checked);
-    void setPitchStandardIndex(int index);
-    void setStringLength(int value) { m_s.stringLength = value; }
-    void setDiapasonLength(int value) { m_s.diapasonLength = value; }
-    void setAdjust(int value) { m_s.adjust = value; }
+    /// \a listener is called after every operation that changed the
+    /// instrument, until the subscription goes.
+    [[nodiscard]] Subscription listen(std::function<void()> listener)
+    {
+        return m_changed.listen(std::move(listener));
+    }
+    /// \a listener is called after a set was saved (true) or opened (false)
+    /// at a path, once the instrument holds it and its change was heard.
+    [[nodiscard]] Subscription
+    listenToSetFiles(std::function<void(const QString &path, bool saved)> listener)
+    {
+        return m_setFiles.listen(std::move(listener));
+    }
+    /// The set file last opened or saved, empty before any.
+    const QString &setPath() const { return m_setPath; }
+    Snapshot snapshot() const;
+    /// Puts back a state taken with snapshot(), settings lines included: one
+    /// operation, heard once.
+    void restore(const Snapshot &snapshot);
 
     // The list window's operations.
     bool AnyDiapason() const;
@@ -157,9 +211,11 @@ public:
     /// A choice in one of the course's lists (\a index -1 or beyond the
     /// items: none). A material whose name is empty counts as none.
     void choose(List list, int course, int index);
-    /// A key pressed in one of the course's lists: Delete clears the
-    /// selection; every key recalculates, before its own effect on the list.
-    void keyInList(List list, int course, bool deleteKey);
+    /// A key pressed in one of the course's lists, which shows \a shown
+    /// (the list's selection is taken first, as the key's recalculation
+    /// reads it): Delete clears the selection; every key recalculates,
+    /// before its own effect on the list.
+    void keyInList(List list, int course, int shown, bool deleteKey);
     /// A click on the diapason box of \a course (7 to 14) that left it \a checked.
     void clickDiapason(int course, bool checked);
     /// The description, as typed or chosen; changes nothing else.
@@ -200,6 +256,7 @@ public:
     // String sets.
     /// Saves the current layout to \a path: the tension fields are read
     /// first; the file is replaced as a whole (a failure leaves it as it was).
+    /// The set-file listeners hear of it when it was saved.
     void saveSet(const QString &path);
     /// What opening a set found.
     struct OpenResult
@@ -212,7 +269,8 @@ public:
     /// Opens the set at \a path: Suggest mode, the layout by the file's size,
     /// the file read into the records, then put into the inputs and the
     /// diameters shown. An incompatible file is not read: \a incompatible is
-    /// called and the set already there is shown again. Any error leaves the
+    /// called and the set already there is shown again; any other is heard
+    /// by the set-file listeners. Any error leaves the
     /// instrument and the settings exactly as they were before the call, and
     /// is raised.
     OpenResult openSet(const QString &path, const std::function<void()> &incompatible = {});
@@ -224,25 +282,6 @@ public:
     ReportInput reportInput() const override;
 
 private:
-    struct State
-    {
-        std::array<stringOb, kCourseCount> courses{};
-        QStringList matNames;
-        QStringList tensionList;
-        bool overrideMode = false;
-        int tenDecimals = 0;
-        bool loadingSet = false;
-
-        std::array<Row, kCourseCount> rows{};
-        QStringList listItems;
-        int pitchStandard = -1;
-        int stringLength = kStringLengthRange.start;
-        int diapasonLength = kDiapasonLengthRange.start;
-        int adjust = kAdjustRange.start;
-        QString description;
-        std::array<Field, kTensionFieldCount> fields{};
-    };
-
     const QString &tensionText(int k) const;
     void setTensionText(int k, const QString &text);
     long double adjustedTension(int k) const;
@@ -268,6 +307,25 @@ private:
     void ApplyLoadedSet();
     bool namesUnknownEntries() const;
 
+    /// Marks one operation: the outermost one tells the listeners, when
+    /// the state differs from what it was at its start.
+    class Operation
+    {
+    public:
+        explicit Operation(Instrument &instrument);
+        ~Operation();
+        Operation(const Operation &) = delete;
+        Operation &operator=(const Operation &) = delete;
+
+    private:
+        Instrument &m_instrument;
+    };
+
     SettingsList &m_settings;
     State m_s;
+    Notifier<> m_changed;
+    Notifier<const QString &, bool> m_setFiles;
+    QString m_setPath;
+    int m_depth = 0;
+    Snapshot m_before;
 };

@@ -147,6 +147,8 @@ void TList::ensureBuilt()
         showHints(m_hints.isOn());
     }
     showInstrument();
+    // From now on the controls follow the instrument, whoever changes it.
+    m_listening = m_instrument.listen([this] { showInstrument(); });
 }
 
 void TList::buildControls()
@@ -292,10 +294,11 @@ void TList::buildCourseGroups(QWidget *client)
             {fundMat[i], Instrument::List::Material},
             {OctMat[i], Instrument::List::OctaveMaterial}};
         for (const auto &[list, kind] : lists) {
-            connect(list, &DropDownList::keyDown, this, [this, n, kind](QKeyEvent *e, bool *) {
-                const bool deleteKey = e->key() == Qt::Key_Delete;
-                run([&] { m_instrument.keyInList(kind, n, deleteKey); });
-            });
+            connect(
+                list, &DropDownList::keyDown, this, [this, n, kind, list](QKeyEvent *e, bool *) {
+                    const bool deleteKey = e->key() == Qt::Key_Delete;
+                    run([&] { m_instrument.keyInList(kind, n, list->currentIndex(), deleteKey); });
+                });
             connect(list, &DropDownList::userChanged, this, [this, n, kind, list] {
                 run([&] { m_instrument.choose(kind, n, list->currentIndex()); });
             });
@@ -338,6 +341,11 @@ void TList::buildTensionGroup(QWidget *client)
                  i < Instrument::kStoppedTensionFields);
         field->installEventFilter(this);
         m_tensionFields[static_cast<std::size_t>(i)] = field;
+        // The instrument holds what is typed, though it takes it only on
+        // Enter or on leaving the field.
+        connect(field, &QLineEdit::textEdited, this, [this, i](const QString &text) {
+            run([&] { m_instrument.typeTension(i, text); });
+        });
     }
     constexpr Instrument::Range adjust = Instrument::kAdjustRange;
     Adjust2 = new SpinEdit(adjust.minimum, adjust.maximum, adjust.step, adjust.start, GroupBox8);
@@ -509,18 +517,13 @@ void TList::showEvent(QShowEvent *e)
 
 void TList::showAfter(const std::function<void()> &operation)
 {
+    // The instrument is shown again also when it did not change: a control
+    // may show a choice that the instrument refused (an unnamed material).
     struct ShowOnExit
     {
         TList &window;
-        ~ShowOnExit()
-        {
-            window.showInstrument();
-            // Whatever follows the instrument hears of it in the same event.
-            if (window.m_links.instrumentShown)
-                window.m_shell.guarded([this] { window.m_links.instrumentShown(); });
-        }
+        ~ShowOnExit() { window.showInstrument(); }
     } show{*this};
-    readControls();
     operation();
 }
 

@@ -41,10 +41,6 @@ public:
         std::function<void()> showAbout;
         /// The string analysis (F4).
         std::function<void()> showAnalysis;
-        /// After every event that may have changed the instrument, once it is shown.
-        std::function<void()> instrumentShown;
-        /// After a set file was saved (true) or opened (false) at a path.
-        std::function<void(const QString &path, bool saved)> setFile;
     };
 
     /// \a noteFont: the note lists take the private note face.
@@ -116,9 +112,6 @@ private:
     void run(const std::function<void()> &operation);
     /// Makes every control show the instrument.
     void showInstrument();
-    /// Hands what the controls hold to the instrument (a control may have
-    /// been set from code since it was last shown).
-    void readControls();
     void showTensionMode();
     int tensionFieldOf(const QObject *field) const;
 
@@ -132,6 +125,7 @@ private:
     Links m_links;
     bool m_shownOnce = false;
     bool m_showing = false; // controls being set from the instrument
+    Subscription m_listening;
 
     QWidget *m_client = nullptr;
     // Instrument variables.

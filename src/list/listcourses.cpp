@@ -101,31 +101,6 @@ void TList::showInstrument()
     m_showing = false;
 }
 
-void TList::readControls()
-{
-    if (!isBuilt())
-        return;
-    Instrument &in = m_instrument;
-    in.setPitchStandardIndex(Ahz2->currentIndex());
-    in.setStringLength(StringLen2->value());
-    in.setDiapasonLength(DiapLen->value());
-    in.setAdjust(Adjust2->value());
-    in.setDescription(instname->currentText());
-    for (int i = 0; i < kCourseCount; ++i) {
-        in.setSelection(Instrument::List::Note, i + 1, pitch[i]->currentIndex());
-        in.setSelection(Instrument::List::Material, i + 1, fundMat[i]->currentIndex());
-        in.setSelection(Instrument::List::OctaveMaterial, i + 1, OctMat[i]->currentIndex());
-        if (diapCHk[i])
-            in.setDiapasonBox(i + 1, diapCHk[i]->isChecked());
-    }
-    for (int k = 0; k < Instrument::kTensionFieldCount; ++k) {
-        const QLineEdit *field = m_tensionFields[static_cast<std::size_t>(k)];
-        const Instrument::Field &held = in.tensionField(k);
-        if (field->text() != held.text || field->isModified() != held.typed)
-            in.typeTension(k, field->text(), field->isModified());
-    }
-}
-
 void TList::showTensionMode()
 {
     const bool override = m_instrument.isOverrideMode();

@@ -44,8 +44,6 @@ void TList::SaveStringSet()
             Platform::Answer::Yes)
         return;
     m_instrument.saveSet(*path);
-    if (m_links.setFile)
-        m_links.setFile(*path, true);
 }
 
 void TList::OpenStringSet()
@@ -64,8 +62,6 @@ void TList::OpenStringSet()
                          QStringLiteral("Some courses of this set name notes or materials that "
                                         "this program does not have; they were left empty."));
     }
-    if (opened.layout != setfile::Layout::Incompatible && m_links.setFile)
-        m_links.setFile(*path, false);
 }
 
 void TList::CopyTextReport()

@@ -25,6 +25,8 @@ public:
     Real6 diapFundTen;         ///< N, fundamental of a diapason
     Real6 diapOctTen;          ///< N, octave string of a diapason
 
+    friend bool operator==(const stringOb &, const stringOb &) = default;
+
     /// Suggested working tension (N) of course type 1 (first course), 2
     /// (second), 3 (third and lower) or 4 (octave strings) from strLen, scaled
     /// by (100 + \a adjust) percent. Another type gives 0. Throws

@@ -112,8 +112,9 @@ Workbench::Workbench(WorkbenchHost &host, QWidget *parent) : QMainWindow(parent)
     buildControls();
     buildMenus();
     resize(1080, 760);
-    m_host.onInstrumentChanged([this] { instrumentChanged(); });
-    m_host.onSetFile([this](const QString &path, bool saved) {
+    m_instrumentChanges =
+        m_host.onInstrumentChanged([this] { m_host.guarded([this] { instrumentChanged(); }); });
+    m_setFiles = m_host.onSetFile([this](const QString &path, bool saved) {
         m_host.guarded([&] { setFileEvent(path, saved); });
     });
     // Opened after a set was: its choices, when kept beside it.

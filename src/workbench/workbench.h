@@ -5,6 +5,7 @@
 #include "analysis/preferences.h"
 #include "analysis/profile.h"
 #include "analysis/table.h"
+#include "instrument/notifier.h"
 
 #include <QMainWindow>
 
@@ -91,6 +92,8 @@ private:
     void readSidecar(const QString &setPath);
 
     WorkbenchHost &m_host;
+    Subscription m_instrumentChanges;
+    Subscription m_setFiles;
     analysis::Preferences m_prefs;
     analysis::Profile m_profile;
     analysis::Snap m_snap = analysis::Snap::Nearest;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "instrument/notifier.h"
 #include "physics/courses.h"
 #include "physics/stringob.h"
 #include "shell/platform.h"
@@ -42,11 +43,13 @@ public:
     /// Runs an event handler under the program's one guard for errors.
     virtual void guarded(const std::function<void()> &handler) = 0;
     /// \a listener runs after every change of the instrument (any input of
-    /// the list window, a set opened, Clear All), in the same event.
-    virtual void onInstrumentChanged(std::function<void()> listener) = 0;
+    /// the list window, a set opened, Clear All), in the same event, for as
+    /// long as the subscription lives.
+    [[nodiscard]] virtual Subscription onInstrumentChanged(std::function<void()> listener) = 0;
     /// \a listener runs after a set file was saved (true) or opened (false)
-    /// at a path, once the list holds it.
-    virtual void onSetFile(std::function<void(const QString &path, bool saved)> listener) = 0;
+    /// at a path, once the list holds it, for as long as the subscription lives.
+    [[nodiscard]] virtual Subscription
+    onSetFile(std::function<void(const QString &path, bool saved)> listener) = 0;
     /// The set file last opened or saved, empty before any.
     virtual QString currentSetPath() const = 0;
 };

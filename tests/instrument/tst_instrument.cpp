@@ -6,6 +6,7 @@
 #include "support/failures.h"
 #include "support/testfiles.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -205,6 +206,12 @@ private slots:
     void unknownEntries_data();
     void unknownEntries();
     void incompatibleFile();
+    void changesAreHeardOnce_data();
+    void changesAreHeardOnce();
+    void changeEndingInAnErrorIsHeard();
+    void snapshotRestoresEverything();
+    void listenersGoWithTheirSubscription();
+    void setFilesAreHeardAfterTheirChange();
 };
 
 void TestInstrument::created()
@@ -761,6 +768,220 @@ void TestInstrument::incompatibleFile()
     QVERIFY(!in.isLoadingSet());
     QCOMPARE(noteText(in.row(1).note), QStringLiteral("g'"));
     QCOMPARE(in.row(1).diameter, QStringLiteral(" 0.39"));
+}
+
+namespace {
+
+using Step = std::function<void(Bench &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Step)
+
+void TestInstrument::changesAreHeardOnce_data()
+{
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<int>("heard");
+
+    auto row = [](const char *name, Step step, int heard = 1) {
+        QTest::newRow(name) << step << heard;
+    };
+    row("pitch standard", [](Bench &b) { b.instrument.choosePitchStandard(3); });
+    row("string length", [](Bench &b) { b.instrument.changeStringLength(67); });
+    row(
+        "same string length", [](Bench &b) { b.instrument.changeStringLength(60); }, 0);
+    row("diapason length", [](Bench &b) { b.instrument.changeDiapasonLength(131); });
+    row("adjust", [](Bench &b) { b.instrument.changeAdjust(-6); });
+    row("note", [](Bench &b) { b.instrument.choose(List::Note, 2, note("d'")); });
+    row("material", [](Bench &b) { b.instrument.choose(List::Material, 3, 2); });
+    row("octave material", [](Bench &b) { b.instrument.choose(List::OctaveMaterial, 3, 4); });
+    row("Delete in a list", [](Bench &b) { b.instrument.keyInList(List::Note, 1, 10, true); });
+    row(
+        "a key on the selection held",
+        [](Bench &b) { b.instrument.keyInList(List::Note, 1, note("a'"), false); }, 0);
+    // Course 7 a diapason makes every lower course one: many changes, one call.
+    row("diapason box of course 7", [](Bench &b) { b.instrument.clickDiapason(7, true); });
+    row("description", [](Bench &b) { b.instrument.setDescription(QStringLiteral("Tiorba")); });
+    row("Override", [](Bench &b) { b.instrument.switchTensionMode(); });
+    row("tension typed", [](Bench &b) { b.instrument.typeTension(4, QStringLiteral("41")); });
+    row(
+        "diapason tension entered",
+        [](Bench &b) {
+            b.instrument.typeTension(Instrument::Diapasons, QStringLiteral("41"));
+            b.instrument.enterTension(Instrument::Diapasons);
+        },
+        2);
+    row("fill-down", [](Bench &b) { b.instrument.fillDown(Tuning::Theorbo); });
+    row(
+        "fill-down without a note",
+        [](Bench &b) {
+            b.instrument.keyInList(List::Note, 1, -1, true);
+            b.instrument.fillDown(Tuning::Theorbo);
+        },
+        1);
+    row(
+        "material to all courses",
+        [](Bench &b) {
+            b.instrument.fillDown(Tuning::Renaissance);
+            b.instrument.giveMaterialToAll();
+        },
+        2);
+    row("Clear All", [](Bench &b) { b.instrument.clearAll(); });
+    row("set opened", [](Bench &b) {
+        SettingsList other = SettingsList::defaults();
+        other.setLine(SettingsList::densityLine(1), QStringLiteral("1.2"));
+        b.instrument.openSetBytes(currentFile(plainCourses(), other));
+    });
+    row(
+        "activation with nothing new", [](Bench &b) { b.instrument.activate(); }, 0);
+    row("activation after a density changed", [](Bench &b) {
+        b.settings.setLine(SettingsList::densityLine(0), QStringLiteral("1.5"));
+        b.instrument.activate();
+    });
+}
+
+void TestInstrument::changesAreHeardOnce()
+{
+    QFETCH(Step, step);
+    QFETCH(int, heard);
+    Bench b;
+    b.fill(1, "a'");
+    b.fill(7, "D");
+    int calls = 0;
+    Instrument::Snapshot seen;
+    const Subscription listening = b.instrument.listen([&] {
+        ++calls;
+        seen = b.instrument.snapshot();
+    });
+    const Instrument::Snapshot before = b.instrument.snapshot();
+    step(b);
+    QCOMPARE(calls, heard);
+    // What a listener reads is the state the operation ended in.
+    if (heard > 0)
+        QVERIFY(seen == b.instrument.snapshot());
+    QCOMPARE(b.instrument.snapshot() == before, heard == 0);
+}
+
+void TestInstrument::changeEndingInAnErrorIsHeard()
+{
+    Bench b;
+    b.fill(1, "a'");
+    int calls = 0;
+    const Subscription listening = b.instrument.listen([&] { ++calls; });
+    // The material is taken, then its density fails the diameters: the
+    // change stands and the views must show it.
+    b.settings.setLine(SettingsList::densityLine(2), QStringLiteral("heavy"));
+    expectFailure(Failure::Conversion, [&] { b.instrument.choose(List::Material, 1, 2); });
+    QCOMPARE(b.instrument.row(1).material, 2);
+    QCOMPARE(calls, 1);
+    // A corrupt set changes nothing, so nobody hears of it.
+    expectFailure(Failure::Conversion, [&] {
+        b.instrument.openSetBytes(legacyFile({"sixty", "2", "Lute", "0"}));
+    });
+    QCOMPARE(calls, 1);
+}
+
+void TestInstrument::snapshotRestoresEverything()
+{
+    Bench b;
+    Instrument &in = b.instrument;
+    b.fill(1, "g'");
+    b.fill(8, "F");
+    in.clickDiapason(8, true);
+    in.setDescription(QStringLiteral("mine"));
+    in.switchTensionMode();
+    in.typeTension(0, QStringLiteral("33.5"));
+    in.enterTension(0);
+    in.changeStringLength(58);
+    const Instrument::Snapshot mine = in.snapshot();
+    const QStringList mineText = snapshot(in, b.settings);
+
+    // Another set, with other densities and names, replaces nearly everything.
+    SettingsList other = SettingsList::defaults();
+    other.setLine(SettingsList::densityLine(0), QStringLiteral("1.41"));
+    other.setLine(SettingsList::kUserNameLine1, QStringLiteral("Silk"));
+    auto courses = plainCourses();
+    courses[0].strLen = 72;
+    in.openSetBytes(currentFile(courses, other));
+    QCOMPARE(b.settings.line(SettingsList::kUserNameLine1), QStringLiteral("Silk"));
+    QVERIFY(snapshot(in, b.settings) != mineText);
+
+    int calls = 0;
+    const Subscription listening = in.listen([&] { ++calls; });
+    in.restore(mine);
+    QCOMPARE(calls, 1);
+    QCOMPARE(snapshot(in, b.settings), mineText);
+    QVERIFY(in.snapshot() == mine);
+    // Put back as it was, it goes on as it would have.
+    in.changeStringLength(59);
+    QCOMPARE(in.courses()[0].strLen, 59);
+    QVERIFY(in.isOverrideMode());
+}
+
+void TestInstrument::listenersGoWithTheirSubscription()
+{
+    Bench b;
+    int first = 0;
+    int second = 0;
+    Subscription one = b.instrument.listen([&] { ++first; });
+    {
+        const Subscription two = b.instrument.listen([&] { ++second; });
+        b.instrument.changeAdjust(3);
+    }
+    b.instrument.changeAdjust(6);
+    one.reset();
+    b.instrument.changeAdjust(9);
+    QCOMPARE(first, 2);
+    QCOMPARE(second, 1);
+
+    // A listener may outlive its instrument.
+    Subscription outliving;
+    {
+        Bench gone;
+        outliving = gone.instrument.listen([&] { ++first; });
+    }
+    QVERIFY(outliving.isActive());
+    outliving.reset();
+}
+
+void TestInstrument::setFilesAreHeardAfterTheirChange()
+{
+    QTemporaryDir dir;
+    Bench b;
+    b.fill(1, "a'");
+    QStringList heard;
+    const Subscription changes = b.instrument.listen([&] { heard << QStringLiteral("change"); });
+    const Subscription files = b.instrument.listenToSetFiles([&](const QString &path, bool saved) {
+        heard << QStringLiteral("%1 %2 (%3)")
+                     .arg(saved ? QStringLiteral("saved") : QStringLiteral("opened"),
+                          QFileInfo(path).fileName(), QFileInfo(b.instrument.setPath()).fileName());
+    });
+    const QString lute = dir.filePath(QStringLiteral("lute.set"));
+    b.instrument.saveSet(lute);
+    // Saving takes the shown tensions into the tension list first.
+    QCOMPARE(heard,
+             (QStringList{QStringLiteral("change"), QStringLiteral("saved lute.set (lute.set)")}));
+    heard.clear();
+    b.instrument.saveSet(lute);
+    QCOMPARE(heard, QStringList{QStringLiteral("saved lute.set (lute.set)")});
+
+    heard.clear();
+    Bench other;
+    other.fill(1, "g'");
+    other.fill(2, "d'");
+    const QString guitar = dir.filePath(QStringLiteral("guitar.set"));
+    other.instrument.saveSet(guitar);
+    b.instrument.openSet(guitar);
+    QCOMPARE(heard, (QStringList{QStringLiteral("change"),
+                                 QStringLiteral("opened guitar.set (guitar.set)")}));
+
+    // A file that is no set is not the set any more than one that fails.
+    heard.clear();
+    const QString odd = dir.filePath(QStringLiteral("odd.set"));
+    writeAll(odd, QByteArray(100, 'x'));
+    b.instrument.openSet(odd);
+    QVERIFY(!heard.contains(QStringLiteral("opened odd.set (odd.set)")));
+    QCOMPARE(QFileInfo(b.instrument.setPath()).fileName(), QStringLiteral("guitar.set"));
 }
 
 QTEST_GUILESS_MAIN(TestInstrument)

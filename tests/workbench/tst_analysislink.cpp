@@ -5,6 +5,7 @@
 
 #include "analysis/profile.h"
 #include "app/program.h"
+#include "instrument/instrument.h"
 #include "list/list.h"
 #include "physics/pitch.h"
 #include "shell/dropdownlist.h"
@@ -12,12 +13,16 @@
 #include "testfiles.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
+
+#include <functional>
 
 class TestAnalysisLink : public QObject
 {
@@ -50,6 +55,29 @@ private:
         f.program().form1->ListView1Click();
         GuiFixture::activate(list());
     }
+    /// The column whose caption begins with \a caption.
+    int column(const QString &caption)
+    {
+        for (int c = 0; c < table()->columnCount(); ++c) {
+            if (table()->horizontalHeaderItem(c)->text().startsWith(caption))
+                return c;
+        }
+        return -1;
+    }
+    QString cell(int row, const QString &caption)
+    {
+        const int c = column(caption);
+        const QTableWidgetItem *item =
+            row < table()->rowCount() && c >= 0 ? table()->item(row, c) : nullptr;
+        return item ? item->text() : QStringLiteral("(no cell)");
+    }
+    Instrument &instrument() { return *f.program().instrument; }
+    void pressKey(const char *name, Qt::Key key)
+    {
+        auto *w = f.find<QWidget>(list(), QLatin1String(name));
+        w->setFocus();
+        QTest::keyClick(w, key);
+    }
     void pressF4()
     {
         GuiFixture::activate(list());
@@ -64,6 +92,9 @@ private slots:
 
     void menuItemAtTheEndOfView();
     void followsTheListLive();
+    void liveLink_data();
+    void liveLink();
+    void followsTheInstrumentWhoeverChangesIt();
     void choicesKeptBesideTheSet();
     void corruptChoicesAreIgnored();
     void missingModuleIsReported();
@@ -137,6 +168,135 @@ void TestAnalysisLink::followsTheListLive()
     QVERIFY(!analysis()->isVisible());
     pressF4();
     QCOMPARE(analysis(), shown);
+}
+
+using ListStep = std::function<void(TestAnalysisLink &)>;
+Q_DECLARE_METATYPE(ListStep)
+
+// Each input of the list window, with the analysis cell it must change: the
+// row (0 course 1, 1 course 7, 2 course 8, the diapason) and the column's
+// caption; an empty caption means the number of rows.
+void TestAnalysisLink::liveLink_data()
+{
+    QTest::addColumn<ListStep>("step");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("caption");
+    auto add = [](const char *name, ListStep step, int row, const char *caption) {
+        QTest::newRow(name) << step << row << QString::fromUtf8(caption);
+    };
+    add(
+        "note", [](TestAnalysisLink &t) { t.choose(t.drop("pitch", 1), 5); }, 0, "Note");
+    add(
+        "material", [](TestAnalysisLink &t) { t.choose(t.drop("fundMat", 1), 2); }, 0, "Material");
+    add(
+        "octave material", [](TestAnalysisLink &t) { t.choose(t.drop("OctMat", 1), 1); }, 0, "");
+    add(
+        "string length", [](TestAnalysisLink &t) { t.pressKey("StringLen2", Qt::Key_Up); }, 0,
+        "Length");
+    add(
+        "diapason box",
+        [](TestAnalysisLink &t) {
+            QTest::mouseClick(t.f.find<QCheckBox>(t.list(), QStringLiteral("diapCHk8")),
+                              Qt::LeftButton);
+        },
+        2, "Length");
+    add(
+        "diapason length", [](TestAnalysisLink &t) { t.pressKey("DiapLen", Qt::Key_Up); }, 2,
+        "Length");
+    add(
+        "pitch standard",
+        [](TestAnalysisLink &t) {
+            t.choose(t.f.find<DropDownList>(t.list(), QStringLiteral("Ahz2")), 3);
+        },
+        0, "Frequency");
+    add(
+        "adjust", [](TestAnalysisLink &t) { t.pressKey("Adjust2", Qt::Key_Up); }, 0, "Tension");
+    add(
+        "Override tension",
+        [](TestAnalysisLink &t) {
+            QTest::mouseClick(t.f.find<QPushButton>(t.list(), QStringLiteral("Button1")),
+                              Qt::LeftButton);
+            auto *field = t.f.find<QLineEdit>(t.list(), QStringLiteral("ten1"));
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QStringLiteral("47"));
+            QTest::keyClick(field, Qt::Key_Return);
+        },
+        0, "Tension");
+    add(
+        "Clear All",
+        [](TestAnalysisLink &t) {
+            t.f.platform().answers.push_back(Platform::Answer::Yes);
+            t.list()->findChild<QAction *>(QStringLiteral("C1"))->trigger();
+            t.f.platform().takeBoxTexts();
+        },
+        0, "");
+    add(
+        "set opened",
+        [](TestAnalysisLink &t) {
+            SettingsList settings = SettingsList::defaults();
+            Instrument other(settings);
+            other.create();
+            other.choose(Instrument::List::Note, 1, NoteNames().indexOf(QStringLiteral("e'")));
+            other.choose(Instrument::List::Material, 1, 0);
+            const QString set = t.f.path(QStringLiteral("other.set"));
+            other.saveSet(set);
+            t.f.platform().fileNames.push_back(set);
+            t.list()->findChild<QAction *>(QStringLiteral("Open1"))->trigger();
+        },
+        0, "Note");
+    add(
+        "fill-down",
+        [](TestAnalysisLink &t) {
+            t.list()->findChild<QAction *>(QStringLiteral("TheorboTuning1"))->trigger();
+        },
+        1, "Note");
+}
+
+void TestAnalysisLink::liveLink()
+{
+    QFETCH(ListStep, step);
+    QFETCH(int, row);
+    QFETCH(QString, caption);
+    startWithModule();
+    const std::pair<int, const char *> courses[] = {{1, "g'"}, {7, "D"}, {8, "C"}};
+    for (const auto &[course, note] : courses) {
+        choose(drop("pitch", course), NoteNames().indexOf(QLatin1String(note)));
+        choose(drop("fundMat", course), 0);
+    }
+    QTest::mouseClick(f.find<QCheckBox>(list(), QStringLiteral("diapCHk8")), Qt::LeftButton);
+    pressF4();
+    QCOMPARE(table()->rowCount(), 3);
+    QCOMPARE(cell(2, QStringLiteral("Length")), QStringLiteral("100"));
+    const QString before =
+        caption.isEmpty() ? QString::number(table()->rowCount()) : cell(row, caption);
+    GuiFixture::activate(list());
+    step(*this);
+    const QString after =
+        caption.isEmpty() ? QString::number(table()->rowCount()) : cell(row, caption);
+    QVERIFY2(after != before, qPrintable(before));
+    QVERIFY(f.platform().takeBoxTexts().isEmpty());
+}
+
+// The analysis listens to the instrument, not to the list window: a change
+// made without the window (as an undo or a script makes it) shows in both.
+void TestAnalysisLink::followsTheInstrumentWhoeverChangesIt()
+{
+    startWithModule();
+    choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("g'")));
+    choose(drop("fundMat", 1), 0);
+    pressF4();
+    const Instrument::Snapshot before = instrument().snapshot();
+    instrument().changeStringLength(70);
+    QCOMPARE(cell(0, QStringLiteral("Length")), QStringLiteral("70"));
+    QCOMPARE(f.find<QWidget>(list(), QStringLiteral("StringLen2"))->property("text").toString(),
+             QStringLiteral("70"));
+    instrument().choose(Instrument::List::OctaveMaterial, 1, 1);
+    QCOMPARE(table()->rowCount(), 2);
+    instrument().restore(before);
+    QCOMPARE(table()->rowCount(), 1);
+    QCOMPARE(cell(0, QStringLiteral("Length")), QStringLiteral("60"));
+    QCOMPARE(drop("OctMat", 1)->currentIndex(), -1);
 }
 
 void TestAnalysisLink::choicesKeptBesideTheSet()

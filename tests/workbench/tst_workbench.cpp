@@ -42,7 +42,6 @@ public:
     FakePlatform fake;
     QString folder;
     int aHz = 440;
-    std::vector<std::function<void()>> listeners;
 
     FakeHost()
     {
@@ -67,28 +66,24 @@ public:
             fake.boxes.append({Platform::Box::Plain, QString(), QStringLiteral("invalid entry")});
         }
     }
-    void onInstrumentChanged(std::function<void()> listener) override
-    {
-        listeners.push_back(std::move(listener));
-    }
-    std::vector<std::function<void(const QString &, bool)>> setListeners;
+    Notifier<> instrumentChanges;
+    Notifier<const QString &, bool> setFiles;
     QString setPath;
-    void onSetFile(std::function<void(const QString &, bool)> listener) override
+    Subscription onInstrumentChanged(std::function<void()> listener) override
     {
-        setListeners.push_back(std::move(listener));
+        return instrumentChanges.listen(std::move(listener));
+    }
+    Subscription onSetFile(std::function<void(const QString &, bool)> listener) override
+    {
+        return setFiles.listen(std::move(listener));
     }
     QString currentSetPath() const override { return setPath; }
     void setFile(const QString &path, bool saved)
     {
         setPath = path;
-        for (const auto &l : setListeners)
-            l(path, saved);
+        setFiles.notify(path, saved);
     }
-    void changed()
-    {
-        for (const auto &l : listeners)
-            l();
-    }
+    void changed() { instrumentChanges.notify(); }
 
     // A course as the list leaves it in Suggest mode.
     void setCourse(int course, const char *note, int material, int octave = -1)
@@ -178,6 +173,7 @@ private slots:
     }
 
     void showsEveryString();
+    void listensWhileItLives();
     void followsTheInstrumentLive();
     void units();
     void retuning();
@@ -631,6 +627,21 @@ void TestWorkbench::exportIntoAReadOnlyFolder()
                                                      "The file lute.csv could not be written; "
                                                      "nothing was changed."}));
     QCOMPARE(readAll(path), QByteArray("previous"));
+}
+
+// The window hears the instrument while it is there, and not after.
+void TestWorkbench::listensWhileItLives()
+{
+    QCOMPARE(host->instrumentChanges.listenerCount(), 1);
+    QCOMPARE(host->setFiles.listenerCount(), 1);
+    const int rows = table()->rowCount();
+    host->setCourse(7, "F", 0);
+    host->changed();
+    QCOMPARE(table()->rowCount(), rows + 1);
+    window.reset();
+    QCOMPARE(host->instrumentChanges.listenerCount(), 0);
+    QCOMPARE(host->setFiles.listenerCount(), 0);
+    host->changed(); // nobody left to hear it
 }
 
 QTEST_MAIN(TestWorkbench)
