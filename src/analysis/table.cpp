@@ -225,6 +225,8 @@ Table makeTable(std::span<const StringFigures> rows, std::span<const StringFigur
     }
     t.headers << QStringLiteral("Working index (Hz·m)") << QStringLiteral("% of breaking")
               << QStringLiteral("Status");
+    t.tensionColumn = t.noteColumn + 4;
+    t.statusColumn = static_cast<int>(t.headers.size()) - 1;
 
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const StringFigures &o = rows[r];

@@ -32,6 +32,8 @@ struct Table
     std::vector<QString> tooltips;  ///< per row, in words a player understands
     int noteColumn = 2;             ///< the column shown in the note face
     int stringsColumn = -1;         ///< the strings on each fundamental, -1 without
+    int tensionColumn = -1;         ///< the list's (or the profile's) tension
+    int statusColumn = -1;          ///< "safe", "risky", "breaks", "thick"
 };
 
 /// The table of \a rows (at the list's own pitch standard) and, when

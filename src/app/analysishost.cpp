@@ -1,14 +1,12 @@
+// What the string analysis reads of the running program, and the analysis
+// session that follows the instrument and its set files.
+
 #include "analysishost.h"
 
+#include "analysis/study.h"
 #include "instrument/instrument.h"
-#include "physics/errors.h"
 #include "settings/settingsfile.h"
 #include "shell/shell.h"
-#include "analysis/profile.h"
-#include "settings/savefile.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 AnalysisHost::AnalysisHost(Shell &shell, Instrument &instrument, SettingsFile &settings,
                            bool noteFont)
@@ -18,36 +16,41 @@ AnalysisHost::AnalysisHost(Shell &shell, Instrument &instrument, SettingsFile &s
         [this](const QString &path, bool saved) { setFile(path, saved); });
 }
 
-std::array<stringOb, WorkbenchHost::kCourses> AnalysisHost::courses() const
-{
-    return m_instrument.courses();
-}
+AnalysisHost::~AnalysisHost() = default;
 
-const SettingsList &AnalysisHost::settings() const
+analysis::Subject AnalysisHost::subject() const
 {
-    return m_settings.list();
-}
-
-QString AnalysisHost::description() const
-{
-    return m_instrument.description();
-}
-
-int AnalysisHost::pitchStandard() const
-{
+    analysis::Subject s;
+    s.courses = m_instrument.courses();
+    s.settings = m_settings.list();
+    s.description = m_instrument.description();
     bool ok = false;
     const int hz = m_instrument.pitchStandardText().toInt(&ok);
-    return ok ? hz : 0;
+    s.pitchStandard = ok ? hz : 0;
+    s.stringLength = m_instrument.stringLength();
+    s.diapasonLength = m_instrument.diapasonLength();
+    return s;
 }
 
-int AnalysisHost::stringLength() const
+analysis::Study &AnalysisHost::study()
 {
-    return m_instrument.stringLength();
+    if (!m_study) {
+        m_study = std::make_unique<analysis::Study>([this] { return subject(); },
+                                                    analysis::Preferences::defaultFile());
+        m_instrumentChanges = m_instrument.listen([this] { m_study->instrumentChanged(); });
+    }
+    return *m_study;
 }
 
-int AnalysisHost::diapasonLength() const
+void AnalysisHost::setFile(const QString &path, bool saved)
 {
-    return m_instrument.diapasonLength();
+    m_shell.guarded([&] {
+        try {
+            study().setFileEvent(path, saved);
+        } catch (const analysis::Refusal &refusal) {
+            m_shell.alertBox(Platform::Box::Warning, refusal.message());
+        }
+    });
 }
 
 QString AnalysisHost::helpFile() const
@@ -60,6 +63,11 @@ QString AnalysisHost::documentsFolder() const
     return m_shell.setFileDirectory();
 }
 
+QString AnalysisHost::currentSetPath() const
+{
+    return m_instrument.setPath();
+}
+
 Platform &AnalysisHost::platform()
 {
     return m_shell.platform();
@@ -68,42 +76,4 @@ Platform &AnalysisHost::platform()
 void AnalysisHost::guarded(const std::function<void()> &handler)
 {
     m_shell.guarded(handler);
-}
-
-Subscription AnalysisHost::onInstrumentChanged(std::function<void()> listener)
-{
-    return m_instrument.listen(std::move(listener));
-}
-
-Subscription AnalysisHost::onSetFile(std::function<void(const QString &, bool)> listener)
-{
-    m_windowListens = true;
-    return m_instrument.listenToSetFiles(std::move(listener));
-}
-
-QString AnalysisHost::currentSetPath() const
-{
-    return m_instrument.setPath();
-}
-
-void AnalysisHost::setFile(const QString &path, bool saved)
-{
-    // Before the analysis was ever opened, a set saved under a new name
-    // takes the analysis file of the set it came from along.
-    if (saved && !m_windowListens && !m_lastSetPath.isEmpty()) {
-        const QString from = analysis::sidecarPath(m_lastSetPath);
-        const QString to = analysis::sidecarPath(path);
-        QFile file(from);
-        if (from != to && QFileInfo(from).isFile() && file.open(QIODevice::ReadOnly)) {
-            try {
-                saveFileAtomically(to, file.read(1 << 20));
-            } catch (const FileError &) {
-                m_shell.alertBox(Platform::Box::Warning,
-                                 QStringLiteral("The analysis file %1 could not be written; the "
-                                                "set itself was saved.")
-                                     .arg(QFileInfo(to).fileName()));
-            }
-        }
-    }
-    m_lastSetPath = path;
 }

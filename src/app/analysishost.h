@@ -1,45 +1,44 @@
 #pragma once
 
+#include "instrument/notifier.h"
 #include "workbench/workbenchhost.h"
 
-#include <functional>
-#include <vector>
+#include <memory>
 
 class Instrument;
 class SettingsFile;
 class Shell;
+namespace analysis {
+struct Subject;
+}
 
-/// What the string analysis reads of the running program: the instrument,
-/// the settings, the platform and the guard; the instrument's changes come
-/// from the instrument itself.
+/// What the string analysis reads of the running program. It holds the
+/// analysis session, made when first needed (the analysis shown, or a set
+/// opened or saved), which follows the instrument and keeps its choices
+/// beside the set files.
 class AnalysisHost final : public WorkbenchHost
 {
 public:
     AnalysisHost(Shell &shell, Instrument &instrument, SettingsFile &settings, bool noteFont);
+    ~AnalysisHost() override;
 
-    std::array<stringOb, kCourses> courses() const override;
-    const SettingsList &settings() const override;
-    QString description() const override;
-    int pitchStandard() const override;
-    int stringLength() const override;
-    int diapasonLength() const override;
+    analysis::Study &study() override;
     bool hasNoteFont() const override { return m_noteFont; }
     QString helpFile() const override;
     QString documentsFolder() const override;
+    QString currentSetPath() const override;
     Platform &platform() override;
     void guarded(const std::function<void()> &handler) override;
-    Subscription onInstrumentChanged(std::function<void()> listener) override;
-    Subscription onSetFile(std::function<void(const QString &path, bool saved)> listener) override;
-    QString currentSetPath() const override;
 
 private:
+    analysis::Subject subject() const;
     void setFile(const QString &path, bool saved);
 
     Shell &m_shell;
     Instrument &m_instrument;
     SettingsFile &m_settings;
     bool m_noteFont;
-    QString m_lastSetPath;
-    bool m_windowListens = false;
+    std::unique_ptr<analysis::Study> m_study;
+    Subscription m_instrumentChanges;
     Subscription m_setFiles;
 };

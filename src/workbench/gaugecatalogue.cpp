@@ -3,6 +3,7 @@
 #include "materiallimits.h"
 #include "physics/errors.h"
 #include "settings/settingslist.h"
+#include "analysis/study.h"
 #include "workbench/workbenchhost.h"
 #include "workbench/workbenchshared.h"
 
@@ -37,7 +38,7 @@ GaugeCatalogueDialog::GaugeCatalogueDialog(WorkbenchHost &host, const GaugeCatal
         const auto i = static_cast<std::size_t>(m);
         const GaugeCatalogue &c = catalogues[i];
         Row &row = m_rows[i];
-        const QString name = materialName(host.settings(), m);
+        const QString name = materialName(host.study().subject().settings, m);
         grid->addWidget(new QLabel(name, this), m + 1, 0);
         row.from = new QLineEdit(limitText(c.from), this);
         row.from->setObjectName(QStringLiteral("gaugeFrom%1").arg(m));
@@ -68,7 +69,7 @@ void GaugeCatalogueDialog::OkClick()
     for (int m = 0; m < kMaterials; ++m) {
         const auto i = static_cast<std::size_t>(m);
         const Row &row = m_rows[i];
-        const QString name = materialName(m_host.settings(), m);
+        const QString name = materialName(m_host.study().subject().settings, m);
         try {
             taken[i] = row.useList->isChecked()
                            ? catalogueFromList(row.list->text())

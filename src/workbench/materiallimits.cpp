@@ -3,6 +3,7 @@
 #include "physics/errors.h"
 #include "physics/numtext.h"
 #include "settings/settingslist.h"
+#include "analysis/study.h"
 #include "workbench/workbenchhost.h"
 #include "workbench/workbenchshared.h"
 
@@ -43,7 +44,8 @@ MaterialLimitsDialog::MaterialLimitsDialog(WorkbenchHost &host,
         grid->addWidget(new QLabel(QString::fromUtf8(heads[c]), this), 0, c);
     for (int m = 0; m < kMaterials; ++m) {
         const auto i = static_cast<std::size_t>(m);
-        grid->addWidget(new QLabel(materialName(host.settings(), m), this), m + 1, 0);
+        grid->addWidget(new QLabel(materialName(host.study().subject().settings, m), this), m + 1,
+                        0);
         m_breaking[i] = new QLineEdit(limitText(limits[i].breakingIndex), this);
         m_breaking[i]->setObjectName(QStringLiteral("breakingIndex%1").arg(m));
         m_thickest[i] = new QLineEdit(limitText(limits[i].maxDiameter), this);
@@ -100,7 +102,7 @@ void MaterialLimitsDialog::OkClick()
     analysis::MaterialLimits taken;
     for (int m = 0; m < kMaterials; ++m) {
         const auto i = static_cast<std::size_t>(m);
-        const QString name = materialName(m_host.settings(), m);
+        const QString name = materialName(m_host.study().subject().settings, m);
         if (!readPositive(m_breaking[i], QStringLiteral("Breaking index of %1").arg(name),
                           taken[i].breakingIndex) ||
             !readPositive(m_thickest[i], QStringLiteral("Thickest plain string of %1").arg(name),
@@ -124,7 +126,7 @@ void MaterialLimitsDialog::OkClick()
 void MaterialLimitsDialog::fromStrengthClick(int material)
 {
     const auto i = static_cast<std::size_t>(material);
-    const QString name = materialName(m_host.settings(), material);
+    const QString name = materialName(m_host.study().subject().settings, material);
     std::optional<long double> strength;
     if (!readPositive(m_strength[i], QStringLiteral("Strength of %1").arg(name), strength) ||
         !strength)
@@ -132,7 +134,8 @@ void MaterialLimitsDialog::fromStrengthClick(int material)
     // The density the material has now, from its settings line.
     long double density = 0.0L;
     try {
-        density = textToNumber(m_host.settings().line(SettingsList::densityLine(material)));
+        density = textToNumber(
+            m_host.study().subject().settings.line(SettingsList::densityLine(material)));
     } catch (const AppError &) {
     }
     if (!(density > 0.0L)) {

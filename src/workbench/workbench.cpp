@@ -1,3 +1,6 @@
+// The string analysis window: its controls, how it shows the analysis session,
+// its handlers, and the exports and the printed page.
+
 #include "workbench.h"
 
 #include "gaugecatalogue.h"
@@ -7,14 +10,10 @@
 #include "workbenchhost.h"
 
 #include "physics/errors.h"
-#include "physics/numtext.h"
-#include "physics/pitch.h"
 #include "settings/savefile.h"
-#include "settings/settingslist.h"
 
 #include <QAction>
 #include <QBuffer>
-#include <QFile>
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QFileInfo>
@@ -27,7 +26,6 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -37,9 +35,6 @@
 using namespace analysis;
 
 namespace {
-
-constexpr int kLowestAHz = 300;
-constexpr int kHighestAHz = 600;
 
 QColor bandColour(Band band)
 {
@@ -101,25 +96,21 @@ private:
 
 } // namespace
 
-Workbench::Workbench(WorkbenchHost &host, QWidget *parent) : QMainWindow(parent), m_host(host)
+Workbench::Workbench(WorkbenchHost &host, QWidget *parent)
+    : QMainWindow(parent), m_host(host), m_study(host.study())
 {
     setObjectName(QStringLiteral("Workbench"));
     setWindowTitle(QStringLiteral("Mirravo32 String Analysis"));
     // Closing the window only hides it.
     setAttribute(Qt::WA_QuitOnClose, false);
-    QSettings store(Preferences::defaultFile(), QSettings::IniFormat);
-    m_prefs = Preferences::load(store);
     buildControls();
     buildMenus();
     resize(1080, 760);
-    m_instrumentChanges =
-        m_host.onInstrumentChanged([this] { m_host.guarded([this] { instrumentChanged(); }); });
-    m_setFiles = m_host.onSetFile([this](const QString &path, bool saved) {
-        m_host.guarded([&] { setFileEvent(path, saved); });
+    // Hidden, the window is brought up to date when it is shown.
+    m_listening = m_study.listen([this] {
+        if (isVisible())
+            m_host.guarded([this] { showStudy(); });
     });
-    // Opened after a set was: its choices, when kept beside it.
-    if (!m_host.currentSetPath().isEmpty())
-        readSidecar(m_host.currentSetPath());
 }
 
 Workbench::~Workbench() = default;
@@ -146,7 +137,7 @@ void Workbench::buildControls()
     workAhzCaption->setMinimumWidth(workAhzCaption->sizeHint().width() + 4);
     repitchMode = new QComboBox(client);
     repitchMode->setObjectName(QStringLiteral("repitchMode"));
-    repitchMode->addItems({QStringLiteral("keep tensions"), QStringLiteral("keep gauges")});
+    repitchMode->addItems(retuneNames());
     repitchMode->setToolTip(QStringLiteral("At another a': keep the tensions (new diameters) or "
                                            "keep the strings (new tensions)."));
     controls->addWidget(repitchMode);
@@ -155,8 +146,7 @@ void Workbench::buildControls()
     controls->addWidget(tensionUnitCaption);
     tensionUnit = new QComboBox(client);
     tensionUnit->setObjectName(QStringLiteral("tensionUnit"));
-    tensionUnit->addItems({QStringLiteral("N"), QStringLiteral("kgf"), QStringLiteral("lbf")});
-    tensionUnit->setCurrentIndex(static_cast<int>(m_prefs.tensionUnit));
+    tensionUnit->addItems(tensionUnitNames());
     controls->addWidget(tensionUnit);
     tensionUnitCaption->setBuddy(tensionUnit); // Alt and the underlined letter
     tensionUnitCaption->setMinimumWidth(tensionUnitCaption->sizeHint().width() + 4);
@@ -164,8 +154,7 @@ void Workbench::buildControls()
     controls->addWidget(diameterUnitCaption);
     diameterUnit = new QComboBox(client);
     diameterUnit->setObjectName(QStringLiteral("diameterUnit"));
-    diameterUnit->addItems({QStringLiteral("mm"), QStringLiteral("inch"), QStringLiteral("thou")});
-    diameterUnit->setCurrentIndex(static_cast<int>(m_prefs.diameterUnit));
+    diameterUnit->addItems(diameterUnitNames());
     controls->addWidget(diameterUnit);
     diameterUnitCaption->setBuddy(diameterUnit); // Alt and the underlined letter
     diameterUnitCaption->setMinimumWidth(diameterUnitCaption->sizeHint().width() + 4);
@@ -218,8 +207,7 @@ void Workbench::buildProfileRow(QWidget *client, QVBoxLayout *layout)
     row->addWidget(profileModeCaption);
     profileMode = new QComboBox(client);
     profileMode->setObjectName(QStringLiteral("profileMode"));
-    profileMode->addItems({QStringLiteral("as the list"), QStringLiteral("equal"),
-                           QStringLiteral("scaled"), QStringLiteral("custom")});
+    profileMode->addItems(profileModeNames());
     profileMode->setToolTip(QStringLiteral(
         "Where the tensions come from: the list's, one tension for all (stopped strings, octave "
         "strings, diapasons), falling by a per cent per course from course 1, or typed per "
@@ -227,12 +215,10 @@ void Workbench::buildProfileRow(QWidget *client, QVBoxLayout *layout)
     row->addWidget(profileMode);
     profileModeCaption->setBuddy(profileMode); // Alt and the underlined letter
     profileModeCaption->setMinimumWidth(profileModeCaption->sizeHint().width() + 4);
-    const char *const names[6] = {"equalStopped", "equalOctave", "equalDiapason",
-                                  "scaledFirst",  "scaledStep",  "scaledFloor"};
-    const char *const captions[6] = {"Stopped (N)",  "Octaves (N)",         "Diapasons (N)",
-                                     "Course 1 (N)", "Less per course (%)", "Floor (N)"};
-    for (int i = 0; i < 6; ++i) {
-        auto *caption = new QLabel(QLatin1String(captions[i]), client);
+    const char *const names[kProfileFields] = {"equalStopped", "equalOctave", "equalDiapason",
+                                               "scaledFirst",  "scaledStep",  "scaledFloor"};
+    for (int i = 0; i < kProfileFields; ++i) {
+        auto *caption = new QLabel(profileFieldCaption(static_cast<ProfileField>(i)), client);
         auto *field = new QLineEdit(client);
         field->setObjectName(QLatin1String(names[i]));
         field->setMaximumWidth(60);
@@ -248,8 +234,7 @@ void Workbench::buildProfileRow(QWidget *client, QVBoxLayout *layout)
     row->addWidget(snapModeCaption);
     snapMode = new QComboBox(client);
     snapMode->setObjectName(QStringLiteral("snapMode"));
-    snapMode->addItems({QStringLiteral("nearest"), QStringLiteral("next thicker"),
-                        QStringLiteral("next thinner")});
+    snapMode->addItems(snapNames());
     snapMode->setToolTip(QStringLiteral("Which gauge of the catalogue a string takes."));
     row->addWidget(snapMode);
     snapModeCaption->setBuddy(snapMode); // Alt and the underlined letter
@@ -270,22 +255,29 @@ void Workbench::buildProfileRow(QWidget *client, QVBoxLayout *layout)
     connect(snapMode, &QComboBox::activated, this, guard(&Workbench::gaugeChoiceChange));
     connect(equivMaterial, &QComboBox::activated, this, guard(&Workbench::gaugeChoiceChange));
     connect(catalogue, &QPushButton::clicked, this, guard(&Workbench::GaugeCatalogueClick));
-    showProfileFields();
 }
 
-void Workbench::showProfileFields()
+void Workbench::showChoices()
 {
-    const std::array<long double, 6> values = {m_profile.equalStopped,  m_profile.equalOctave,
-                                               m_profile.equalDiapason, m_profile.scaledFirst,
-                                               m_profile.scaledStep,    m_profile.scaledFloor};
-    for (std::size_t i = 0; i < 6; ++i) {
-        const bool shown = (i < 3 && m_profile.mode == analysis::ProfileMode::Equal) ||
-                           (i >= 3 && m_profile.mode == analysis::ProfileMode::Scaled);
-        m_profileFields[i]->setText(limitText(values[i]));
+    const Choices &c = m_study.choices();
+    workAhz->setValue(m_study.analysedAt());
+    repitchMode->setCurrentIndex(c.retune == Retune::KeepGauges ? 1 : 0);
+    tensionUnit->setCurrentIndex(static_cast<int>(c.tensionUnit));
+    diameterUnit->setCurrentIndex(static_cast<int>(c.diameterUnit));
+    profileMode->setCurrentIndex(static_cast<int>(c.profile.mode));
+    for (std::size_t i = 0; i < m_profileFields.size(); ++i) {
+        const bool shown = (i < 3 && c.profile.mode == ProfileMode::Equal) ||
+                           (i >= 3 && c.profile.mode == ProfileMode::Scaled);
+        m_profileFields[i]->setText(limitText(m_study.profileValue(static_cast<ProfileField>(i))));
         m_profileFields[i]->setVisible(shown);
         m_profileLabels[i]->setVisible(shown);
     }
-    profileMode->setCurrentIndex(static_cast<int>(m_profile.mode));
+    // The other materials to compare with, named as the settings name them now.
+    equivMaterial->clear();
+    equivMaterial->addItem(QStringLiteral("(none)"));
+    equivMaterial->addItems(m_study.materialNames());
+    equivMaterial->setCurrentIndex(c.equivalentMaterial + 1);
+    snapMode->setCurrentIndex(static_cast<int>(c.snap));
 }
 
 void Workbench::buildMenus()
@@ -317,7 +309,7 @@ void Workbench::buildMenus()
 void Workbench::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    refresh();
+    showStudy();
 }
 
 void Workbench::changeEvent(QEvent *event)
@@ -325,155 +317,67 @@ void Workbench::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     // Densities and names may have changed in the main window meanwhile.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        m_host.guarded([this] { refresh(); });
+        m_host.guarded([this] { m_study.instrumentChanged(); });
 }
 
-void Workbench::instrumentChanged()
+void Workbench::showStudy()
 {
-    // Hidden, the window is brought up to date when it is shown.
-    if (isVisible())
-        refresh();
-}
-
-int Workbench::retuneTarget() const
-{
-    return workAhz->value();
-}
-
-Retune Workbench::retune() const
-{
-    return repitchMode->currentIndex() == 1 ? Retune::KeepGauges : Retune::KeepTensions;
-}
-
-const std::vector<StringFigures> &Workbench::current() const
-{
-    return m_retuned.empty() ? m_rows : m_retuned;
-}
-
-void Workbench::refresh()
-{
-    const int listAHz = m_host.pitchStandard();
-    if (m_ahzFollowsList && listAHz >= kLowestAHz && listAHz <= kHighestAHz) {
-        m_updating = true;
-        workAhz->setValue(listAHz);
-        m_updating = false;
-    }
-    // The profile's tensions in copies of the records; the list keeps its own.
-    const std::array<stringOb, kCourses> courses = withProfile(m_host.courses(), m_profile);
-    Conditions conditions;
-    conditions.limits = m_prefs.limits;
-    conditions.warningRatio = m_prefs.warningRatio;
-    m_rows = analyseStrings(courses, m_host.settings(), conditions);
-    m_retuned.clear();
-    if (listAHz > 0 && retuneTarget() != listAHz) {
-        conditions.retuneTo = retuneTarget();
-        conditions.retune = retune();
-        m_retuned = analyseStrings(courses, m_host.settings(), conditions);
-    }
-    for (int c = 1; c <= kCourses; ++c) {
-        const auto i = static_cast<std::size_t>(c - 1);
-        const bool hasOctave = std::any_of(
-            m_rows.begin(), m_rows.end(), [c](const auto &r) { return r.course == c && r.octave; });
-        m_stringCounts[i] = m_strings[i].value_or(defaultFundamentalStrings(c, hasOctave));
-    }
-    m_gauges = snapRows(current(), m_prefs.catalogues, m_snap);
+    m_showing = true;
+    struct Done
+    {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_showing};
+    showChoices();
     showTable();
-}
-
-TableOptions Workbench::tableOptions(bool dotDecimals) const
-{
-    TableOptions options;
-    options.tensionUnit = m_prefs.tensionUnit;
-    options.diameterUnit = m_prefs.diameterUnit;
-    options.warningRatio = m_prefs.warningRatio;
-    options.limits = m_prefs.limits;
-    options.dotDecimals = dotDecimals;
-    return options;
-}
-
-Table Workbench::buildTable(bool dotDecimals) const
-{
-    const TableOptions options = tableOptions(dotDecimals);
-    const QStringList materials = materialNames(m_host.settings());
-    Table table = makeTable(m_rows, m_retuned, NoteNames(), materials, retuneTarget(), retune(),
-                            options, m_stringCounts);
-    std::array<std::optional<long double>, kMaterials> densities{};
-    for (int m = 0; m < kMaterials; ++m) {
-        try {
-            densities[static_cast<std::size_t>(m)] =
-                textToNumber(m_host.settings().line(SettingsList::densityLine(m)));
-        } catch (const AppError &) {
-        }
-    }
-    appendGaugeColumns(table, current(), m_gauges, m_equivalent,
-                       m_equivalent >= 0 ? materials.value(m_equivalent) : QString(), densities,
-                       options);
-    return table;
 }
 
 void Workbench::showTable()
 {
-    m_table = buildTable(false);
-    m_totals = totalsOf(current(), m_stringCounts);
-    std::vector<std::optional<long double>> gauges;
-    for (const SnappedGauge &g : m_gauges)
-        gauges.push_back(g.gauge);
-    m_order = analysis::orderList(current(), gauges, m_stringCounts);
-
-    // The other materials to compare with, named as the settings name them now.
-    const QStringList materials = materialNames(m_host.settings());
-    equivMaterial->clear();
-    equivMaterial->addItem(QStringLiteral("(none)"));
-    equivMaterial->addItems(materials);
-    equivMaterial->setCurrentIndex(m_equivalent + 1);
-    snapMode->setCurrentIndex(static_cast<int>(m_snap));
-
+    const Table &table = m_study.table();
+    const std::vector<StringFigures> &rows = m_study.listRows();
     const QSignalBlocker quiet(analysisTable);
     QFont noteFont = analysisTable->font();
     if (m_host.hasNoteFont())
         noteFont.setFamily(QStringLiteral("vardune"));
-    const bool custom = m_profile.mode == ProfileMode::Custom;
-    m_tensionColumn = static_cast<int>(
-        m_table.headers.indexOf(QStringLiteral("Tension (%1)").arg(unitName(m_prefs.tensionUnit))));
+    const bool custom = m_study.choices().profile.mode == ProfileMode::Custom;
     analysisTable->clearContents();
-    analysisTable->setColumnCount(static_cast<int>(m_table.headers.size()));
-    analysisTable->setHorizontalHeaderLabels(m_table.headers);
-    analysisTable->setRowCount(static_cast<int>(m_table.cells.size()));
+    analysisTable->setColumnCount(static_cast<int>(table.headers.size()));
+    analysisTable->setHorizontalHeaderLabels(table.headers);
+    analysisTable->setRowCount(static_cast<int>(table.cells.size()));
     for (int r = 0; r < analysisTable->rowCount(); ++r) {
         const auto ri = static_cast<std::size_t>(r);
-        const QStringList &cells = m_table.cells[ri];
-        const int statusColumn =
-            static_cast<int>(m_table.headers.indexOf(QStringLiteral("Status")));
+        const QStringList &cells = table.cells[ri];
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells.at(c));
-            item->setToolTip(m_table.tooltips[ri]);
-            if (c == m_table.noteColumn)
+            item->setToolTip(table.tooltips[ri]);
+            if (c == table.noteColumn)
                 item->setFont(noteFont);
-            if (c > m_table.noteColumn)
+            if (c > table.noteColumn)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (c == statusColumn && bandColour(m_table.bands[ri]).isValid())
-                item->setBackground(bandColour(m_table.bands[ri]));
+            if (c == table.statusColumn && bandColour(table.bands[ri]).isValid())
+                item->setBackground(bandColour(table.bands[ri]));
             // Custom profile: the tension is typed in its cell.
-            if (custom && c == m_tensionColumn && m_rows[ri].computed) {
+            if (custom && c == table.tensionColumn && rows[ri].computed) {
                 item->setFlags(item->flags() | Qt::ItemIsEditable);
                 item->setToolTip(QStringLiteral("Type this string's tension and press Enter."));
             }
             analysisTable->setItem(r, c, item);
         }
         // The strings of a fundamental, 1 or 2, are chosen in the table.
-        const StringFigures &row = m_rows[ri];
-        if (!row.octave && m_table.stringsColumn >= 0) {
+        const StringFigures &row = rows[ri];
+        if (!row.octave && table.stringsColumn >= 0) {
             auto *count = new QSpinBox(analysisTable);
             count->setObjectName(QStringLiteral("strings%1").arg(row.course));
             count->setRange(1, 2);
-            count->setValue(m_stringCounts[static_cast<std::size_t>(row.course - 1)]);
+            count->setValue(m_study.stringCounts()[static_cast<std::size_t>(row.course - 1)]);
             count->setFrame(false);
             count->setToolTip(QStringLiteral("Strings on this course's fundamental: 1 single, "
                                              "2 a unison pair."));
             const int course = row.course;
             connect(count, &QSpinBox::valueChanged, this,
                     [this, course](int v) { m_host.guarded([&] { stringsChange(course, v); }); });
-            analysisTable->setCellWidget(r, m_table.stringsColumn, count);
+            analysisTable->setCellWidget(r, table.stringsColumn, count);
         }
     }
     analysisTable->setEditTriggers(custom ? QAbstractItemView::DoubleClicked |
@@ -481,14 +385,14 @@ void Workbench::showTable()
                                                 QAbstractItemView::AnyKeyPressed
                                           : QAbstractItemView::NoEditTriggers);
     analysisTable->resizeColumnsToContents();
-    analysisTotals->setText(totalsText());
+    analysisTotals->setText(m_study.totalsText());
 
-    const std::vector<QStringList> order = orderTexts(m_order, materials, tableOptions(false));
+    const std::vector<QStringList> order = m_study.orderTexts(false);
     orderList->clearContents();
     orderList->setColumnCount(3);
     orderList->setHorizontalHeaderLabels(
         {QStringLiteral("Material"),
-         QStringLiteral("Gauge (%1)").arg(unitName(m_prefs.diameterUnit)),
+         QStringLiteral("Gauge (%1)").arg(unitName(m_study.choices().diameterUnit)),
          QStringLiteral("Strings")});
     orderList->setRowCount(static_cast<int>(order.size()));
     for (int r = 0; r < orderList->rowCount(); ++r) {
@@ -497,278 +401,98 @@ void Workbench::showTable()
                                new QTableWidgetItem(order[static_cast<std::size_t>(r)].at(c)));
     }
     orderList->resizeColumnsToContents();
-    tensionChart->setData(current(), m_prefs.tensionUnit, m_prefs.warningRatio);
-}
-
-QString Workbench::totalsText() const
-{
-    QString text = QStringLiteral("Strings: %1    Total load on the bridge: %2 %3")
-                       .arg(m_totals.strings)
-                       .arg(RealToText(tensionIn(m_totals.load, m_prefs.tensionUnit), 1).trimmed(),
-                            unitName(m_prefs.tensionUnit));
-    if (m_totals.highestRatio && m_totals.highestRow >= 0) {
-        const StringFigures &r = current()[static_cast<std::size_t>(m_totals.highestRow)];
-        text +=
-            QStringLiteral("    Highest: %1 % of breaking, course %2 %3")
-                .arg(RealToText(*m_totals.highestRatio * 100.0L, 1).trimmed())
-                .arg(r.course)
-                .arg(r.octave ? QStringLiteral("octave string") : QStringLiteral("fundamental"));
-    }
-    return text;
+    tensionChart->setData(m_study.rows(), m_study.choices().tensionUnit,
+                          m_study.preferences().warningRatio);
 }
 
 void Workbench::workAhzChange()
 {
-    if (m_updating)
-        return;
-    m_ahzFollowsList = workAhz->value() == m_host.pitchStandard();
-    refresh();
+    if (!m_showing)
+        m_study.setAnalysedAt(workAhz->value());
 }
 
 void Workbench::repitchModeChange()
 {
-    refresh();
+    m_study.setRetune(repitchMode->currentIndex() == 1 ? Retune::KeepGauges : Retune::KeepTensions);
 }
 
 void Workbench::unitChange()
 {
-    m_prefs.tensionUnit = static_cast<TensionUnit>(tensionUnit->currentIndex());
-    m_prefs.diameterUnit = static_cast<DiameterUnit>(diameterUnit->currentIndex());
-    savePreferences();
-    showTable();
+    const auto tension = static_cast<TensionUnit>(tensionUnit->currentIndex());
+    const auto diameter = static_cast<DiameterUnit>(diameterUnit->currentIndex());
+    m_study.setTensionUnit(tension);
+    m_study.setDiameterUnit(diameter);
 }
 
 void Workbench::profileModeChange()
 {
-    m_profile.mode = static_cast<ProfileMode>(profileMode->currentIndex());
-    showProfileFields();
-    refresh();
+    m_study.setProfileMode(static_cast<ProfileMode>(profileMode->currentIndex()));
 }
 
 void Workbench::profileFieldExit(QLineEdit *field)
 {
-    const std::size_t i = static_cast<std::size_t>(
+    const auto i = static_cast<std::size_t>(
         std::find(m_profileFields.begin(), m_profileFields.end(), field) - m_profileFields.begin());
     if (i >= m_profileFields.size())
         return;
-    long double *const targets[6] = {&m_profile.equalStopped,  &m_profile.equalOctave,
-                                     &m_profile.equalDiapason, &m_profile.scaledFirst,
-                                     &m_profile.scaledStep,    &m_profile.scaledFloor};
-    const bool step = i == 4;
-    long double value = 0.0L;
-    bool ok = false;
+    const auto which = static_cast<ProfileField>(i);
     try {
-        value = textToNumber(field->text());
-        ok = step ? value >= 0.0L && value < 100.0L : value > 0.0L;
-    } catch (const ConversionError &) {
+        m_study.setProfileText(which, field->text());
+    } catch (const Refusal &refusal) {
+        field->setText(limitText(m_study.profileValue(which))); // nothing changes
+        refuse(m_host, refusal.message());
     }
-    if (!ok) {
-        const QString caption = static_cast<QLabel *>(m_profileLabels[i])->text();
-        field->setText(limitText(*targets[i])); // nothing changes
-        refuse(m_host, step ? QStringLiteral("%1: enter a number from 0 to below 100.").arg(caption)
-                            : QStringLiteral("%1: enter a number above 0.").arg(caption));
-        return;
-    }
-    if (value == *targets[i])
-        return;
-    *targets[i] = value;
-    refresh();
 }
 
 void Workbench::tensionEdited(QTableWidgetItem *item)
 {
-    if (m_profile.mode != ProfileMode::Custom || item->column() != m_tensionColumn)
+    const Table &table = m_study.table();
+    if (m_showing || item->column() != table.tensionColumn)
         return;
     const auto r = static_cast<std::size_t>(item->row());
-    if (r >= m_rows.size())
-        return;
-    const StringFigures &row = m_rows[r];
-    long double typed = 0.0L;
-    bool ok = false;
     try {
-        typed = textToNumber(item->text());
-        ok = typed > 0.0L;
-    } catch (const ConversionError &) {
-    }
-    if (!ok) {
-        {
+        m_study.setCustomTension(item->row(), item->text());
+    } catch (const Refusal &refusal) {
+        if (r < table.cells.size()) {
             const QSignalBlocker quiet(analysisTable);
-            item->setText(m_table.cells[r].at(m_tensionColumn));
+            item->setText(table.cells[r].at(table.tensionColumn));
         }
-        refuse(m_host, QStringLiteral("Tension of course %1 %2: enter a number above 0.")
-                           .arg(row.course)
-                           .arg(row.octave ? QStringLiteral("octave string")
-                                           : QStringLiteral("fundamental")));
-        return;
+        refuse(m_host, refusal.message());
     }
-    // Typed in the unit shown; kept in newtons.
-    m_profile.custom[{row.course, row.octave}] = typed / tensionIn(1.0L, m_prefs.tensionUnit);
-    refresh();
 }
 
 void Workbench::gaugeChoiceChange()
 {
-    m_snap = static_cast<Snap>(snapMode->currentIndex());
-    m_equivalent = equivMaterial->currentIndex() - 1;
-    refresh();
+    // Both read before either is taken: taking one shows the session again.
+    const auto snap = static_cast<Snap>(snapMode->currentIndex());
+    const int equivalent = equivMaterial->currentIndex() - 1;
+    m_study.setSnap(snap);
+    m_study.setEquivalentMaterial(equivalent);
 }
 
 void Workbench::stringsChange(int course, int strings)
 {
-    m_strings[static_cast<std::size_t>(course - 1)] = strings;
-    m_stringCounts[static_cast<std::size_t>(course - 1)] = strings;
-    refresh();
-}
-
-void Workbench::savePreferences()
-{
-    QSettings store(Preferences::defaultFile(), QSettings::IniFormat);
-    m_prefs.save(store);
+    if (!m_showing)
+        m_study.setStrings(course, strings);
 }
 
 void Workbench::MaterialLimitsClick()
 {
-    MaterialLimitsDialog dialog(m_host, m_prefs.limits, m_prefs.warningRatio, this);
+    const Preferences &prefs = m_study.preferences();
+    MaterialLimitsDialog dialog(m_host, prefs.limits, prefs.warningRatio, this);
     m_host.platform().execModal(dialog);
     if (!dialog.taken())
         return;
-    m_prefs.limits = dialog.limits();
-    m_prefs.warningRatio = dialog.warningRatio();
-    refresh();
-    savePreferences();
+    m_study.setLimits(dialog.limits(), dialog.warningRatio());
 }
 
 void Workbench::GaugeCatalogueClick()
 {
-    GaugeCatalogueDialog dialog(m_host, m_prefs.catalogues, this);
+    GaugeCatalogueDialog dialog(m_host, m_study.preferences().catalogues, this);
     m_host.platform().execModal(dialog);
     if (!dialog.taken())
         return;
-    m_prefs.catalogues = dialog.catalogues();
-    refresh();
-    savePreferences();
-}
-
-Choices Workbench::choices() const
-{
-    Choices c;
-    c.profile = m_profile;
-    c.strings = m_strings;
-    if (!m_ahzFollowsList)
-        c.analysedAt = retuneTarget();
-    c.retune = retune();
-    c.tensionUnit = m_prefs.tensionUnit;
-    c.diameterUnit = m_prefs.diameterUnit;
-    c.snap = m_snap;
-    c.equivalentMaterial = m_equivalent;
-    return c;
-}
-
-void Workbench::applyChoices(const Choices &c)
-{
-    m_profile = c.profile;
-    m_strings = c.strings;
-    m_ahzFollowsList = !c.analysedAt;
-    if (c.analysedAt) {
-        m_updating = true;
-        workAhz->setValue(*c.analysedAt);
-        m_updating = false;
-    }
-    repitchMode->setCurrentIndex(c.retune == Retune::KeepGauges ? 1 : 0);
-    m_prefs.tensionUnit = c.tensionUnit;
-    m_prefs.diameterUnit = c.diameterUnit;
-    tensionUnit->setCurrentIndex(static_cast<int>(c.tensionUnit));
-    diameterUnit->setCurrentIndex(static_cast<int>(c.diameterUnit));
-    m_snap = c.snap;
-    m_equivalent = c.equivalentMaterial;
-    showProfileFields();
-    refresh();
-}
-
-void Workbench::readSidecar(const QString &setPath)
-{
-    const QString path = sidecarPath(setPath);
-    QFile file(path);
-    if (!QFileInfo(path).isFile()) {
-        // A set without choices of its own starts from the list as it is.
-        Choices fresh;
-        fresh.tensionUnit = m_prefs.tensionUnit;
-        fresh.diameterUnit = m_prefs.diameterUnit;
-        applyChoices(fresh);
-        return;
-    }
-    try {
-        if (!file.open(QIODevice::ReadOnly))
-            throw FileError("cannot open");
-        applyChoices(Choices::fromJson(file.read(1 << 20)));
-    } catch (const FileError &) {
-        refuse(m_host,
-               QStringLiteral("The analysis file %1 could not be read and was ignored; the set "
-                              "itself was opened.")
-                   .arg(QFileInfo(path).fileName()));
-    }
-}
-
-void Workbench::setFileEvent(const QString &path, bool saved)
-{
-    if (!saved) {
-        readSidecar(path);
-        return;
-    }
-    const QString sidecar = sidecarPath(path);
-    try {
-        saveFileAtomically(sidecar, choices().toJson());
-    } catch (const FileError &) {
-        refuse(m_host,
-               QStringLiteral("The analysis file %1 could not be written; the set itself was "
-                              "saved.")
-                   .arg(QFileInfo(sidecar).fileName()));
-    }
-}
-
-std::vector<std::pair<QString, QString>> Workbench::exportHeader() const
-{
-    const int listAHz = m_host.pitchStandard();
-    std::vector<std::pair<QString, QString>> h = {
-        {QStringLiteral("Description"), m_host.description()},
-        {QStringLiteral("Pitch standard a' (Hz)"),
-         listAHz > 0 ? QString::number(listAHz) : QString()},
-        {QStringLiteral("String length (cm)"), QString::number(m_host.stringLength())},
-        {QStringLiteral("Diapason length (cm)"), QString::number(m_host.diapasonLength())},
-    };
-    if (!m_retuned.empty()) {
-        h.push_back({QStringLiteral("Analysed at a' (Hz)"), QString::number(retuneTarget())});
-        h.push_back({QStringLiteral("Retuning"), repitchMode->currentText()});
-    }
-    if (m_profile.mode != ProfileMode::AsList)
-        h.push_back({QStringLiteral("Tension profile"), profileMode->currentText()});
-    h.push_back({QStringLiteral("Gauges"), snapMode->currentText()});
-    return h;
-}
-
-std::vector<std::pair<QString, QString>> Workbench::exportTail(bool dotDecimals) const
-{
-    const TableOptions options = tableOptions(dotDecimals);
-    auto num = [&](long double v, int decimals) {
-        return dotDecimals ? RealToDotText(v, decimals) : RealToText(v, decimals).trimmed();
-    };
-    std::vector<std::pair<QString, QString>> t = {
-        {QStringLiteral("Strings"), QString::number(m_totals.strings)},
-        {QStringLiteral("Total load (%1)").arg(unitName(m_prefs.tensionUnit)),
-         num(tensionIn(m_totals.load, m_prefs.tensionUnit), 1)},
-    };
-    if (m_totals.highestRatio)
-        t.push_back(
-            {QStringLiteral("Highest % of breaking"), num(*m_totals.highestRatio * 100.0L, 1)});
-    // The order list: material and gauge, then the number of strings.
-    t.push_back({QString(), QString()});
-    t.push_back({QStringLiteral("Order list"),
-                 QStringLiteral("Gauge (%1), strings").arg(unitName(m_prefs.diameterUnit))});
-    for (const QStringList &line : orderTexts(m_order, materialNames(m_host.settings()), options))
-        t.push_back({line.at(0), line.at(1).isEmpty()
-                                     ? line.at(2)
-                                     : line.at(1) + QStringLiteral(" x ") + line.at(2)});
-    return t;
+    m_study.setCatalogues(dialog.catalogues());
 }
 
 namespace {
@@ -811,9 +535,7 @@ static void exportFile(WorkbenchHost &host, const QString &extension,
 
 void Workbench::ExportCsvClick()
 {
-    const Table table = buildTable(true);
-    exportFile(m_host, QStringLiteral("csv"),
-               [&] { return toCsv(exportHeader(), table, exportTail(true)); });
+    exportFile(m_host, QStringLiteral("csv"), [this] { return m_study.csv(); });
 }
 
 void Workbench::ExportPdfClick()
@@ -868,7 +590,7 @@ void Workbench::paintPage(QPainter &painter, QSize page) const
     };
     line(QStringLiteral("Mirravo32 String Analysis"), sized(0.022, true));
     y += h / 120;
-    for (const auto &[name, value] : exportHeader())
+    for (const auto &[name, value] : m_study.exportHeader())
         line(name + QStringLiteral(": ") + value, sized(0.012));
     y += h / 100;
 
@@ -877,7 +599,8 @@ void Workbench::paintPage(QPainter &painter, QSize page) const
     QFont noteFont = cellFont;
     if (m_host.hasNoteFont())
         noteFont.setFamily(QStringLiteral("vardune"));
-    const int columns = static_cast<int>(m_table.headers.size());
+    const Table &table = m_study.table();
+    const int columns = static_cast<int>(table.headers.size());
     std::vector<int> widths(static_cast<std::size_t>(columns), 0);
     for (int attempt = 0; attempt < 6; ++attempt) {
         const QFontMetrics fm(cellFont, painter.device());
@@ -886,8 +609,8 @@ void Workbench::paintPage(QPainter &painter, QSize page) const
         const QFontMetrics headMetrics(headFont, painter.device());
         int total = 0;
         for (int c = 0; c < columns; ++c) {
-            int width = headMetrics.horizontalAdvance(m_table.headers.at(c));
-            for (const QStringList &row : m_table.cells)
+            int width = headMetrics.horizontalAdvance(table.headers.at(c));
+            for (const QStringList &row : table.cells)
                 width = std::max(width, fm.horizontalAdvance(row.at(c)));
             widths[static_cast<std::size_t>(c)] = width + fm.averageCharWidth() * 2;
             total += widths[static_cast<std::size_t>(c)];
@@ -898,15 +621,14 @@ void Workbench::paintPage(QPainter &painter, QSize page) const
         noteFont.setPixelSize(cellFont.pixelSize());
     }
     const int rowHeight = QFontMetrics(cellFont, painter.device()).height() * 5 / 4;
-    const int statusColumn = static_cast<int>(m_table.headers.indexOf(QStringLiteral("Status")));
     auto drawRow = [&](const QStringList &cells, bool head, Band band) {
         int x = 0;
         for (int c = 0; c < columns; ++c) {
             // The status cell in its band's colour, as in the window.
-            if (!head && c == statusColumn && bandColour(band).isValid())
+            if (!head && c == table.statusColumn && bandColour(band).isValid())
                 painter.fillRect(QRect(x, y, widths[static_cast<std::size_t>(c)], rowHeight),
                                  bandColour(band));
-            QFont f = head ? cellFont : (c == m_table.noteColumn ? noteFont : cellFont);
+            QFont f = head ? cellFont : (c == table.noteColumn ? noteFont : cellFont);
             f.setBold(head);
             painter.setFont(f);
             const int cw = widths[static_cast<std::size_t>(c)];
@@ -915,16 +637,15 @@ void Workbench::paintPage(QPainter &painter, QSize page) const
         }
         y += rowHeight;
     };
-    drawRow(m_table.headers, true, Band::Unknown);
+    drawRow(table.headers, true, Band::Unknown);
     painter.drawLine(0, y, w, y);
-    for (std::size_t r = 0; r < m_table.cells.size(); ++r)
-        drawRow(m_table.cells[r], false, m_table.bands[r]);
+    for (std::size_t r = 0; r < table.cells.size(); ++r)
+        drawRow(table.cells[r], false, table.bands[r]);
     painter.drawLine(0, y, w, y);
     y += h / 100;
-    line(totalsText(), sized(0.011));
+    line(m_study.totalsText(), sized(0.011));
     QStringList order;
-    for (const QStringList &l :
-         orderTexts(m_order, materialNames(m_host.settings()), tableOptions(false)))
+    for (const QStringList &l : m_study.orderTexts(false))
         order << (l.at(1).isEmpty()
                       ? l.at(0) + QStringLiteral(": ") + l.at(2)
                       : l.at(0) + QLatin1Char(' ') + l.at(1) + QStringLiteral(" x ") + l.at(2));

@@ -7,6 +7,7 @@
 #include "testfiles.h"
 
 #include "analysis/analysis.h"
+#include "analysis/study.h"
 #include "physics/numtext.h"
 #include "physics/pitch.h"
 #include "settings/settingslist.h"
@@ -42,21 +43,30 @@ public:
     FakePlatform fake;
     QString folder;
     int aHz = 440;
+    QString setPath;
+    Study session{[this] { return subject(); }, Preferences::defaultFile()};
 
     FakeHost()
     {
         for (stringOb &r : records)
             r.init();
     }
-    std::array<stringOb, kCourses> courses() const override { return records; }
-    const SettingsList &settings() const override { return list; }
-    QString description() const override { return QStringLiteral("6 course lute, \"Venere\""); }
-    int pitchStandard() const override { return aHz; }
-    int stringLength() const override { return 60; }
-    int diapasonLength() const override { return 100; }
+    Subject subject() const
+    {
+        Subject s;
+        s.courses = records;
+        s.settings = list;
+        s.description = QStringLiteral("6 course lute, \"Venere\"");
+        s.pitchStandard = aHz;
+        s.stringLength = 60;
+        s.diapasonLength = 100;
+        return s;
+    }
+    Study &study() override { return session; }
     bool hasNoteFont() const override { return false; }
     QString helpFile() const override { return QString(); }
     QString documentsFolder() const override { return folder; }
+    QString currentSetPath() const override { return setPath; }
     Platform &platform() override { return fake; }
     void guarded(const std::function<void()> &handler) override
     {
@@ -66,24 +76,17 @@ public:
             fake.boxes.append({Platform::Box::Plain, QString(), QStringLiteral("invalid entry")});
         }
     }
-    Notifier<> instrumentChanges;
-    Notifier<const QString &, bool> setFiles;
-    QString setPath;
-    Subscription onInstrumentChanged(std::function<void()> listener) override
-    {
-        return instrumentChanges.listen(std::move(listener));
-    }
-    Subscription onSetFile(std::function<void(const QString &, bool)> listener) override
-    {
-        return setFiles.listen(std::move(listener));
-    }
-    QString currentSetPath() const override { return setPath; }
+    /// A set saved or opened, as start-up hands it to the session.
     void setFile(const QString &path, bool saved)
     {
         setPath = path;
-        setFiles.notify(path, saved);
+        try {
+            session.setFileEvent(path, saved);
+        } catch (const Refusal &refusal) {
+            fake.messageBox(Platform::Box::Warning, QString(), refusal.message());
+        }
     }
-    void changed() { instrumentChanges.notify(); }
+    void changed() { session.instrumentChanged(); }
 
     // A course as the list leaves it in Suggest mode.
     void setCourse(int course, const char *note, int material, int octave = -1)
@@ -251,9 +254,10 @@ void TestWorkbench::units()
     QCOMPARE(cell(table(), 0, QStringLiteral("Diameter (inch)")),
              RealToText(host->records[0].Diam(host->list) / 25.4L, 3).trimmed());
     // Kept for the next window.
-    Workbench again(*host);
+    Study again({}, Preferences::defaultFile());
     QCOMPARE(int(again.preferences().tensionUnit), int(TensionUnit::KilogramForce));
     QCOMPARE(int(again.preferences().diameterUnit), int(DiameterUnit::Inch));
+    QCOMPARE(int(again.choices().tensionUnit), int(TensionUnit::KilogramForce));
 }
 
 void TestWorkbench::retuning()
@@ -288,12 +292,12 @@ void TestWorkbench::stringsPerCourse()
     auto *course2 = find<QSpinBox>("strings2");
     QCOMPARE(course2->value(), 2);
     QVERIFY(!window->findChild<QSpinBox *>(QStringLiteral("strings7")));
-    const long double before = window->totals().load;
+    const long double before = host->session.totals().load;
     course2->setValue(1);
-    QCOMPARE(window->totals().strings, 10);
-    QCOMPARE(window->totals().load, before - host->records[1].fundTen.toLongDouble());
+    QCOMPARE(host->session.totals().strings, 10);
+    QCOMPARE(host->session.totals().load, before - host->records[1].fundTen.toLongDouble());
     host->changed(); // kept across changes of the instrument
-    QCOMPARE(window->totals().strings, 10);
+    QCOMPARE(host->session.totals().strings, 10);
 }
 
 void TestWorkbench::chartSeries()
@@ -342,7 +346,7 @@ void TestWorkbench::limitsDialog()
     QFETCH(QString, field);
     QFETCH(QString, text);
     QFETCH(QString, message);
-    const MaterialLimits before = window->preferences().limits;
+    const MaterialLimits before = host->session.preferences().limits;
     host->fake.modalScripts.push_back([&](QDialog &d) {
         QCOMPARE(d.objectName(), QStringLiteral("MaterialLimits"));
         d.findChild<QLineEdit *>(field)->setText(text);
@@ -354,11 +358,11 @@ void TestWorkbench::limitsDialog()
     });
     find<QPushButton>("MaterialLimitsButton")->click();
     if (message.isEmpty()) {
-        QCOMPARE(*window->preferences().limits[0].breakingIndex, 250.0L);
+        QCOMPARE(*host->session.preferences().limits[0].breakingIndex, 250.0L);
         QCOMPARE(cell(table(), 0, QStringLiteral("% of breaking")),
                  QStringLiteral("88.5")); // (235.197 / 250)^2
     } else {
-        QCOMPARE(window->preferences().limits, before); // nothing changed
+        QCOMPARE(host->session.preferences().limits, before); // nothing changed
     }
 }
 
@@ -585,9 +589,9 @@ void TestWorkbench::gaugeCatalogue()
     if (message.isEmpty()) {
         // 0.3885 mm lies below the list: its nearest gauge, marked.
         QCOMPARE(cell(table(), 0, QStringLiteral("Gauge (mm)")), QStringLiteral("0.40 (outside)"));
-        QVERIFY(window->preferences().catalogues[0].explicitList);
+        QVERIFY(host->session.preferences().catalogues[0].explicitList);
     } else {
-        QCOMPARE(window->preferences().catalogues[0], GaugeCatalogue{});
+        QCOMPARE(host->session.preferences().catalogues[0], GaugeCatalogue{});
     }
 }
 
@@ -603,6 +607,9 @@ void TestWorkbench::sameStringInAnotherMaterial()
 
 void TestWorkbench::sidecarThatCannotBeWritten()
 {
+    auto *profile = find<QComboBox>("profileMode");
+    profile->setCurrentIndex(1);
+    emit profile->activated(1);
     const QString set = dir.filePath(QStringLiteral("no/such/folder/lute.set"));
     host->setFile(set, true);
     QCOMPARE(host->fake.takeBoxTexts(),
@@ -632,15 +639,13 @@ void TestWorkbench::exportIntoAReadOnlyFolder()
 // The window hears the instrument while it is there, and not after.
 void TestWorkbench::listensWhileItLives()
 {
-    QCOMPARE(host->instrumentChanges.listenerCount(), 1);
-    QCOMPARE(host->setFiles.listenerCount(), 1);
+    QCOMPARE(host->session.listenerCount(), 1);
     const int rows = table()->rowCount();
     host->setCourse(7, "F", 0);
     host->changed();
     QCOMPARE(table()->rowCount(), rows + 1);
     window.reset();
-    QCOMPARE(host->instrumentChanges.listenerCount(), 0);
-    QCOMPARE(host->setFiles.listenerCount(), 0);
+    QCOMPARE(host->session.listenerCount(), 0);
     host->changed(); // nobody left to hear it
 }
 

@@ -1,0 +1,592 @@
+// One analysis session: the choices, the preferences, the figures and the
+// export texts built from them, and the choices' file beside a set.
+
+#include "study.h"
+
+#include "physics/numtext.h"
+#include "physics/pitch.h"
+#include "settings/savefile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <algorithm>
+
+namespace analysis {
+
+namespace {
+
+/// The choices' file is small; anything larger is no file of ours.
+constexpr qint64 kLargestChoicesFile = 1 << 20;
+
+QString stringName(bool octave)
+{
+    return octave ? QStringLiteral("octave string") : QStringLiteral("fundamental");
+}
+
+// A number as the user typed it: the locale's separator or ".".
+std::optional<long double> typedNumber(const QString &text)
+{
+    try {
+        return textToNumber(text);
+    } catch (const ConversionError &) {
+        return std::nullopt;
+    }
+}
+
+// The a' of the analysis: the one chosen, else the list's when it is one the
+// analysis may take, else 440.
+int targetOf(const Choices &choices, int listAHz)
+{
+    if (choices.analysedAt)
+        return *choices.analysedAt;
+    return listAHz >= kLowestAHz && listAHz <= kHighestAHz ? listAHz : 440;
+}
+
+} // namespace
+
+QStringList retuneNames()
+{
+    return {QStringLiteral("keep tensions"), QStringLiteral("keep gauges")};
+}
+
+QStringList profileModeNames()
+{
+    return {QStringLiteral("as the list"), QStringLiteral("equal"), QStringLiteral("scaled"),
+            QStringLiteral("custom")};
+}
+
+QStringList snapNames()
+{
+    return {QStringLiteral("nearest"), QStringLiteral("next thicker"),
+            QStringLiteral("next thinner")};
+}
+
+QStringList tensionUnitNames()
+{
+    return {unitName(TensionUnit::Newton), unitName(TensionUnit::KilogramForce),
+            unitName(TensionUnit::PoundForce)};
+}
+
+QStringList diameterUnitNames()
+{
+    return {unitName(DiameterUnit::Millimetre), unitName(DiameterUnit::Inch),
+            unitName(DiameterUnit::Thou)};
+}
+
+QString profileFieldCaption(ProfileField field)
+{
+    switch (field) {
+    case ProfileField::EqualStopped:
+        return QStringLiteral("Stopped (N)");
+    case ProfileField::EqualOctave:
+        return QStringLiteral("Octaves (N)");
+    case ProfileField::EqualDiapason:
+        return QStringLiteral("Diapasons (N)");
+    case ProfileField::ScaledFirst:
+        return QStringLiteral("Course 1 (N)");
+    case ProfileField::ScaledStep:
+        return QStringLiteral("Less per course (%)");
+    case ProfileField::ScaledFloor:
+        break;
+    }
+    return QStringLiteral("Floor (N)");
+}
+
+Study::Study(std::function<Subject()> source, QString preferencesFile)
+    : m_source(std::move(source)), m_preferencesFile(std::move(preferencesFile))
+{
+    m_choices = freshChoices();
+}
+
+// ---------------------------------------------------------------------------
+// Changes
+
+void Study::changed()
+{
+    m_figures.reset();
+    m_changed.notify();
+}
+
+void Study::instrumentChanged()
+{
+    changed();
+}
+
+Choices Study::freshChoices() const
+{
+    Choices fresh;
+    fresh.tensionUnit = prefs().tensionUnit;
+    fresh.diameterUnit = prefs().diameterUnit;
+    return fresh;
+}
+
+void Study::applyChoices(const Choices &choices)
+{
+    m_choices = choices;
+    // The units shown follow the set; the user's defaults stay.
+    prefs().tensionUnit = choices.tensionUnit;
+    prefs().diameterUnit = choices.diameterUnit;
+    m_worthKeeping = true;
+    changed();
+}
+
+int Study::analysedAt() const
+{
+    return targetOf(m_choices, subject().pitchStandard);
+}
+
+bool Study::isRetuned() const
+{
+    const int listAHz = subject().pitchStandard;
+    return listAHz > 0 && analysedAt() != listAHz;
+}
+
+void Study::setAnalysedAt(int aHz)
+{
+    if (aHz < kLowestAHz || aHz > kHighestAHz)
+        throw Refusal(QStringLiteral("a' (Hz): enter a whole number from %1 to %2.")
+                          .arg(kLowestAHz)
+                          .arg(kHighestAHz));
+    std::optional<int> chosen;
+    if (aHz != subject().pitchStandard)
+        chosen = aHz;
+    if (chosen == m_choices.analysedAt)
+        return;
+    m_choices.analysedAt = chosen;
+    m_worthKeeping = true;
+    changed();
+}
+
+void Study::setRetune(Retune retune)
+{
+    if (retune == m_choices.retune)
+        return;
+    m_choices.retune = retune;
+    m_worthKeeping = true;
+    changed();
+}
+
+void Study::setProfileMode(ProfileMode mode)
+{
+    if (mode == m_choices.profile.mode)
+        return;
+    m_choices.profile.mode = mode;
+    m_worthKeeping = true;
+    changed();
+}
+
+long double Study::profileValue(ProfileField field) const
+{
+    const Profile &p = m_choices.profile;
+    switch (field) {
+    case ProfileField::EqualStopped:
+        return p.equalStopped;
+    case ProfileField::EqualOctave:
+        return p.equalOctave;
+    case ProfileField::EqualDiapason:
+        return p.equalDiapason;
+    case ProfileField::ScaledFirst:
+        return p.scaledFirst;
+    case ProfileField::ScaledStep:
+        return p.scaledStep;
+    case ProfileField::ScaledFloor:
+        break;
+    }
+    return p.scaledFloor;
+}
+
+void Study::setProfileText(ProfileField field, const QString &text)
+{
+    const bool step = field == ProfileField::ScaledStep;
+    const std::optional<long double> value = typedNumber(text);
+    const bool ok = value && (step ? *value >= 0.0L && *value < 100.0L : *value > 0.0L);
+    if (!ok) {
+        const QString caption = profileFieldCaption(field);
+        throw Refusal(step ? QStringLiteral("%1: enter a number from 0 to below 100.").arg(caption)
+                           : QStringLiteral("%1: enter a number above 0.").arg(caption));
+    }
+    Profile &p = m_choices.profile;
+    long double *const targets[kProfileFields] = {&p.equalStopped, &p.equalOctave, &p.equalDiapason,
+                                                  &p.scaledFirst,  &p.scaledStep,  &p.scaledFloor};
+    long double &target = *targets[static_cast<int>(field)];
+    if (*value == target)
+        return;
+    target = *value;
+    m_worthKeeping = true;
+    changed();
+}
+
+void Study::setCustomTension(int row, const QString &text)
+{
+    const std::vector<StringFigures> &strings = listRows();
+    if (m_choices.profile.mode != ProfileMode::Custom || row < 0 ||
+        row >= static_cast<int>(strings.size()) || !strings[static_cast<std::size_t>(row)].computed)
+        return;
+    const StringFigures &s = strings[static_cast<std::size_t>(row)];
+    const std::optional<long double> typed = typedNumber(text);
+    if (!typed || !(*typed > 0.0L))
+        throw Refusal(QStringLiteral("Tension of course %1 %2: enter a number above 0.")
+                          .arg(s.course)
+                          .arg(stringName(s.octave)));
+    // Typed in the unit shown; kept in newtons.
+    m_choices.profile.custom[{s.course, s.octave}] =
+        *typed / tensionIn(1.0L, m_choices.tensionUnit);
+    m_worthKeeping = true;
+    changed();
+}
+
+void Study::setStrings(int course, int strings)
+{
+    if (course < 1 || course > kCourses || strings < 1 || strings > 2)
+        throw Refusal(QStringLiteral("Strings of course %1: 1 or 2.").arg(course));
+    m_choices.strings[static_cast<std::size_t>(course - 1)] = strings;
+    m_worthKeeping = true;
+    changed();
+}
+
+void Study::setTensionUnit(TensionUnit unit)
+{
+    if (unit == m_choices.tensionUnit)
+        return;
+    m_choices.tensionUnit = unit;
+    prefs().tensionUnit = unit;
+    m_worthKeeping = true;
+    changed();
+    savePreferences();
+}
+
+void Study::setDiameterUnit(DiameterUnit unit)
+{
+    if (unit == m_choices.diameterUnit)
+        return;
+    m_choices.diameterUnit = unit;
+    prefs().diameterUnit = unit;
+    m_worthKeeping = true;
+    changed();
+    savePreferences();
+}
+
+void Study::setSnap(Snap snap)
+{
+    if (snap == m_choices.snap)
+        return;
+    m_choices.snap = snap;
+    m_worthKeeping = true;
+    changed();
+}
+
+void Study::setEquivalentMaterial(int material)
+{
+    const int chosen = material >= 0 && material < kMaterials ? material : -1;
+    if (chosen == m_choices.equivalentMaterial)
+        return;
+    m_choices.equivalentMaterial = chosen;
+    m_worthKeeping = true;
+    changed();
+}
+
+// ---------------------------------------------------------------------------
+// Preferences
+
+Preferences &Study::prefs() const
+{
+    if (!m_prefs) {
+        if (m_preferencesFile.isEmpty()) {
+            m_prefs.emplace();
+        } else {
+            QSettings store(m_preferencesFile, QSettings::IniFormat);
+            m_prefs = Preferences::load(store);
+        }
+    }
+    return *m_prefs;
+}
+
+const Preferences &Study::preferences() const
+{
+    return prefs();
+}
+
+void Study::savePreferences()
+{
+    if (m_preferencesFile.isEmpty())
+        return;
+    // The units of the file are the user's defaults, whatever a set shows.
+    QSettings store(m_preferencesFile, QSettings::IniFormat);
+    prefs().save(store);
+}
+
+void Study::setLimits(const MaterialLimits &limits, long double warningRatio)
+{
+    prefs().limits = limits;
+    prefs().warningRatio = warningRatio;
+    changed();
+    savePreferences();
+}
+
+void Study::setCatalogues(const GaugeCatalogues &catalogues)
+{
+    prefs().catalogues = catalogues;
+    changed();
+    savePreferences();
+}
+
+// ---------------------------------------------------------------------------
+// Figures
+
+const Study::Figures &Study::figures() const
+{
+    if (m_figures)
+        return *m_figures;
+    Figures f;
+    f.subject = m_source ? m_source() : Subject{};
+    const Preferences &p = prefs();
+    // The profile's tensions in copies of the records; the list keeps its own.
+    const std::array<stringOb, kCourses> courses =
+        withProfile(f.subject.courses, m_choices.profile);
+    Conditions conditions;
+    conditions.limits = p.limits;
+    conditions.warningRatio = p.warningRatio;
+    f.rows = analyseStrings(courses, f.subject.settings, conditions);
+    const int listAHz = f.subject.pitchStandard;
+    const int target = targetOf(m_choices, listAHz);
+    if (listAHz > 0 && target != listAHz) {
+        conditions.retuneTo = target;
+        conditions.retune = m_choices.retune;
+        f.retuned = analyseStrings(courses, f.subject.settings, conditions);
+    }
+    const std::vector<StringFigures> &now = f.retuned.empty() ? f.rows : f.retuned;
+    for (int c = 1; c <= kCourses; ++c) {
+        const auto i = static_cast<std::size_t>(c - 1);
+        const bool hasOctave = std::any_of(
+            f.rows.begin(), f.rows.end(), [c](const auto &r) { return r.course == c && r.octave; });
+        f.stringCounts[i] = m_choices.strings[i].value_or(defaultFundamentalStrings(c, hasOctave));
+    }
+    f.gauges = snapRows(now, p.catalogues, m_choices.snap);
+    f.totals = totalsOf(now, f.stringCounts);
+    std::vector<std::optional<long double>> gauges;
+    for (const SnappedGauge &g : f.gauges)
+        gauges.push_back(g.gauge);
+    f.order = orderList(now, gauges, f.stringCounts);
+    m_figures = std::move(f);
+    m_figures->table = buildTable(*m_figures, false);
+    return *m_figures;
+}
+
+TableOptions Study::tableOptions(bool dotDecimals) const
+{
+    TableOptions options;
+    options.tensionUnit = m_choices.tensionUnit;
+    options.diameterUnit = m_choices.diameterUnit;
+    options.warningRatio = prefs().warningRatio;
+    options.limits = prefs().limits;
+    options.dotDecimals = dotDecimals;
+    return options;
+}
+
+namespace {
+
+QStringList namesOf(const SettingsList &settings)
+{
+    QStringList names;
+    for (int m = 0; m < kMaterials; ++m) {
+        try {
+            names << settings.line(SettingsList::nameLine(m));
+        } catch (const AppError &) {
+            names << QString();
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+Table Study::buildTable(const Figures &f, bool dotDecimals) const
+{
+    const TableOptions options = tableOptions(dotDecimals);
+    const QStringList materials = namesOf(f.subject.settings);
+    const std::vector<StringFigures> &now = f.retuned.empty() ? f.rows : f.retuned;
+    const int target = targetOf(m_choices, f.subject.pitchStandard);
+    Table table = makeTable(f.rows, f.retuned, NoteNames(), materials, target, m_choices.retune,
+                            options, f.stringCounts);
+    std::array<std::optional<long double>, kMaterials> densities{};
+    for (int m = 0; m < kMaterials; ++m) {
+        try {
+            densities[static_cast<std::size_t>(m)] =
+                textToNumber(f.subject.settings.line(SettingsList::densityLine(m)));
+        } catch (const AppError &) {
+        }
+    }
+    const int equivalent = m_choices.equivalentMaterial;
+    appendGaugeColumns(table, now, f.gauges, equivalent,
+                       equivalent >= 0 ? materials.value(equivalent) : QString(), densities,
+                       options);
+    return table;
+}
+
+const Subject &Study::subject() const
+{
+    return figures().subject;
+}
+
+const std::vector<StringFigures> &Study::listRows() const
+{
+    return figures().rows;
+}
+
+const std::vector<StringFigures> &Study::rows() const
+{
+    const Figures &f = figures();
+    return f.retuned.empty() ? f.rows : f.retuned;
+}
+
+const Table &Study::table() const
+{
+    return figures().table;
+}
+
+Table Study::fileTable() const
+{
+    return buildTable(figures(), true);
+}
+
+const Totals &Study::totals() const
+{
+    return figures().totals;
+}
+
+const std::vector<OrderLine> &Study::order() const
+{
+    return figures().order;
+}
+
+const std::array<int, kCourses> &Study::stringCounts() const
+{
+    return figures().stringCounts;
+}
+
+QStringList Study::materialNames() const
+{
+    return namesOf(subject().settings);
+}
+
+std::vector<QStringList> Study::orderTexts(bool dotDecimals) const
+{
+    return analysis::orderTexts(order(), materialNames(), tableOptions(dotDecimals));
+}
+
+QString Study::totalsText() const
+{
+    const Totals &t = totals();
+    const TensionUnit unit = m_choices.tensionUnit;
+    QString text = QStringLiteral("Strings: %1    Total load on the bridge: %2 %3")
+                       .arg(t.strings)
+                       .arg(RealToText(tensionIn(t.load, unit), 1).trimmed(), unitName(unit));
+    if (t.highestRatio && t.highestRow >= 0) {
+        const StringFigures &r = rows()[static_cast<std::size_t>(t.highestRow)];
+        text += QStringLiteral("    Highest: %1 % of breaking, course %2 %3")
+                    .arg(RealToText(*t.highestRatio * 100.0L, 1).trimmed())
+                    .arg(r.course)
+                    .arg(stringName(r.octave));
+    }
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// Exports
+
+std::vector<std::pair<QString, QString>> Study::exportHeader() const
+{
+    const Subject &s = subject();
+    std::vector<std::pair<QString, QString>> h = {
+        {QStringLiteral("Description"), s.description},
+        {QStringLiteral("Pitch standard a' (Hz)"),
+         s.pitchStandard > 0 ? QString::number(s.pitchStandard) : QString()},
+        {QStringLiteral("String length (cm)"), QString::number(s.stringLength)},
+        {QStringLiteral("Diapason length (cm)"), QString::number(s.diapasonLength)},
+    };
+    if (!figures().retuned.empty()) {
+        h.push_back({QStringLiteral("Analysed at a' (Hz)"), QString::number(analysedAt())});
+        h.push_back({QStringLiteral("Retuning"),
+                     retuneNames().at(m_choices.retune == Retune::KeepGauges ? 1 : 0)});
+    }
+    if (m_choices.profile.mode != ProfileMode::AsList)
+        h.push_back({QStringLiteral("Tension profile"),
+                     profileModeNames().at(static_cast<int>(m_choices.profile.mode))});
+    h.push_back({QStringLiteral("Gauges"), snapNames().at(static_cast<int>(m_choices.snap))});
+    return h;
+}
+
+std::vector<std::pair<QString, QString>> Study::exportTotals() const
+{
+    const Totals &t = totals();
+    const TensionUnit unit = m_choices.tensionUnit;
+    std::vector<std::pair<QString, QString>> out = {
+        {QStringLiteral("Strings"), QString::number(t.strings)},
+        {QStringLiteral("Total load (%1)").arg(unitName(unit)),
+         RealToDotText(tensionIn(t.load, unit), 1)},
+    };
+    if (t.highestRatio)
+        out.push_back(
+            {QStringLiteral("Highest % of breaking"), RealToDotText(*t.highestRatio * 100.0L, 1)});
+    return out;
+}
+
+QByteArray Study::csv() const
+{
+    std::vector<std::pair<QString, QString>> tail = exportTotals();
+    // The order list: material and gauge, then the number of strings.
+    tail.push_back({QString(), QString()});
+    tail.push_back({QStringLiteral("Order list"),
+                    QStringLiteral("Gauge (%1), strings").arg(unitName(m_choices.diameterUnit))});
+    for (const QStringList &line : orderTexts(true))
+        tail.push_back({line.at(0), line.at(1).isEmpty()
+                                        ? line.at(2)
+                                        : line.at(1) + QStringLiteral(" x ") + line.at(2)});
+    return toCsv(exportHeader(), fileTable(), tail);
+}
+
+// ---------------------------------------------------------------------------
+// The file beside a set
+
+void Study::setFileEvent(const QString &path, bool saved)
+{
+    const QString sidecar = sidecarPath(path);
+    const QString name = QFileInfo(sidecar).fileName();
+    if (saved) {
+        if (!m_worthKeeping)
+            return;
+        try {
+            saveFileAtomically(sidecar, m_choices.toJson());
+        } catch (const FileError &) {
+            throw Refusal(QStringLiteral("The analysis file %1 could not be written; the set "
+                                         "itself was saved.")
+                              .arg(name));
+        }
+        return;
+    }
+    if (!QFileInfo(sidecar).isFile()) {
+        // A set without choices of its own starts from the list as it is.
+        m_choices = freshChoices();
+        m_worthKeeping = false;
+        changed();
+        return;
+    }
+    Choices read;
+    try {
+        QFile file(sidecar);
+        if (!file.open(QIODevice::ReadOnly))
+            throw FileError("cannot open");
+        if (file.size() > kLargestChoicesFile)
+            throw FileError("too large");
+        read = Choices::fromJson(file.read(kLargestChoicesFile));
+    } catch (const FileError &) {
+        throw Refusal(QStringLiteral("The analysis file %1 could not be read and was ignored; "
+                                     "the set itself was opened.")
+                          .arg(name));
+    }
+    applyChoices(read);
+}
+
+} // namespace analysis

@@ -1,0 +1,200 @@
+#pragma once
+
+#include "analysis/analysis.h"
+#include "analysis/gauges.h"
+#include "analysis/preferences.h"
+#include "analysis/profile.h"
+#include "analysis/table.h"
+#include "instrument/notifier.h"
+#include "physics/errors.h"
+#include "settings/settingslist.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace analysis {
+
+/// The lowest and highest a' (Hz) the analysis may be taken at.
+inline constexpr int kLowestAHz = 300;
+inline constexpr int kHighestAHz = 600;
+
+/// What the analysis reads of the instrument: a value taken when needed.
+struct Subject
+{
+    std::array<stringOb, kCourses> courses{};
+    SettingsList settings; ///< densities and names of the materials
+    QString description;
+    int pitchStandard = 0; ///< a' of the list (Hz), 0 when none is chosen
+    int stringLength = 0;  ///< cm
+    int diapasonLength = 0;
+};
+
+/// An input the analysis does not take; what() is the message for the user,
+/// naming the field. Nothing was changed.
+class Refusal : public AppError
+{
+public:
+    explicit Refusal(const QString &message) : AppError(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+/// The fields of the equal and scaled profiles.
+enum class ProfileField
+{
+    EqualStopped,
+    EqualOctave,
+    EqualDiapason,
+    ScaledFirst,
+    ScaledStep,
+    ScaledFloor,
+};
+inline constexpr int kProfileFields = 6;
+
+/// The names the choices are shown and exported with, in the order of their
+/// values.
+QStringList retuneNames();       ///< "keep tensions", "keep gauges"
+QStringList profileModeNames();  ///< "as the list", "equal", "scaled", "custom"
+QStringList snapNames();         ///< "nearest", "next thicker", "next thinner"
+QStringList tensionUnitNames();  ///< "N", "kgf", "lbf"
+QStringList diameterUnitNames(); ///< "mm", "inch", "thou"
+/// The caption of a profile field, with its unit: "Stopped (N)".
+QString profileFieldCaption(ProfileField field);
+
+/// One analysis session: the user's choices (a', re-pitching, profile,
+/// strings per course, units, gauges, the material to compare with) and the
+/// per-user preferences, applied to the instrument as its source gives it.
+/// It builds the table, the totals, the order list and the export texts,
+/// keeps its choices beside a set file ("<set>.analysis.json"), and tells its
+/// listeners after every change, of its choices or of the instrument.
+///
+/// The figures are computed when first asked for after a change, so a
+/// session whose window is not shown costs nothing as the list changes.
+class Study
+{
+public:
+    /// \a source gives the instrument as it is now; \a preferencesFile is the
+    /// per-user file of limits, units and catalogues (read when first
+    /// needed, written after each change of them; empty: none kept).
+    explicit Study(std::function<Subject()> source, QString preferencesFile = {});
+
+    [[nodiscard]] Subscription listen(std::function<void()> listener)
+    {
+        return m_changed.listen(std::move(listener));
+    }
+    int listenerCount() const { return m_changed.listenerCount(); }
+    /// The instrument (or the settings it reads) changed.
+    void instrumentChanged();
+
+    // The choices.
+    const Choices &choices() const { return m_choices; }
+    /// All choices at once (as a file gives them).
+    void applyChoices(const Choices &choices);
+    /// The a' the strings are analysed at: the chosen one, else the list's.
+    int analysedAt() const;
+    /// True when the analysis is at another a' than the list's.
+    bool isRetuned() const;
+    /// Another a' (Hz, 300 to 600); the list's own a' follows the list again.
+    /// Throws Refusal outside the range.
+    void setAnalysedAt(int aHz);
+    void setRetune(Retune retune);
+    void setProfileMode(ProfileMode mode);
+    long double profileValue(ProfileField field) const;
+    /// A profile field as typed (the locale's decimal separator or "."):
+    /// tensions above 0, the step from 0 to below 100. Throws Refusal.
+    void setProfileText(ProfileField field, const QString &text);
+    /// The tension typed for row \a row of the table in the tension unit
+    /// shown; kept in newtons. Only in the custom profile, and only for a
+    /// string that is computed. Throws Refusal for a text that is no number
+    /// above 0.
+    void setCustomTension(int row, const QString &text);
+    /// Strings on the fundamental of \a course (1 to 14): 1 or 2.
+    void setStrings(int course, int strings);
+    void setTensionUnit(TensionUnit unit);
+    void setDiameterUnit(DiameterUnit unit);
+    void setSnap(Snap snap);
+    /// The material (0 to 5) to show every string in as well, -1 none.
+    void setEquivalentMaterial(int material);
+
+    // The per-user preferences.
+    const Preferences &preferences() const;
+    void setLimits(const MaterialLimits &limits, long double warningRatio);
+    void setCatalogues(const GaugeCatalogues &catalogues);
+
+    // The figures.
+    const Subject &subject() const;
+    /// The strings at the list's a' with the profile's tensions.
+    const std::vector<StringFigures> &listRows() const;
+    /// The strings as analysed: retuned when at another a'.
+    const std::vector<StringFigures> &rows() const;
+    /// The table as the window shows it (the locale's decimal separator).
+    const Table &table() const;
+    /// The table as the files hold it ("." always).
+    Table fileTable() const;
+    const Totals &totals() const;
+    const std::vector<OrderLine> &order() const;
+    /// Strings on each fundamental, by course.
+    const std::array<int, kCourses> &stringCounts() const;
+    /// The order list's lines: material, gauge, strings; the last the total.
+    std::vector<QStringList> orderTexts(bool dotDecimals) const;
+    /// The material names as the settings give them now.
+    QStringList materialNames() const;
+    /// "Strings: 25    Total load on the bridge: 712.3 N    Highest: ..."
+    QString totalsText() const;
+
+    // The exports.
+    /// The header block: description, a', lengths, re-pitching, profile, gauges.
+    std::vector<std::pair<QString, QString>> exportHeader() const;
+    /// The totals after the table ("." always).
+    std::vector<std::pair<QString, QString>> exportTotals() const;
+    /// The whole CSV file.
+    QByteArray csv() const;
+
+    // The file beside a set.
+    /// A set was opened (\a saved false) or saved at \a path. Opened: the
+    /// choices come from beside it, or are fresh when it has none. Saved: the
+    /// choices are written beside it when there is anything to keep (choices
+    /// read from a file or made since). Throws Refusal with the message for
+    /// the user when the file cannot be read (the choices are then fresh) or
+    /// written (the set itself is not touched).
+    void setFileEvent(const QString &path, bool saved);
+
+private:
+    struct Figures
+    {
+        Subject subject;
+        std::vector<StringFigures> rows;
+        std::vector<StringFigures> retuned;
+        std::vector<SnappedGauge> gauges;
+        std::array<int, kCourses> stringCounts{};
+        Table table;
+        Totals totals;
+        std::vector<OrderLine> order;
+    };
+
+    const Figures &figures() const;
+    Table buildTable(const Figures &f, bool dotDecimals) const;
+    TableOptions tableOptions(bool dotDecimals) const;
+    Preferences &prefs() const;
+    void savePreferences();
+    /// After every change: the figures are computed again when asked for.
+    void changed();
+    Choices freshChoices() const;
+
+    std::function<Subject()> m_source;
+    QString m_preferencesFile;
+    mutable std::optional<Preferences> m_prefs;
+    Choices m_choices;
+    /// Choices read from a file or made by the user: kept beside a saved set.
+    bool m_worthKeeping = false;
+    mutable std::optional<Figures> m_figures;
+    Notifier<> m_changed;
+};
+
+} // namespace analysis

@@ -1,0 +1,505 @@
+// The analysis session on its own, without a window: its choices and their
+// refusals, the figures it builds from the instrument, the notifications,
+// the export texts and the choices' file beside a set.
+#include "analysis/study.h"
+#include "physics/pitch.h"
+#include "settings/settingslist.h"
+#include "support/testfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace analysis;
+
+namespace {
+
+int noteIndex(const char *name)
+{
+    return static_cast<int>(NoteNames().indexOf(QLatin1String(name)));
+}
+
+// A course as the list window leaves it in Suggest mode at 440 and 60 cm,
+// every tension distinct.
+stringOb course(const char *note, int material, int octMaterial = -1, bool diapason = false)
+{
+    stringOb r;
+    r.init();
+    r.strLen = 60;
+    r.diapLen = 100;
+    r.aHz = 440;
+    r.pitchIdx = noteIndex(note);
+    r.fundMat = material;
+    r.octMat = octMaterial;
+    r.isDiap = diapason ? 1 : 0;
+    r.fundTen = Real6(34.0L);
+    r.octTen = Real6(25.0L);
+    r.diapFundTen = Real6(38.0L);
+    r.diapOctTen = Real6(29.0L);
+    return r;
+}
+
+// A small lute: course 1 g' single, course 2 d' with an octave string,
+// course 8 a diapason F; gut, the octave string in nylon.
+Subject lute()
+{
+    Subject s;
+    for (stringOb &r : s.courses)
+        r.init();
+    s.courses[0] = course("g'", 0);
+    s.courses[1] = course("d'", 0, 2);
+    s.courses[7] = course("F", 0, -1, true);
+    s.settings = SettingsList::defaults();
+    s.description = QStringLiteral("Lute, =SUM(A1)");
+    s.pitchStandard = 440;
+    s.stringLength = 60;
+    s.diapasonLength = 100;
+    return s;
+}
+
+// A session over a subject the test may change, its preferences in a
+// temporary folder, counting the times it is told of a change.
+struct Session
+{
+    QTemporaryDir dir;
+    Subject subject = lute();
+    int sourceCalls = 0;
+    Study study{[this] {
+                    ++sourceCalls;
+                    return subject;
+                },
+                dir.filePath(QStringLiteral("analysis.ini"))};
+    int heard = 0;
+    Subscription listening = study.listen([this] { ++heard; });
+
+    QString cell(int row, int column) const
+    {
+        return study.table().cells.at(static_cast<std::size_t>(row)).at(column);
+    }
+    QString headerValue(const QString &name) const
+    {
+        for (const auto &[key, value] : study.exportHeader()) {
+            if (key == name)
+                return value;
+        }
+        return QStringLiteral("(none)");
+    }
+};
+
+using Change = std::function<void(Study &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+class TestStudy : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void rowsOfTheInstrument();
+    void figuresWaitUntilAskedFor();
+    void retuning_data();
+    void retuning();
+    void equalProfileGivesEveryKindOfString();
+    void totalsAndOrderList();
+    void refusals_data();
+    void refusals();
+    void changesAreHeard_data();
+    void changesAreHeard();
+    void unitsAreTheUsersDefault();
+    void csvText();
+    void choicesFileOnOpening_data();
+    void choicesFileOnOpening();
+    void choicesKeptBesideSavedSets();
+};
+
+void TestStudy::rowsOfTheInstrument()
+{
+    Session s;
+    const Table &t = s.study.table();
+    // Course 1, course 2 and its octave string, the diapason of course 8.
+    QCOMPARE(t.cells.size(), std::size_t(4));
+    QCOMPARE(t.headers.at(t.tensionColumn), QStringLiteral("Tension (N)"));
+    QCOMPARE(t.headers.at(t.statusColumn), QStringLiteral("Status"));
+    const QStringList tensions = {s.cell(0, t.tensionColumn), s.cell(1, t.tensionColumn),
+                                  s.cell(2, t.tensionColumn), s.cell(3, t.tensionColumn)};
+    QCOMPARE(tensions, (QStringList{"34.0", "34.0", "25.0", "38.0"}));
+    QCOMPARE(s.cell(2, 1), QStringLiteral("oct."));
+    QCOMPARE(s.cell(3, t.noteColumn), QStringLiteral("F"));
+    QCOMPARE(s.cell(3, t.noteColumn + 2), QStringLiteral("100")); // the diapason's length
+    QCOMPARE(s.cell(0, t.statusColumn), QStringLiteral("safe"));
+}
+
+void TestStudy::figuresWaitUntilAskedFor()
+{
+    Session s;
+    s.study.instrumentChanged();
+    s.study.instrumentChanged();
+    QCOMPARE(s.sourceCalls, 0);
+    QCOMPARE(s.heard, 2);
+    (void)s.study.table();
+    (void)s.study.totals();
+    QCOMPARE(s.sourceCalls, 1);
+    s.subject.courses[0] = course("a'", 0);
+    s.study.instrumentChanged();
+    QCOMPARE(s.cell(0, s.study.table().noteColumn), QStringLiteral("a'"));
+    QCOMPARE(s.sourceCalls, 2);
+}
+
+void TestStudy::retuning_data()
+{
+    QTest::addColumn<int>("retune");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("change");
+    // Same string, lower pitch: the tension falls with the square of the
+    // frequency, (415 / 440)^2 - 1 = -11.04 %; kept tensions need thicker
+    // strings, 440 / 415 - 1 = +6.02 %.
+    QTest::newRow("keep gauges") << int(Retune::KeepGauges) << "Tension at 415 (N)"
+                                 << "-11.0";
+    QTest::newRow("keep tensions") << int(Retune::KeepTensions) << "Diameter at 415 (mm)"
+                                   << "6.0";
+}
+
+void TestStudy::retuning()
+{
+    QFETCH(int, retune);
+    QFETCH(QString, header);
+    QFETCH(QString, change);
+    Session s;
+    s.study.setRetune(static_cast<Retune>(retune));
+    s.study.setAnalysedAt(415);
+    QVERIFY(s.study.isRetuned());
+    QCOMPARE(*s.study.choices().analysedAt, 415);
+    const Table &t = s.study.table();
+    const int at = static_cast<int>(t.headers.indexOf(header));
+    QVERIFY(at > 0);
+    QCOMPARE(t.headers.at(at + 1), QStringLiteral("Change (%)"));
+    for (const QStringList &row : t.cells)
+        QCOMPARE(row.at(at + 1), change);
+    QCOMPARE(s.headerValue(QStringLiteral("Analysed at a' (Hz)")), QStringLiteral("415"));
+    QCOMPARE(s.headerValue(QStringLiteral("Retuning")),
+             retuneNames().at(retune == int(Retune::KeepGauges) ? 1 : 0));
+
+    // The list's own a' again: the analysis follows the list.
+    s.study.setAnalysedAt(440);
+    QVERIFY(!s.study.choices().analysedAt);
+    QVERIFY(!s.study.isRetuned());
+    s.subject.pitchStandard = 392;
+    s.study.instrumentChanged();
+    QCOMPARE(s.study.analysedAt(), 392);
+    QCOMPARE(s.headerValue(QStringLiteral("Analysed at a' (Hz)")), QStringLiteral("(none)"));
+}
+
+void TestStudy::equalProfileGivesEveryKindOfString()
+{
+    Session s;
+    s.study.setProfileMode(ProfileMode::Equal);
+    s.study.setProfileText(ProfileField::EqualStopped, QStringLiteral("31"));
+    s.study.setProfileText(ProfileField::EqualOctave, QStringLiteral("22.5"));
+    s.study.setProfileText(ProfileField::EqualDiapason, QStringLiteral("41"));
+    const int tension = s.study.table().tensionColumn;
+    QCOMPARE(s.cell(0, tension), QStringLiteral("31.0"));
+    QCOMPARE(s.cell(1, tension), QStringLiteral("31.0"));
+    QCOMPARE(s.cell(2, tension), QStringLiteral("22.5")); // the octave string
+    QCOMPARE(s.cell(3, tension), QStringLiteral("41.0")); // the diapason
+    QCOMPARE(s.headerValue(QStringLiteral("Tension profile")), QStringLiteral("equal"));
+}
+
+void TestStudy::totalsAndOrderList()
+{
+    Session s;
+    s.study.setProfileMode(ProfileMode::Equal);
+    s.study.setProfileText(ProfileField::EqualStopped, QStringLiteral("35"));
+    s.study.setProfileText(ProfileField::EqualOctave, QStringLiteral("20"));
+    s.study.setProfileText(ProfileField::EqualDiapason, QStringLiteral("40"));
+    // Course 1 single (35), course 2 single with its octave string (35 + 20),
+    // the diapason a pair (2 x 40): 5 strings, 170 N.
+    QCOMPARE(s.study.totals().strings, 5);
+    QCOMPARE(s.study.totals().load, 170.0L);
+    QVERIFY(s.study.totalsText().startsWith(
+        QStringLiteral("Strings: 5    Total load on the bridge: 170.0 N")));
+    s.study.setStrings(8, 1);
+    s.study.setTensionUnit(TensionUnit::KilogramForce);
+    QCOMPARE(s.study.totals().strings, 4);
+    // 130 N / 9.80665 = 13.256 kgf
+    QVERIFY(s.study.totalsText().startsWith(
+        QStringLiteral("Strings: 4    Total load on the bridge: 13.3 kgf")));
+    // The order list: one line per material and gauge, the total last.
+    const std::vector<QStringList> order = s.study.orderTexts(true);
+    QCOMPARE(order.back().at(0), QStringLiteral("Total"));
+    QCOMPARE(order.back().at(2), QStringLiteral("4"));
+}
+
+void TestStudy::refusals_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a' below 300") << Change([](Study &st) { st.setAnalysedAt(299); })
+                                  << "a' (Hz): enter a whole number from 300 to 600.";
+    QTest::newRow("a' above 600") << Change([](Study &st) { st.setAnalysedAt(601); })
+                                  << "a' (Hz): enter a whole number from 300 to 600.";
+    QTest::newRow("stopped 0") << Change([](Study &st) {
+        st.setProfileText(ProfileField::EqualStopped, "0");
+    }) << "Stopped (N): enter a number above 0.";
+    QTest::newRow("diapasons not a number")
+        << Change([](Study &st) { st.setProfileText(ProfileField::EqualDiapason, "forty"); })
+        << "Diapasons (N): enter a number above 0.";
+    QTest::newRow("floor negative")
+        << Change([](Study &st) { st.setProfileText(ProfileField::ScaledFloor, "-3"); })
+        << "Floor (N): enter a number above 0.";
+    QTest::newRow("step 100") << Change([](Study &st) {
+        st.setProfileText(ProfileField::ScaledStep, "100");
+    }) << "Less per course (%): enter a number from 0 to below 100.";
+    QTest::newRow("custom tension 0") << Change([](Study &st) {
+        st.setProfileMode(ProfileMode::Custom);
+        st.setCustomTension(2, "0");
+    }) << "Tension of course 2 octave string: enter a number above 0.";
+    QTest::newRow("three strings")
+        << Change([](Study &st) { st.setStrings(3, 3); }) << "Strings of course 3: 1 or 2.";
+}
+
+void TestStudy::refusals()
+{
+    QFETCH(Change, change);
+    QFETCH(QString, message);
+    Session s;
+    if (QByteArray(QTest::currentDataTag()) == "custom tension 0")
+        s.study.setProfileMode(ProfileMode::Custom);
+    const Choices before = s.study.choices();
+    const int heard = s.heard;
+    try {
+        change(s.study);
+        QFAIL("no refusal");
+    } catch (const Refusal &refusal) {
+        QCOMPARE(refusal.message(), message);
+    }
+    QVERIFY(s.study.choices() == before);
+    QCOMPARE(s.heard, heard);
+}
+
+void TestStudy::changesAreHeard_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<int>("heard");
+    auto row = [](const char *name, Change change, int heard) {
+        QTest::newRow(name) << change << heard;
+    };
+    row(
+        "a'", [](Study &st) { st.setAnalysedAt(415); }, 1);
+    row(
+        "the list's a'", [](Study &st) { st.setAnalysedAt(440); }, 0);
+    row(
+        "re-pitch mode", [](Study &st) { st.setRetune(Retune::KeepGauges); }, 1);
+    row(
+        "profile", [](Study &st) { st.setProfileMode(ProfileMode::Scaled); }, 1);
+    row(
+        "profile field", [](Study &st) { st.setProfileText(ProfileField::ScaledStep, "4.5"); }, 1);
+    row(
+        "profile field as it is",
+        [](Study &st) { st.setProfileText(ProfileField::ScaledStep, "3"); }, 0);
+    row(
+        "custom tension",
+        [](Study &st) {
+            st.setProfileMode(ProfileMode::Custom);
+            st.setCustomTension(0, "33");
+        },
+        2);
+    row(
+        "custom tension outside the custom profile",
+        [](Study &st) { st.setCustomTension(0, "33"); }, 0);
+    row(
+        "strings", [](Study &st) { st.setStrings(2, 2); }, 1);
+    row(
+        "tension unit", [](Study &st) { st.setTensionUnit(TensionUnit::PoundForce); }, 1);
+    row(
+        "diameter unit", [](Study &st) { st.setDiameterUnit(DiameterUnit::Thou); }, 1);
+    row(
+        "gauges", [](Study &st) { st.setSnap(Snap::NextThicker); }, 1);
+    row(
+        "same string in", [](Study &st) { st.setEquivalentMaterial(3); }, 1);
+    row(
+        "limits",
+        [](Study &st) {
+            MaterialLimits limits = st.preferences().limits;
+            limits[0].breakingIndex = 250.0L;
+            st.setLimits(limits, 0.8L);
+        },
+        1);
+    row(
+        "catalogues",
+        [](Study &st) {
+            GaugeCatalogues catalogues = st.preferences().catalogues;
+            catalogues[0].step = 0.01L;
+            st.setCatalogues(catalogues);
+        },
+        1);
+    row(
+        "all choices at once",
+        [](Study &st) {
+            Choices c;
+            c.profile.mode = ProfileMode::Equal;
+            c.snap = Snap::NextThinner;
+            st.applyChoices(c);
+        },
+        1);
+}
+
+void TestStudy::changesAreHeard()
+{
+    QFETCH(Change, change);
+    QFETCH(int, heard);
+    Session s;
+    change(s.study);
+    QCOMPARE(s.heard, heard);
+}
+
+void TestStudy::unitsAreTheUsersDefault()
+{
+    Session s;
+    s.study.setTensionUnit(TensionUnit::PoundForce);
+    s.study.setDiameterUnit(DiameterUnit::Thou);
+    // A set's choices show in its own units; the user's default stays.
+    Choices fromSet;
+    fromSet.tensionUnit = TensionUnit::KilogramForce;
+    s.study.applyChoices(fromSet);
+    QCOMPARE(s.study.table().headers.at(s.study.table().tensionColumn),
+             QStringLiteral("Tension (kgf)"));
+    Study next({}, s.dir.filePath(QStringLiteral("analysis.ini")));
+    QCOMPARE(int(next.choices().tensionUnit), int(TensionUnit::PoundForce));
+    QCOMPARE(int(next.choices().diameterUnit), int(DiameterUnit::Thou));
+}
+
+void TestStudy::csvText()
+{
+    Session s;
+    s.study.setProfileMode(ProfileMode::Scaled);
+    s.study.setRetune(Retune::KeepGauges);
+    s.study.setAnalysedAt(466);
+    s.study.setSnap(Snap::NextThicker);
+    const QString csv = QString::fromUtf8(s.study.csv());
+    const QStringList lines = csv.split(QStringLiteral("\r\n"));
+    QCOMPARE(
+        lines.mid(0, 8),
+        (QStringList{"Description,\"Lute, =SUM(A1)\"", "Pitch standard a' (Hz),440",
+                     "String length (cm),60", "Diapason length (cm),100", "Analysed at a' (Hz),466",
+                     "Retuning,keep gauges", "Tension profile,scaled", "Gauges,next thicker"}));
+    QVERIFY(lines.at(9).startsWith(QStringLiteral("Course,String,Strings,Note,")));
+    QVERIFY(lines.contains(QStringLiteral("Strings,5")));
+    QVERIFY(csv.contains(QStringLiteral("\r\nTotal load (N),")));
+    QVERIFY(csv.contains(QStringLiteral("\r\nOrder list,")));
+}
+
+void TestStudy::choicesFileOnOpening_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("read");
+    // Written by hand as the program writes it today.
+    const QByteArray today = R"({
+    "format": "mirravo32-analysis",
+    "version": 1,
+    "profile": {
+        "mode": "scaled",
+        "equalStopped": 33,
+        "equalOctave": 24,
+        "equalDiapason": 42,
+        "scaledFirst": 36.5,
+        "scaledStep": 2.5,
+        "scaledFloor": 21,
+        "custom": [{"course": 2, "octave": true, "tension": 27.5}]
+    },
+    "strings": [null, 2, null, null, null, null, null, 1, null, null, null, null, null, null],
+    "analysedAt": 415,
+    "retune": 1,
+    "tensionUnit": 1,
+    "diameterUnit": 2,
+    "snap": 2,
+    "equivalentMaterial": 3
+})";
+    QTest::newRow("today's file") << today << true;
+    QTest::newRow("not JSON") << QByteArray("{ profile") << false;
+    QTest::newRow("a later version")
+        << QByteArray(R"({"format": "mirravo32-analysis", "version": 9})") << false;
+    QTest::newRow("over 1 MiB") << QByteArray(today).replace(
+                                       "\"version\"", QByteArray(1 << 20, ' ') + "\"version\"")
+                                << false;
+}
+
+void TestStudy::choicesFileOnOpening()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, read);
+    Session s;
+    const QString set = s.dir.filePath(QStringLiteral("lute.set"));
+    writeAll(s.dir.filePath(QStringLiteral("lute.analysis.json")), file);
+    s.study.setSnap(Snap::NextThicker);
+    const Choices before = s.study.choices();
+    const int heard = s.heard;
+    if (read) {
+        s.study.setFileEvent(set, false);
+        const Choices &c = s.study.choices();
+        QCOMPARE(int(c.profile.mode), int(ProfileMode::Scaled));
+        QCOMPARE(c.profile.equalStopped, 33.0L);
+        QCOMPARE(c.profile.equalOctave, 24.0L);
+        QCOMPARE(c.profile.equalDiapason, 42.0L);
+        QCOMPARE(c.profile.scaledFirst, 36.5L);
+        QCOMPARE(c.profile.scaledStep, 2.5L);
+        QCOMPARE(c.profile.scaledFloor, 21.0L);
+        QCOMPARE(c.profile.custom.size(), std::size_t(1));
+        QCOMPARE(c.profile.custom.at({2, true}), 27.5L);
+        QCOMPARE(c.strings[1], std::optional<int>(2));
+        QCOMPARE(c.strings[7], std::optional<int>(1));
+        QVERIFY(!c.strings[0]);
+        QCOMPARE(c.analysedAt, std::optional<int>(415));
+        QCOMPARE(int(c.retune), int(Retune::KeepGauges));
+        QCOMPARE(int(c.tensionUnit), int(TensionUnit::KilogramForce));
+        QCOMPARE(int(c.diameterUnit), int(DiameterUnit::Thou));
+        QCOMPARE(int(c.snap), int(Snap::NextThinner));
+        QCOMPARE(c.equivalentMaterial, 3);
+        QCOMPARE(s.heard, heard + 1);
+        return;
+    }
+    try {
+        s.study.setFileEvent(set, false);
+        QFAIL("no refusal");
+    } catch (const Refusal &refusal) {
+        QCOMPARE(refusal.message(),
+                 QStringLiteral("The analysis file lute.analysis.json could not be read and was "
+                                "ignored; the set itself was opened."));
+    }
+    QVERIFY(s.study.choices() == before);
+    QCOMPARE(s.heard, heard);
+}
+
+void TestStudy::choicesKeptBesideSavedSets()
+{
+    Session s;
+    const QDir dir(s.dir.path());
+    const QString first = dir.filePath(QStringLiteral("first.set"));
+    // Nothing chosen: nothing to keep beside the set.
+    s.study.setFileEvent(first, true);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("first.analysis.json"))));
+    s.study.setProfileMode(ProfileMode::Equal);
+    s.study.setFileEvent(first, true);
+    const QByteArray kept = readAll(dir.filePath(QStringLiteral("first.analysis.json")));
+    QCOMPARE(Choices::fromJson(kept), s.study.choices());
+
+    // Another set without choices of its own starts afresh ...
+    s.study.setFileEvent(dir.filePath(QStringLiteral("other.set")), false);
+    QCOMPARE(int(s.study.choices().profile.mode), int(ProfileMode::AsList));
+    s.study.setFileEvent(dir.filePath(QStringLiteral("other.set")), true);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("other.analysis.json"))));
+    // ... and the first one, saved under a new name, takes its choices along.
+    s.study.setFileEvent(first, false);
+    s.study.setFileEvent(dir.filePath(QStringLiteral("second.set")), true);
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("second.analysis.json"))), kept);
+}
+
+QTEST_GUILESS_MAIN(TestStudy)
+#include "tst_study.moc"
