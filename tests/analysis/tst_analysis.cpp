@@ -1,3 +1,4 @@
+// The analysis core: figures, bands, units, tables and their files, gauges, profiles and choices.
 #include "analysis/analysis.h"
 #include "analysis/gauges.h"
 #include "analysis/preferences.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 using namespace analysis;
@@ -95,7 +97,9 @@ private slots:
     void equalProfileIsOverrideMode();
     void scaledProfile();
     void customProfile();
+    void choicesRoundTrip_data();
     void choicesRoundTrip();
+    void choicesOfTodaysFile();
     void corruptChoices_data();
     void corruptChoices();
 };
@@ -568,25 +572,41 @@ std::array<stringOb, kCourses> sixCourses()
 
 void TestAnalysis::equalProfileIsOverrideMode()
 {
-    const std::array<stringOb, kCourses> set = sixCourses();
+    std::array<stringOb, kCourses> set = sixCourses();
+    set[6] = course(60, 440, "F", 0, 0); // a diapason with its octave string
+    set[6].isDiap = 1;
     Profile equal;
     equal.mode = ProfileMode::Equal;
-    equal.equalStopped = equal.equalOctave = equal.equalDiapason = 35.0L;
-    // The list in Override mode with 35 in every field.
+    equal.equalStopped = 35.5L;
+    equal.equalOctave = 26.25L;
+    equal.equalDiapason = 41.75L;
+    // The list in Override mode with the same three figures in its fields.
     std::array<stringOb, kCourses> override = set;
-    for (stringOb &r : override)
-        r.fundTen = r.octTen = r.diapFundTen = r.diapOctTen = Real6(35.0L);
+    for (stringOb &r : override) {
+        r.fundTen = Real6(35.5L);
+        r.octTen = r.diapOctTen = Real6(26.25L);
+        r.diapFundTen = Real6(41.75L);
+    }
     const SettingsList settings = SettingsList::defaults();
     const auto rows = analyseStrings(withProfile(set, equal), settings, Conditions{});
-    QCOMPARE(rows.size(), std::size_t{9});
+    QCOMPARE(rows.size(), std::size_t{11});
     for (const StringFigures &r : rows) {
         const stringOb &o = override[static_cast<std::size_t>(r.course - 1)];
-        QCOMPARE(r.tension, 35.0L);
+        const long double tension = r.octave ? 26.25L : r.diapason ? 41.75L : 35.5L;
+        QCOMPARE(r.tension, tension);
         QCOMPARE(r.diameter, r.octave ? o.Odiam(settings) : o.Diam(settings));
     }
-    QCOMPARE(RealToDotText(rows[0].diameter, 5), QStringLiteral("0.38853"));
+    QCOMPARE((std::pair{rows[4].course, rows[4].octave}), (std::pair{4, true}));
+    QCOMPARE(rows[4].tension, 26.25L);
+    QCOMPARE((std::tuple{rows[9].course, rows[9].octave, rows[9].diapason}),
+             (std::tuple{7, false, true}));
+    QCOMPARE(rows[9].tension, 41.75L);
+    QCOMPARE(rows[9].lengthCm, 100);
+    QCOMPARE((std::pair{rows[10].octave, rows[10].diapason}), (std::pair{true, true}));
+    QCOMPARE(rows[10].tension, 26.25L);
     // Nothing of the list's own set changes.
     QCOMPARE(set[0].fundTen.toLongDouble(), set[0].tension(1, 0));
+    QCOMPARE(set[6].diapFundTen.toLongDouble(), 35.0L);
     QCOMPARE(withProfile(set, Profile{})[2].fundTen, set[2].fundTen); // "as the list"
 }
 
@@ -649,29 +669,137 @@ void TestAnalysis::customProfile()
     QCOMPARE(p[1].fundTen, set[1].fundTen); // not typed: the list's
 }
 
+void TestAnalysis::choicesRoundTrip_data()
+{
+    // Each choice apart from every other in one row at least, so that a
+    // value read into the wrong place shows.
+    QTest::addColumn<int>("retune");
+    QTest::addColumn<int>("tensionUnit");
+    QTest::addColumn<int>("diameterUnit");
+    QTest::addColumn<int>("snap");
+    QTest::addColumn<int>("equivalent");
+    QTest::newRow("gauges kept, lbf, mm, thicker, PVF") << 1 << 2 << 0 << 0 << 2;
+    QTest::newRow("tensions kept, kgf, thou, thinner, Nylgut") << 0 << 1 << 2 << 1 << 3;
+}
+
 void TestAnalysis::choicesRoundTrip()
 {
+    QFETCH(int, retune);
+    QFETCH(int, tensionUnit);
+    QFETCH(int, diameterUnit);
+    QFETCH(int, snap);
+    QFETCH(int, equivalent);
     Choices c;
     c.profile.mode = ProfileMode::Custom;
-    c.profile.custom[{3, true}] = 24.25L;
+    c.profile.equalStopped = 36.5L;
+    c.profile.equalOctave = 27.25L;
+    c.profile.equalDiapason = 41.75L;
+    c.profile.scaledFirst = 38.5L;
     c.profile.scaledStep = 2.5L;
+    c.profile.scaledFloor = 19.5L;
+    c.profile.custom[{3, true}] = 24.25L;
+    c.profile.custom[{3, false}] = 33.125L;
+    c.profile.custom[{14, false}] = 45.5L;
     c.strings[0] = 1;
     c.strings[12] = 2;
     c.analysedAt = 415;
-    c.retune = Retune::KeepGauges;
-    c.tensionUnit = TensionUnit::PoundForce;
-    c.diameterUnit = DiameterUnit::Inch;
-    c.snap = Snap::NextThicker;
-    c.equivalentMaterial = 1;
+    c.retune = Retune(retune);
+    c.tensionUnit = TensionUnit(tensionUnit);
+    c.diameterUnit = DiameterUnit(diameterUnit);
+    c.snap = Snap(snap);
+    c.equivalentMaterial = equivalent;
     const QByteArray json = c.toJson();
     QVERIFY(json.contains("\"format\": \"mirravo32-analysis\""));
     QVERIFY(json.contains("\"version\": 1"));
-    QCOMPARE(Choices::fromJson(json), c);
+    const Choices back = Choices::fromJson(json);
+    QCOMPARE(back.profile, c.profile);
+    QCOMPARE(back.strings, c.strings);
+    QCOMPARE(back.analysedAt, c.analysedAt);
+    QCOMPARE(int(back.retune), retune);
+    QCOMPARE(int(back.tensionUnit), tensionUnit);
+    QCOMPARE(int(back.diameterUnit), diameterUnit);
+    QCOMPARE(int(back.snap), snap);
+    QCOMPARE(back.equivalentMaterial, equivalent);
+    QCOMPARE(back, c);
     QCOMPARE(Choices::fromJson(Choices{}.toJson()), Choices{});
     QCOMPARE(sidecarPath(QStringLiteral("/lutes/Venere.set")),
              QStringLiteral("/lutes/Venere.analysis.json"));
     QCOMPARE(sidecarPath(QStringLiteral("/lutes/theorbo")),
              QStringLiteral("/lutes/theorbo.analysis.json"));
+}
+
+// A file as the program writes it today, typed out: it must keep reading to
+// the same choices whatever changes in the writer.
+void TestAnalysis::choicesOfTodaysFile()
+{
+    const QByteArray json = R"({
+    "analysedAt": 415,
+    "diameterUnit": 2,
+    "equivalentMaterial": 3,
+    "format": "mirravo32-analysis",
+    "profile": {
+        "custom": [
+            {
+                "course": 3,
+                "octave": true,
+                "tension": 24.25
+            },
+            {
+                "course": 9,
+                "octave": false,
+                "tension": 52.5
+            }
+        ],
+        "equalDiapason": 41.75,
+        "equalOctave": 27.25,
+        "equalStopped": 36.5,
+        "mode": "scaled",
+        "scaledFirst": 38.5,
+        "scaledFloor": 19.5,
+        "scaledStep": 2.5
+    },
+    "retune": 1,
+    "snap": 2,
+    "strings": [
+        1,
+        null,
+        2,
+        null,
+        null,
+        null,
+        null,
+        null,
+        null,
+        null,
+        null,
+        null,
+        null,
+        null
+    ],
+    "tensionUnit": 1,
+    "version": 1
+}
+)";
+    Choices expected;
+    expected.profile.mode = ProfileMode::Scaled;
+    expected.profile.equalStopped = 36.5L;
+    expected.profile.equalOctave = 27.25L;
+    expected.profile.equalDiapason = 41.75L;
+    expected.profile.scaledFirst = 38.5L;
+    expected.profile.scaledStep = 2.5L;
+    expected.profile.scaledFloor = 19.5L;
+    expected.profile.custom[{3, true}] = 24.25L;
+    expected.profile.custom[{9, false}] = 52.5L;
+    expected.strings[0] = 1;
+    expected.strings[2] = 2;
+    expected.analysedAt = 415;
+    expected.retune = Retune::KeepGauges;
+    expected.tensionUnit = TensionUnit::KilogramForce;
+    expected.diameterUnit = DiameterUnit::Thou;
+    expected.snap = Snap::NextThinner;
+    expected.equivalentMaterial = 3;
+    QCOMPARE(Choices::fromJson(json), expected);
+    QCOMPARE(expected.toJson(), json); // and is written so today
 }
 
 void TestAnalysis::corruptChoices_data()

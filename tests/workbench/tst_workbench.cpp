@@ -244,19 +244,19 @@ void TestWorkbench::followsTheInstrumentLive()
 void TestWorkbench::units()
 {
     auto *tension = find<QComboBox>("tensionUnit");
-    tension->setCurrentIndex(1);
-    emit tension->activated(1);
+    tension->setCurrentIndex(2);
+    emit tension->activated(2);
     auto *diameter = find<QComboBox>("diameterUnit");
     diameter->setCurrentIndex(1);
     emit diameter->activated(1);
     const long double n = host->records[0].fundTen.toLongDouble();
-    QCOMPARE(cell(table(), 0, QStringLiteral("Tension (kgf)")),
-             RealToText(n / 9.80665L, 2).trimmed());
+    QCOMPARE(cell(table(), 0, QStringLiteral("Tension (lbf)")),
+             RealToText(n / 4.4482216152605L, 2).trimmed());
     QCOMPARE(cell(table(), 0, QStringLiteral("Diameter (inch)")),
              RealToText(host->records[0].Diam(host->list) / 25.4L, 3).trimmed());
     // Kept for the next window.
     Workbench again(*host);
-    QCOMPARE(int(again.preferences().tensionUnit), int(TensionUnit::KilogramForce));
+    QCOMPARE(int(again.preferences().tensionUnit), int(TensionUnit::PoundForce));
     QCOMPARE(int(again.preferences().diameterUnit), int(DiameterUnit::Inch));
 }
 
