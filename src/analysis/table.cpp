@@ -1,9 +1,11 @@
+// The analysis as texts: the table's cells, the order list and the CSV file.
 #include "table.h"
 
 #include "physics/errors.h"
 #include "physics/numtext.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 
 namespace analysis {
 
@@ -73,12 +75,24 @@ QString tooltipOf(const StringFigures &row, const TableOptions &options)
     return parts.join(QLatin1Char(' '));
 }
 
+// A plain number, as the table writes its figures: "-3.5" is no formula.
+bool isPlainNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]+(\\.[0-9]+)?$"));
+    return number.match(text).hasMatch();
+}
+
+// A text that a spreadsheet would run as a formula (=, +, -, @, a tab or a
+// carriage return first) gets a quote before it, inside the quoted field,
+// so that it is shown as the text it is.
 QString csvField(const QString &text)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+    const bool formula =
+        !text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front()) && !isPlainNumber(text);
+    if (!formula && !text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
         !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;
-    QString quoted = text;
+    QString quoted = formula ? QLatin1Char('\'') + text : text;
     quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }

@@ -73,7 +73,10 @@ QString bandName(Band band);
 /// The lines of an RFC 4180 file: a header block (\a header, name and value
 /// pairs), an empty line, the table's headers and its rows, then \a tail
 /// lines (name and value pairs, e.g. the totals). Every field is quoted when
-/// it holds a comma, a quote or a line break; lines end with CR LF; UTF-8.
+/// it holds a comma, a quote or a line break; a text that a spreadsheet
+/// would take for a formula (=, +, -, @, a tab or a carriage return first,
+/// and not a plain number such as "-3.5") is quoted with a ' before it.
+/// Lines end with CR LF; UTF-8.
 QByteArray toCsv(const std::vector<std::pair<QString, QString>> &header, const Table &table,
                  const std::vector<std::pair<QString, QString>> &tail);
 

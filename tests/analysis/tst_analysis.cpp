@@ -28,6 +28,45 @@ bool near(long double a, long double b, long double tolerance)
     return std::fabs(a - b) <= tolerance;
 }
 
+// The records of an RFC 4180 text, each a list of fields, as a spreadsheet
+// reads them: quoted fields may hold commas, quotes ("") and line breaks.
+std::vector<QStringList> parseCsv(const QByteArray &bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    std::vector<QStringList> records;
+    QStringList record;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"'))
+                field += text.at(++i);
+            else if (c == QLatin1Char('"'))
+                quoted = false;
+            else
+                field += c;
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            record << field;
+            field.clear();
+        } else if (c == QLatin1Char('\r') && i + 1 < text.size() &&
+                   text.at(i + 1) == QLatin1Char('\n')) {
+            record << field;
+            field.clear();
+            records.push_back(record);
+            record.clear();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !record.isEmpty())
+        records.push_back(record << field);
+    return records;
+}
+
 int noteIndex(const char *name)
 {
     return NoteNames().indexOf(QLatin1String(name));
@@ -86,6 +125,8 @@ private slots:
     void units();
     void tableTexts();
     void csvFile();
+    void csvFieldsReadBack_data();
+    void csvFieldsReadBack();
     void preferencesRoundTrip();
     void catalogueGauges();
     void catalogueRefusals_data();
@@ -363,6 +404,60 @@ void TestAnalysis::csvFile()
     Table empty;
     empty.headers = t.headers;
     QCOMPARE(toCsv({}, empty, {}), QByteArray("\r\nCourse,Material\r\n"));
+}
+
+void TestAnalysis::csvFieldsReadBack_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("read"); // as a spreadsheet takes the field
+    QTest::newRow("line break") << "Lute\nby the river"
+                                << "Lute\nby the river";
+    QTest::newRow("CR LF") << "two\r\nlines"
+                           << "two\r\nlines";
+    QTest::newRow("comma and quote") << "Gut, \"roped\""
+                                     << "Gut, \"roped\"";
+    QTest::newRow("formula") << "=HYPERLINK(\"http://x\",\"y\")"
+                             << "'=HYPERLINK(\"http://x\",\"y\")";
+    QTest::newRow("plus") << "+1+cmd|' /C calc'!A0"
+                          << "'+1+cmd|' /C calc'!A0";
+    QTest::newRow("minus") << "-2+3"
+                           << "'-2+3";
+    QTest::newRow("at") << "@SUM(A1:A9)"
+                        << "'@SUM(A1:A9)";
+    QTest::newRow("tab first") << "\t=1+1"
+                               << "'\t=1+1";
+    QTest::newRow("negative number") << "-3.5"
+                                     << "-3.5";
+    QTest::newRow("signed number") << "+12"
+                                   << "+12";
+    QTest::newRow("whole number") << "-11"
+                                  << "-11";
+    QTest::newRow("formula inside") << "Lute =1+1"
+                                    << "Lute =1+1";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+// Every cell of the file, header, table and tail, read back as a spreadsheet
+// reads it: the same text, except that a formula is kept as text.
+void TestAnalysis::csvFieldsReadBack()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, read);
+    Table t;
+    t.headers = {QStringLiteral("Course"), QStringLiteral("Material"),
+                 QStringLiteral("Change (%)")};
+    t.cells = {{QStringLiteral("1"), cell, QStringLiteral("-3.5")}};
+    const QByteArray csv =
+        toCsv({{QStringLiteral("Description"), cell}}, t, {{cell, QStringLiteral("-11.0")}});
+    const std::vector<QStringList> records = parseCsv(csv);
+    QCOMPARE(records.size(), std::size_t{6});
+    QCOMPARE(records[0], (QStringList{"Description", read}));
+    QCOMPARE(records[1], QStringList{QString()});
+    QCOMPARE(records[2], t.headers);
+    QCOMPARE(records[3], (QStringList{"1", read, "-3.5"})); // a figure stays a number
+    QCOMPARE(records[4], QStringList{QString()});
+    QCOMPARE(records[5], (QStringList{read, "-11.0"}));
 }
 
 void TestAnalysis::preferencesRoundTrip()
