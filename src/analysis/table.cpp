@@ -289,8 +289,30 @@ Table makeTable(std::span<const StringFigures> rows, std::span<const StringFigur
     return t;
 }
 
+std::vector<QStringList> exportTail(const Totals &totals, std::span<const OrderLine> order,
+                                    const QStringList &materialNames, const TableOptions &options)
+{
+    const QString tUnit = unitName(options.tensionUnit);
+    std::vector<QStringList> t = {
+        {QStringLiteral("Strings"), QString::number(totals.strings)},
+        {QStringLiteral("Total load (%1)").arg(tUnit),
+         number(tensionIn(totals.load, options.tensionUnit), 1, options)},
+    };
+    if (totals.highestRatio)
+        t.push_back({QStringLiteral("Highest % of breaking"),
+                     number(*totals.highestRatio * 100.0L, 1, options)});
+    // The order list: material, gauge and strings in cells of their own.
+    t.push_back({});
+    t.push_back({QStringLiteral("Order list"),
+                 QStringLiteral("Gauge (%1)").arg(unitName(options.diameterUnit)),
+                 QStringLiteral("Strings")});
+    for (QStringList &line : orderTexts(order, materialNames, options))
+        t.push_back(std::move(line));
+    return t;
+}
+
 QByteArray toCsv(const std::vector<std::pair<QString, QString>> &header, const Table &table,
-                 const std::vector<std::pair<QString, QString>> &tail)
+                 const std::vector<QStringList> &tail)
 {
     QByteArray out;
     for (const auto &[name, value] : header)
@@ -301,8 +323,8 @@ QByteArray toCsv(const std::vector<std::pair<QString, QString>> &header, const T
         csvLine(out, row);
     if (!tail.empty()) {
         out += "\r\n";
-        for (const auto &[name, value] : tail)
-            csvLine(out, {name, value});
+        for (const QStringList &line : tail)
+            csvLine(out, line);
     }
     return out;
 }

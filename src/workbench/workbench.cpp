@@ -745,31 +745,6 @@ std::vector<std::pair<QString, QString>> Workbench::exportHeader() const
     return h;
 }
 
-std::vector<std::pair<QString, QString>> Workbench::exportTail(bool dotDecimals) const
-{
-    const TableOptions options = tableOptions(dotDecimals);
-    auto num = [&](long double v, int decimals) {
-        return dotDecimals ? RealToDotText(v, decimals) : RealToText(v, decimals).trimmed();
-    };
-    std::vector<std::pair<QString, QString>> t = {
-        {QStringLiteral("Strings"), QString::number(m_totals.strings)},
-        {QStringLiteral("Total load (%1)").arg(unitName(m_prefs.tensionUnit)),
-         num(tensionIn(m_totals.load, m_prefs.tensionUnit), 1)},
-    };
-    if (m_totals.highestRatio)
-        t.push_back(
-            {QStringLiteral("Highest % of breaking"), num(*m_totals.highestRatio * 100.0L, 1)});
-    // The order list: material and gauge, then the number of strings.
-    t.push_back({QString(), QString()});
-    t.push_back({QStringLiteral("Order list"),
-                 QStringLiteral("Gauge (%1), strings").arg(unitName(m_prefs.diameterUnit))});
-    for (const QStringList &line : orderTexts(m_order, materialNames(m_host.settings()), options))
-        t.push_back({line.at(0), line.at(1).isEmpty()
-                                     ? line.at(2)
-                                     : line.at(1) + QStringLiteral(" x ") + line.at(2)});
-    return t;
-}
-
 namespace {
 
 Platform::FileDialog exportDialog(const QString &folder, const QString &extension)
@@ -811,8 +786,11 @@ static void exportFile(WorkbenchHost &host, const QString &extension,
 void Workbench::ExportCsvClick()
 {
     const Table table = buildTable(true);
-    exportFile(m_host, QStringLiteral("csv"),
-               [&] { return toCsv(exportHeader(), table, exportTail(true)); });
+    exportFile(m_host, QStringLiteral("csv"), [&] {
+        return toCsv(
+            exportHeader(), table,
+            exportTail(m_totals, m_order, materialNames(m_host.settings()), tableOptions(true)));
+    });
 }
 
 void Workbench::ExportPdfClick()

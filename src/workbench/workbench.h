@@ -82,8 +82,6 @@ private:
     const std::vector<analysis::StringFigures> &current() const;
     /// The header block of the exports: description, a', lengths, profile.
     std::vector<std::pair<QString, QString>> exportHeader() const;
-    /// The totals and the order list after the table in the exports.
-    std::vector<std::pair<QString, QString>> exportTail(bool dotDecimals) const;
     QString totalsText() const;
     /// Draws the page of the PDF and the printout.
     void paintPage(class QPainter &painter, QSize page) const;

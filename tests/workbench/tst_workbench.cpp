@@ -392,8 +392,25 @@ void TestWorkbench::exportCsv()
     QVERIFY(lines.at(6).startsWith("Course,String,Strings,Note,Frequency (Hz)"));
     QVERIFY(lines.at(7).startsWith("1,fund.,1,g',392.00,60,Gut / gut equiv,"));
     QVERIFY(lines.at(7).contains(",235.2,81.8,safe,0.38,"));
-    QVERIFY(readAll(path).contains("\r\nOrder list,\"Gauge (mm), strings\"\r\n"));
-    QVERIFY(readAll(path).contains("\r\nTotal,11\r\n"));
+    // The order list in cells a spreadsheet can total: material, gauge, strings.
+    const qsizetype order = lines.indexOf("Order list,Gauge (mm),Strings\r");
+    QVERIFY(order > 7);
+    QCOMPARE(lines.at(order - 1), QByteArray("\r"));
+    int strings = 0;
+    qsizetype i = order + 1;
+    for (; lines.at(i).startsWith("Gut / gut equiv,"); ++i) {
+        const QList<QByteArray> cells = lines.at(i).chopped(1).split(',');
+        QCOMPARE(cells.size(), 3);
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]\\.[0-9]{2}$"))
+                     .match(QString::fromLatin1(cells.at(1)))
+                     .hasMatch(),
+                 cells.at(1).constData());
+        strings += cells.at(2).toInt();
+    }
+    QVERIFY(i > order + 1);
+    QCOMPARE(strings, 11);
+    QCOMPARE(lines.at(i), QByteArray("Total,,11\r"));
+    QVERIFY(readAll(path).contains("\r\nTotal load (N),"));
     QCOMPARE(host->fake.fileDialogs.last().defaultExtension, QStringLiteral("csv"));
     QCOMPARE(host->fake.fileDialogs.last().directory, dir.path());
     // Replacing it asks first.
