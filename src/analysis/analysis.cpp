@@ -1,3 +1,4 @@
+// The figures of a string set: working and breaking indexes, bands, totals and units.
 #include "analysis.h"
 
 #include "physics/checkedmath.h"
@@ -193,7 +194,7 @@ int diameterDecimals(DiameterUnit unit)
 {
     switch (unit) {
     case DiameterUnit::Inch:
-        return 3;
+        return 4;
     case DiameterUnit::Thou:
         return 1;
     case DiameterUnit::Millimetre:

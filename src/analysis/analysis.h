@@ -144,7 +144,7 @@ enum class DiameterUnit
 long double tensionIn(long double newtons, TensionUnit unit);
 /// \a millimetres in \a unit (1 inch = 25.4 mm, 1 thou = 0.001 inch).
 long double diameterIn(long double millimetres, DiameterUnit unit);
-/// Decimals a diameter is shown with in \a unit: 2 in mm, 3 in inches, 1 in thou.
+/// Decimals a diameter is shown with in \a unit: 2 in mm, 4 in inches, 1 in thou.
 int diameterDecimals(DiameterUnit unit);
 QString unitName(TensionUnit unit);
 QString unitName(DiameterUnit unit);

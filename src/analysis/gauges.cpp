@@ -1,3 +1,4 @@
+// Gauge catalogues, the gauge nearest a diameter, and the order list.
 #include "gauges.h"
 
 #include "physics/checkedmath.h"
@@ -97,6 +98,21 @@ QString listText(const GaugeCatalogue &catalogue)
         texts << t;
     }
     return texts.join(QLatin1Char(' '));
+}
+
+int gaugeDecimals(long double millimetres, DiameterUnit unit)
+{
+    const long double um = micrometres(millimetres);
+    const int inMillimetres = std::fmod(um, 10.0L) == 0.0L ? 2 : 3;
+    switch (unit) {
+    case DiameterUnit::Inch:
+        return inMillimetres + 2; // 0.0001 inch is 2.54 µm
+    case DiameterUnit::Thou:
+        return inMillimetres - 1; // 0.1 thou is 2.54 µm
+    case DiameterUnit::Millimetre:
+        break;
+    }
+    return inMillimetres;
 }
 
 SnappedGauge snapGauge(long double d, long double tension, const GaugeCatalogue &catalogue,

@@ -151,7 +151,8 @@ void appendGaugeColumns(Table &table, std::span<const StringFigures> rows,
         } else if (!g.gauge) {
             c << QStringLiteral("none") << QString() << QString();
         } else {
-            QString gauge = number(diameterIn(*g.gauge, options.diameterUnit), dDecimals, options);
+            QString gauge = number(diameterIn(*g.gauge, options.diameterUnit),
+                                   gaugeDecimals(*g.gauge, options.diameterUnit), options);
             if (g.outside)
                 gauge += QStringLiteral(" (outside)");
             c << gauge << number(tensionIn(g.tension, options.tensionUnit), tDecimals, options)
@@ -184,7 +185,7 @@ std::vector<QStringList> orderTexts(std::span<const OrderLine> lines,
     for (const OrderLine &l : lines) {
         out.push_back({nameAt(materialNames, l.material),
                        number(diameterIn(l.gauge, options.diameterUnit),
-                              diameterDecimals(options.diameterUnit), options),
+                              gaugeDecimals(l.gauge, options.diameterUnit), options),
                        QString::number(l.strings)});
         total += l.strings;
     }

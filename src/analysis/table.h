@@ -63,7 +63,8 @@ void appendGaugeColumns(Table &table, std::span<const StringFigures> rows,
                         std::span<const std::optional<long double>> densities,
                         const TableOptions &options);
 
-/// The order list as texts: material, gauge, strings; the last line the total.
+/// The order list as texts: material, gauge (with gaugeDecimals()), strings;
+/// the last line the total.
 std::vector<QStringList> orderTexts(std::span<const OrderLine> lines,
                                     const QStringList &materialNames, const TableOptions &options);
 

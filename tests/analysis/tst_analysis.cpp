@@ -134,6 +134,8 @@ private slots:
     void snapping_data();
     void snapping();
     void equivalentMaterial();
+    void gaugeTexts_data();
+    void gaugeTexts();
     void orderOfAThirteenCourseLute();
     void equalProfileIsOverrideMode();
     void scaledProfile();
@@ -622,6 +624,55 @@ void TestAnalysis::equivalentMaterial()
     QCOMPARE(RealToDotText(equivalentDiameter(0.38853L, 1.36L, 1.12L), 5),
              QStringLiteral("0.42814"));
     QVERIFY_THROWS_EXCEPTION(InvalidOperationError, equivalentDiameter(0.4L, 1.36L, 0.0L));
+}
+
+void TestAnalysis::gaugeTexts_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QStringList>("texts"); // of the gauges 0.385 and 0.40 mm
+    QTest::newRow("mm") << int(DiameterUnit::Millimetre) << QStringList{"0.385", "0.40"};
+    // 0.385 mm = 0.0151575 inch = 15.1575 thou; 0.40 mm = 0.0157480 inch.
+    QTest::newRow("inch") << int(DiameterUnit::Inch) << QStringList{"0.01516", "0.0157"};
+    QTest::newRow("thou") << int(DiameterUnit::Thou) << QStringList{"15.16", "15.7"};
+}
+
+// A gauge is shown with the digits its catalogue gives it, in the table and
+// in the order list alike.
+void TestAnalysis::gaugeTexts()
+{
+    QFETCH(int, unit);
+    QFETCH(QStringList, texts);
+    GaugeCatalogues catalogues{};
+    catalogues[0] = catalogueFromList(QStringLiteral("0.38 0.385 0.40"));
+    std::vector<StringFigures> rows(2);
+    for (StringFigures &r : rows) {
+        r.material = 0;
+        r.computed = true;
+        r.tension = 35.0L;
+    }
+    rows[0].course = 2;
+    rows[0].diameter = 0.3862L;
+    rows[1].course = 3;
+    rows[1].diameter = 0.3981L;
+    const std::vector<SnappedGauge> snapped = snapRows(rows, catalogues, Snap::Nearest);
+    TableOptions options;
+    options.diameterUnit = DiameterUnit(unit);
+    options.dotDecimals = true;
+    Table t;
+    t.cells.resize(2);
+    appendGaugeColumns(t, rows, snapped, -1, QString(), {}, options);
+    QCOMPARE(t.cells[0].at(0), texts.at(0));
+    QCOMPARE(t.cells[1].at(0), texts.at(1));
+
+    std::array<int, kCourses> counts{};
+    counts.fill(2);
+    const std::vector<std::optional<long double>> gauges = {snapped[0].gauge, snapped[1].gauge};
+    const std::vector<QStringList> order =
+        orderTexts(orderList(rows, gauges, counts), {QStringLiteral("Gut")}, options);
+    QCOMPARE(order.size(), std::size_t{3});
+    QCOMPARE(order[0], (QStringList{"Gut", texts.at(0), "2"}));
+    QCOMPARE(order[1], (QStringList{"Gut", texts.at(1), "2"}));
+    QCOMPARE(order[2], (QStringList{"Total", "", "4"}));
 }
 
 void TestAnalysis::orderOfAThirteenCourseLute()

@@ -252,8 +252,9 @@ void TestWorkbench::units()
     const long double n = host->records[0].fundTen.toLongDouble();
     QCOMPARE(cell(table(), 0, QStringLiteral("Tension (lbf)")),
              RealToText(n / 4.4482216152605L, 2).trimmed());
+    // Enough digits in inches to tell gauges 0.01 mm apart.
     QCOMPARE(cell(table(), 0, QStringLiteral("Diameter (inch)")),
-             RealToText(host->records[0].Diam(host->list) / 25.4L, 3).trimmed());
+             RealToText(host->records[0].Diam(host->list) / 25.4L, 4).trimmed());
     // Kept for the next window.
     Workbench again(*host);
     QCOMPARE(int(again.preferences().tensionUnit), int(TensionUnit::PoundForce));
@@ -573,18 +574,26 @@ void TestWorkbench::gaugeCatalogue_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("useList");
     QTest::addColumn<QString>("message"); // empty: taken
+    QTest::addColumn<QString>("gauge");   // of course 1's 0.3885 mm, when taken
+    // 0.3885 mm lies below the list: its nearest gauge, marked.
     QTest::newRow("a list of two") << "gaugeList0"
-                                   << "0.45 0.40" << true << "";
+                                   << "0.45 0.40" << true << ""
+                                   << "0.40 (outside)";
+    // A gauge between the hundredths keeps its third decimal.
+    QTest::newRow("a list with 0.385") << "gaugeList0"
+                                       << "0.38 0.385 0.40" << true << ""
+                                       << "0.385";
     const QString ruleRefused = "Gauges of Gut / gut equiv: enter from, to and step in mm, each "
                                 "at least 0.001, with from not above to.";
     QTest::newRow("step 0") << "gaugeStep0"
-                            << "0" << false << ruleRefused;
+                            << "0" << false << ruleRefused << "";
     QTest::newRow("from under a micrometre") << "gaugeFrom0"
-                                             << "0.0004" << false << ruleRefused;
+                                             << "0.0004" << false << ruleRefused << "";
     QTest::newRow("list in words") << "gaugeList0"
                                    << "thin" << true
                                    << "Gauge list of Gut / gut equiv: enter diameters above 0 in "
-                                      "mm, separated by blanks.";
+                                      "mm, separated by blanks."
+                                   << "";
 }
 
 void TestWorkbench::gaugeCatalogue()
@@ -593,6 +602,7 @@ void TestWorkbench::gaugeCatalogue()
     QFETCH(QString, text);
     QFETCH(bool, useList);
     QFETCH(QString, message);
+    QFETCH(QString, gauge);
     QCOMPARE(cell(table(), 0, QStringLiteral("Gauge (mm)")), QStringLiteral("0.38"));
     host->fake.modalScripts.push_back([&](QDialog &d) {
         QCOMPARE(d.objectName(), QStringLiteral("GaugeCatalogue"));
@@ -604,9 +614,15 @@ void TestWorkbench::gaugeCatalogue()
     });
     find<QPushButton>("GaugeCatalogueButton")->click();
     if (message.isEmpty()) {
-        // 0.3885 mm lies below the list: its nearest gauge, marked.
-        QCOMPARE(cell(table(), 0, QStringLiteral("Gauge (mm)")), QStringLiteral("0.40 (outside)"));
+        QCOMPARE(cell(table(), 0, QStringLiteral("Gauge (mm)")), gauge);
         QVERIFY(window->preferences().catalogues[0].explicitList);
+        // The order list names the gauge as the table does.
+        auto *order = find<QTableWidget>("orderList");
+        QStringList ordered;
+        for (int r = 0; r < order->rowCount(); ++r)
+            ordered << order->item(r, 1)->text();
+        QVERIFY2(ordered.contains(gauge.section(QLatin1Char(' '), 0, 0)),
+                 qPrintable(ordered.join(QLatin1Char(' '))));
     } else {
         QCOMPARE(window->preferences().catalogues[0], GaugeCatalogue{});
     }
