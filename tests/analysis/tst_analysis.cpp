@@ -537,6 +537,9 @@ void TestAnalysis::catalogueRefusals_data()
     QTest::newRow("from above to") << QStringList{"3", "0.3", "0.02"} << false;
     QTest::newRow("from 0") << QStringList{"0", "3", "0.02"} << false;
     QTest::newRow("from under a micrometre") << QStringList{"0.0004", "3", "0.02"} << false;
+    QTest::newRow("step under a micrometre") << QStringList{"0.3", "3", "0.0004"} << false;
+    // 0.001 to 101 mm by 0.001 mm: 101000 gauges, more than a rule may make.
+    QTest::newRow("too many gauges") << QStringList{"0.001", "101", "0.001"} << false;
     QTest::newRow("step no number") << QStringList{"0.3", "3", "fine"} << true;
     QTest::newRow("empty list") << QStringList{" , "} << false;
     QTest::newRow("list with 0") << QStringList{"0.4 0"} << false;

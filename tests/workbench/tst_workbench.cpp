@@ -17,6 +17,8 @@
 #include <QBarSet>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -29,6 +31,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace analysis;
 
@@ -199,6 +203,8 @@ private slots:
     void sameStringInAnotherMaterial();
     void sidecarThatCannotBeWritten();
     void exportIntoAReadOnlyFolder();
+    void pdfThatCannotBeWritten_data();
+    void pdfThatCannotBeWritten();
 };
 
 void TestWorkbench::showsEveryString()
@@ -664,6 +670,46 @@ void TestWorkbench::exportIntoAReadOnlyFolder()
                                                      "The file lute.csv could not be written; "
                                                      "nothing was changed."}));
     QCOMPARE(readAll(path), QByteArray("previous"));
+}
+
+void TestWorkbench::pdfThatCannotBeWritten_data()
+{
+    QTest::addColumn<bool>("folderIsAFile");
+    // The tests may run as root, whose rights pass over a read-only folder:
+    // AsOrdinaryUser gives up those rights where it can.
+    QTest::newRow("read-only folder") << false;
+    // A folder that is a regular file refuses every user, root included.
+    QTest::newRow("folder that is a file") << true;
+}
+
+void TestWorkbench::pdfThatCannotBeWritten()
+{
+    QFETCH(bool, folderIsAFile);
+    QTemporaryDir locked;
+    const QString folder = folderIsAFile ? locked.filePath(QStringLiteral("lutes")) : locked.path();
+    if (folderIsAFile)
+        writeAll(folder, "not a folder");
+    const QString path = folder + QStringLiteral("/lute.pdf");
+    if (!folderIsAFile)
+        QFile::setPermissions(folder, QFile::Permissions(0x5555));
+    bool ordinary = true;
+    {
+        std::optional<AsOrdinaryUser> user;
+        if (!folderIsAFile)
+            user.emplace();
+        ordinary = folderIsAFile || AsOrdinaryUser::isOrdinary();
+        if (ordinary)
+            exportTo("ExportPdf", path);
+    }
+    QFile::setPermissions(locked.path(), QFile::Permissions(0x7700));
+    if (!ordinary)
+        QSKIP("root here keeps its rights over a read-only folder");
+    QCOMPARE(host->fake.takeBoxTexts(),
+             QStringList{"The file lute.pdf could not be written; nothing was changed."});
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(QDir(locked.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             folderIsAFile ? QStringList{QStringLiteral("lutes")} : QStringList{});
+    QCOMPARE(readAll(folder), folderIsAFile ? QByteArray("not a folder") : QByteArray());
 }
 
 QTEST_MAIN(TestWorkbench)
