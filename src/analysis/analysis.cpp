@@ -177,6 +177,19 @@ long double tensionIn(long double newtons, TensionUnit unit)
     return newtons;
 }
 
+long double tensionFrom(long double value, TensionUnit unit)
+{
+    switch (unit) {
+    case TensionUnit::KilogramForce:
+        return value * kNewtonsPerKgf;
+    case TensionUnit::PoundForce:
+        return value * kNewtonsPerLbf;
+    case TensionUnit::Newton:
+        break;
+    }
+    return value;
+}
+
 long double diameterIn(long double millimetres, DiameterUnit unit)
 {
     switch (unit) {

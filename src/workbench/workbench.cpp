@@ -601,7 +601,7 @@ void Workbench::tensionEdited(QTableWidgetItem *item)
         return;
     }
     // Typed in the unit shown; kept in newtons.
-    m_profile.custom[{row.course, row.octave}] = typed / tensionIn(1.0L, m_prefs.tensionUnit);
+    m_profile.custom[{row.course, row.octave}] = tensionFrom(typed, m_prefs.tensionUnit);
     refresh();
 }
 

@@ -196,6 +196,8 @@ private slots:
     void emptyInstrument();
     void printsThePage();
     void customTensions();
+    void customTensionsInOtherUnits_data();
+    void customTensionsInOtherUnits();
     void profileFields_data();
     void profileFields();
     void gaugeCatalogue_data();
@@ -518,6 +520,36 @@ void TestWorkbench::customTensions()
              QStringList{"Tension of course 4 octave string: enter a number above 0."});
     QCOMPARE(cell(table(), 4, QStringLiteral("Tension (N)")),
              RealToText(host->records[3].octTen.toLongDouble(), 1).trimmed());
+}
+
+void TestWorkbench::customTensionsInOtherUnits_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<long double>("newtons"); // as the unit is defined
+    QTest::newRow("kgf") << 1 << "4.2" << 4.2L * 9.80665L;
+    QTest::newRow("lbf") << 2 << "3.5" << 3.5L * 4.4482216152605L;
+}
+
+// A tension typed in the unit shown is kept in newtons.
+void TestWorkbench::customTensionsInOtherUnits()
+{
+    QFETCH(int, unit);
+    QFETCH(QString, typed);
+    QFETCH(long double, newtons);
+    auto *tension = find<QComboBox>("tensionUnit");
+    tension->setCurrentIndex(unit);
+    emit tension->activated(unit);
+    auto *profile = find<QComboBox>("profileMode");
+    profile->setCurrentIndex(3); // custom
+    emit profile->activated(3);
+    const QString header = QStringLiteral("Tension (%1)").arg(tension->currentText());
+    table()->item(5, column(table(), header))->setText(typed);
+    const auto stored = window->choices().profile.custom;
+    QCOMPARE(stored.size(), std::size_t{1});
+    QCOMPARE(stored.begin()->first, (StringKey{5, false}));
+    QCOMPARE(stored.begin()->second, newtons);
+    QCOMPARE(cell(table(), 5, header), typed + QStringLiteral("0"));
 }
 
 void TestWorkbench::profileFields_data()
