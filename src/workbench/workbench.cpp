@@ -687,7 +687,6 @@ void Workbench::applyChoices(const Choices &c)
 void Workbench::readSidecar(const QString &setPath)
 {
     const QString path = sidecarPath(setPath);
-    QFile file(path);
     if (!QFileInfo(path).isFile()) {
         // A set without choices of its own starts from the list as it is.
         Choices fresh;
@@ -697,9 +696,7 @@ void Workbench::readSidecar(const QString &setPath)
         return;
     }
     try {
-        if (!file.open(QIODevice::ReadOnly))
-            throw FileError("cannot open");
-        applyChoices(Choices::fromJson(file.read(1 << 20)));
+        applyChoices(Choices::fromFile(path));
     } catch (const FileError &) {
         refuse(m_host,
                QStringLiteral("The analysis file %1 could not be read and was ignored; the set "

@@ -204,6 +204,8 @@ private slots:
     void gaugeCatalogue();
     void sameStringInAnotherMaterial();
     void sidecarThatCannotBeWritten();
+    void sidecarOfItsSize_data();
+    void sidecarOfItsSize();
     void exportIntoAReadOnlyFolder();
     void pdfThatCannotBeWritten_data();
     void pdfThatCannotBeWritten();
@@ -683,6 +685,39 @@ void TestWorkbench::sidecarThatCannotBeWritten()
     QCOMPARE(host->fake.takeBoxTexts(),
              QStringList{"The analysis file lute.analysis.json could not be written; the set "
                          "itself was saved."});
+}
+
+void TestWorkbench::sidecarOfItsSize_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("1 MiB") << qint64{1 << 20} << true;
+    QTest::newRow("a byte over 1 MiB") << qint64{(1 << 20) + 1} << false;
+}
+
+// A set's analysis file of more than 1 MiB is refused whatever it holds,
+// once, and the set opens with the choices it had.
+void TestWorkbench::sidecarOfItsSize()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, taken);
+    Choices kept;
+    kept.profile.mode = ProfileMode::Scaled;
+    kept.profile.scaledFirst = 37.5L;
+    QByteArray json = kept.toJson();
+    json.append(QByteArray(size - json.size(), ' ')); // still one JSON object
+    const QString set = dir.filePath(QStringLiteral("padded.set"));
+    writeAll(sidecarPath(set), json);
+    const Choices before = window->choices();
+    host->setFile(set, false);
+    if (taken) {
+        QCOMPARE(window->choices().profile, kept.profile);
+        return;
+    }
+    QCOMPARE(host->fake.takeBoxTexts(),
+             QStringList{"The analysis file padded.analysis.json could not be read and was "
+                         "ignored; the set itself was opened."});
+    QCOMPARE(window->choices(), before);
 }
 
 void TestWorkbench::exportIntoAReadOnlyFolder()
