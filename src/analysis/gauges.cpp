@@ -55,8 +55,11 @@ std::vector<long double> GaugeCatalogue::gauges() const
         throw InvalidOperationError("A gauge step must be at least 0.001 mm");
     if ((last - first) / by > 100000.0L)
         throw InvalidOperationError("Too many gauges");
-    for (long double um = first; um <= last; um += by)
-        g.push_back(um / kMicrometresPerMillimetre);
+    // Counted, not summed until past the last: beyond 2^63 micrometres a
+    // step no longer changes the sum, and the sum would never get there.
+    const long double count = std::floor((last - first) / by);
+    for (long double i = 0.0L; i <= count; i += 1.0L)
+        g.push_back((first + i * by) / kMicrometresPerMillimetre);
     return g;
 }
 

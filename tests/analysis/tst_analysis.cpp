@@ -526,6 +526,11 @@ void TestAnalysis::catalogueGauges()
     const GaugeCatalogue rule =
         catalogueFromRule(QStringLiteral("0.5"), QStringLiteral("0.6"), QStringLiteral("0.05"));
     QCOMPARE(rule.gauges().size(), std::size_t{3});
+    // Beyond 2^63 micrometres a step of one no longer changes a long double:
+    // the rule still ends, with its one gauge.
+    const GaugeCatalogue huge =
+        catalogueFromRule(QStringLiteral("1e30"), QStringLiteral("1e30"), QStringLiteral("0.001"));
+    QCOMPARE(huge.gauges(), std::vector<long double>{1e30L});
 }
 
 void TestAnalysis::catalogueRefusals_data()
