@@ -9,7 +9,7 @@ run_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6printsupport6 libp
 test_pkgs=(clang libclang-rt-14-dev libbenchmark-dev xvfb x11-utils xdotool xclip x11-apps
            imagemagick openbox cups cups-client printer-driver-cups-pdf poppler-utils
            hyperfine pulseaudio pulseaudio-utils time python3 dpkg-dev file
-           desktop-file-utils)
+           desktop-file-utils locales)
 
 pkgs=("${run_pkgs[@]}")
 [ "${1:-run}" = test ] && pkgs+=("${test_pkgs[@]}")

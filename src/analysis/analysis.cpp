@@ -1,3 +1,4 @@
+// The figures of a string set: working and breaking indexes, bands, totals and units.
 #include "analysis.h"
 
 #include "physics/checkedmath.h"
@@ -176,6 +177,19 @@ long double tensionIn(long double newtons, TensionUnit unit)
     return newtons;
 }
 
+long double tensionFrom(long double value, TensionUnit unit)
+{
+    switch (unit) {
+    case TensionUnit::KilogramForce:
+        return value * kNewtonsPerKgf;
+    case TensionUnit::PoundForce:
+        return value * kNewtonsPerLbf;
+    case TensionUnit::Newton:
+        break;
+    }
+    return value;
+}
+
 long double diameterIn(long double millimetres, DiameterUnit unit)
 {
     switch (unit) {
@@ -193,7 +207,7 @@ int diameterDecimals(DiameterUnit unit)
 {
     switch (unit) {
     case DiameterUnit::Inch:
-        return 3;
+        return 4;
     case DiameterUnit::Thou:
         return 1;
     case DiameterUnit::Millimetre:

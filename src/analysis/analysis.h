@@ -142,9 +142,11 @@ enum class DiameterUnit
 
 /// \a newtons in \a unit (1 kgf = 9.80665 N, 1 lbf = 4.4482216152605 N).
 long double tensionIn(long double newtons, TensionUnit unit);
+/// Newtons of \a value in \a unit: \a value x 9.80665 for kgf, x 4.4482216152605 for lbf.
+long double tensionFrom(long double value, TensionUnit unit);
 /// \a millimetres in \a unit (1 inch = 25.4 mm, 1 thou = 0.001 inch).
 long double diameterIn(long double millimetres, DiameterUnit unit);
-/// Decimals a diameter is shown with in \a unit: 2 in mm, 3 in inches, 1 in thou.
+/// Decimals a diameter is shown with in \a unit: 2 in mm, 4 in inches, 1 in thou.
 int diameterDecimals(DiameterUnit unit);
 QString unitName(TensionUnit unit);
 QString unitName(DiameterUnit unit);

@@ -1,3 +1,4 @@
+// Gauge catalogues, the gauge nearest a diameter, and the order list.
 #include "gauges.h"
 
 #include "physics/checkedmath.h"
@@ -54,8 +55,11 @@ std::vector<long double> GaugeCatalogue::gauges() const
         throw InvalidOperationError("A gauge step must be at least 0.001 mm");
     if ((last - first) / by > 100000.0L)
         throw InvalidOperationError("Too many gauges");
-    for (long double um = first; um <= last; um += by)
-        g.push_back(um / kMicrometresPerMillimetre);
+    // Counted, not summed until past the last: beyond 2^63 micrometres a
+    // step no longer changes the sum, and the sum would never get there.
+    const long double count = std::floor((last - first) / by);
+    for (long double i = 0.0L; i <= count; i += 1.0L)
+        g.push_back((first + i * by) / kMicrometresPerMillimetre);
     return g;
 }
 
@@ -97,6 +101,21 @@ QString listText(const GaugeCatalogue &catalogue)
         texts << t;
     }
     return texts.join(QLatin1Char(' '));
+}
+
+int gaugeDecimals(long double millimetres, DiameterUnit unit)
+{
+    const long double um = micrometres(millimetres);
+    const int inMillimetres = std::fmod(um, 10.0L) == 0.0L ? 2 : 3;
+    switch (unit) {
+    case DiameterUnit::Inch:
+        return inMillimetres + 2; // 0.0001 inch is 2.54 µm
+    case DiameterUnit::Thou:
+        return inMillimetres - 1; // 0.1 thou is 2.54 µm
+    case DiameterUnit::Millimetre:
+        break;
+    }
+    return inMillimetres;
 }
 
 SnappedGauge snapGauge(long double d, long double tension, const GaugeCatalogue &catalogue,

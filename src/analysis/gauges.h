@@ -42,6 +42,11 @@ GaugeCatalogue catalogueFromList(const QString &list);
 /// The list's entries as text, "." decimals, blanks between.
 QString listText(const GaugeCatalogue &catalogue);
 
+/// Decimals a gauge of \a millimetres is shown with in \a unit: in mm as
+/// many as the catalogue gives it, to the micrometre, at least two (0.38,
+/// 0.385); in inches two more and in thou one fewer, the same resolution.
+int gaugeDecimals(long double millimetres, DiameterUnit unit);
+
 enum class Snap
 {
     Nearest,     ///< the nearest gauge; halfway goes to the thicker

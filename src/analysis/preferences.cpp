@@ -1,3 +1,4 @@
+// The per-user preferences of the analysis, kept in an ini file with "." decimals.
 #include "preferences.h"
 
 #include "physics/errors.h"
@@ -5,30 +6,42 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace analysis {
 
 namespace {
 
-// Reals are kept as text with every digit a long double holds, "." always.
+// Reals are kept as text with "." whatever the locale, in the fewest digits
+// that read back to the same long double.
 QString realText(long double value)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.21Lg", value);
-    return QString::fromLatin1(buffer);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, written.ptr - buffer);
+}
+
+// The real in \a text, when it is one whole number and finite. A "," stands
+// for the "." where there is no "." at all: an earlier version wrote the
+// separator of the locale it ran under.
+std::optional<long double> realOf(const QString &text)
+{
+    QByteArray latin = text.trimmed().toLatin1();
+    if (!latin.contains('.') && latin.count(',') == 1)
+        latin.replace(',', '.');
+    long double value = 0.0L;
+    const char *end = latin.constData() + latin.size();
+    const auto read = std::from_chars(latin.constData(), end, value);
+    if (latin.isEmpty() || read.ec != std::errc() || read.ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 std::optional<long double> positiveReal(const QSettings &store, const QString &key)
 {
-    const QString text = store.value(key).toString().trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    const QByteArray latin = text.toLatin1();
-    char *end = nullptr;
-    const long double value = std::strtold(latin.constData(), &end);
-    if (end != latin.constData() + latin.size() || !std::isfinite(value) || !(value > 0.0L))
+    const auto value = realOf(store.value(key).toString());
+    if (!value || !(*value > 0.0L))
         return std::nullopt;
     return value;
 }
@@ -77,11 +90,8 @@ Preferences Preferences::load(QSettings &store)
             read.step = *step;
         }
         for (const QString &text : store.value(key + QStringLiteral("list")).toStringList()) {
-            const QByteArray latin = text.toLatin1();
-            char *end = nullptr;
-            const long double d = std::strtold(latin.constData(), &end);
-            if (end == latin.constData() + latin.size() && d > 0.0L && std::isfinite(d))
-                read.list.push_back(d);
+            if (const auto d = realOf(text); d && *d > 0.0L)
+                read.list.push_back(*d);
         }
         try {
             (void)read.gauges();

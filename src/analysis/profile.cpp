@@ -1,8 +1,10 @@
+// Tension profiles, and the choices kept in the analysis file beside a set.
 #include "profile.h"
 
 #include "physics/errors.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -207,6 +209,18 @@ Choices Choices::fromJson(const QByteArray &json)
     c.snap = static_cast<Snap>(index(root, "snap", 0, 2));
     c.equivalentMaterial = index(root, "equivalentMaterial", -1, kMaterials - 1);
     return c;
+}
+
+Choices Choices::fromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        corrupt("cannot be opened");
+    // One byte more than taken tells a larger file, whatever its size says.
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (bytes.size() > kMaxFileBytes)
+        corrupt("larger than 1 MiB");
+    return fromJson(bytes);
 }
 
 QString sidecarPath(const QString &setPath)

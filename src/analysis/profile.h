@@ -76,6 +76,11 @@ struct Choices
     /// Reads a file written by toJson(). Throws FileError for a file that is
     /// not JSON, of another format or version, or holds a value out of range.
     static Choices fromJson(const QByteArray &json);
+    /// The largest file fromFile() reads.
+    static constexpr qint64 kMaxFileBytes = 1 << 20;
+    /// Reads the file at \a path. Throws FileError for a file that cannot be
+    /// opened or holds more than kMaxFileBytes, and as fromJson().
+    static Choices fromFile(const QString &path);
 };
 
 /// The file kept beside \a setPath: "<set name>.analysis.json" in its folder.

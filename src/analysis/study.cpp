@@ -7,7 +7,6 @@
 #include "physics/pitch.h"
 #include "settings/savefile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -16,9 +15,6 @@
 namespace analysis {
 
 namespace {
-
-/// The choices' file is small; anything larger is no file of ours.
-constexpr qint64 kLargestChoicesFile = 1 << 20;
 
 QString stringName(bool octave)
 {
@@ -231,8 +227,7 @@ void Study::setCustomTension(int row, const QString &text)
                           .arg(s.course)
                           .arg(stringName(s.octave)));
     // Typed in the unit shown; kept in newtons.
-    m_choices.profile.custom[{s.course, s.octave}] =
-        *typed / tensionIn(1.0L, m_choices.tensionUnit);
+    m_choices.profile.custom[{s.course, s.octave}] = tensionFrom(*typed, m_choices.tensionUnit);
     m_worthKeeping = true;
     changed();
 }
@@ -518,33 +513,10 @@ std::vector<std::pair<QString, QString>> Study::exportHeader() const
     return h;
 }
 
-std::vector<std::pair<QString, QString>> Study::exportTotals() const
-{
-    const Totals &t = totals();
-    const TensionUnit unit = m_choices.tensionUnit;
-    std::vector<std::pair<QString, QString>> out = {
-        {QStringLiteral("Strings"), QString::number(t.strings)},
-        {QStringLiteral("Total load (%1)").arg(unitName(unit)),
-         RealToDotText(tensionIn(t.load, unit), 1)},
-    };
-    if (t.highestRatio)
-        out.push_back(
-            {QStringLiteral("Highest % of breaking"), RealToDotText(*t.highestRatio * 100.0L, 1)});
-    return out;
-}
-
 QByteArray Study::csv() const
 {
-    std::vector<std::pair<QString, QString>> tail = exportTotals();
-    // The order list: material and gauge, then the number of strings.
-    tail.push_back({QString(), QString()});
-    tail.push_back({QStringLiteral("Order list"),
-                    QStringLiteral("Gauge (%1), strings").arg(unitName(m_choices.diameterUnit))});
-    for (const QStringList &line : orderTexts(true))
-        tail.push_back({line.at(0), line.at(1).isEmpty()
-                                        ? line.at(2)
-                                        : line.at(1) + QStringLiteral(" x ") + line.at(2)});
-    return toCsv(exportHeader(), fileTable(), tail);
+    return toCsv(exportHeader(), fileTable(),
+                 exportTail(totals(), order(), materialNames(), tableOptions(true)));
 }
 
 // ---------------------------------------------------------------------------
@@ -575,12 +547,7 @@ void Study::setFileEvent(const QString &path, bool saved)
     }
     Choices read;
     try {
-        QFile file(sidecar);
-        if (!file.open(QIODevice::ReadOnly))
-            throw FileError("cannot open");
-        if (file.size() > kLargestChoicesFile)
-            throw FileError("too large");
-        read = Choices::fromJson(file.read(kLargestChoicesFile));
+        read = Choices::fromFile(sidecar);
     } catch (const FileError &) {
         throw Refusal(QStringLiteral("The analysis file %1 could not be read and was ignored; "
                                      "the set itself was opened.")

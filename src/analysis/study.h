@@ -151,8 +151,6 @@ public:
     // The exports.
     /// The header block: description, a', lengths, re-pitching, profile, gauges.
     std::vector<std::pair<QString, QString>> exportHeader() const;
-    /// The totals after the table ("." always).
-    std::vector<std::pair<QString, QString>> exportTotals() const;
     /// The whole CSV file.
     QByteArray csv() const;
 

@@ -1,9 +1,11 @@
+// The analysis as texts: the table's cells, the order list and the CSV file.
 #include "table.h"
 
 #include "physics/errors.h"
 #include "physics/numtext.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 
 namespace analysis {
 
@@ -73,12 +75,24 @@ QString tooltipOf(const StringFigures &row, const TableOptions &options)
     return parts.join(QLatin1Char(' '));
 }
 
+// A plain number, as the table writes its figures: "-3.5" is no formula.
+bool isPlainNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]+(\\.[0-9]+)?$"));
+    return number.match(text).hasMatch();
+}
+
+// A text that a spreadsheet would run as a formula (=, +, -, @, a tab or a
+// carriage return first) gets a quote before it, inside the quoted field,
+// so that it is shown as the text it is.
 QString csvField(const QString &text)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+    const bool formula =
+        !text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front()) && !isPlainNumber(text);
+    if (!formula && !text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
         !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;
-    QString quoted = text;
+    QString quoted = formula ? QLatin1Char('\'') + text : text;
     quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
@@ -137,7 +151,8 @@ void appendGaugeColumns(Table &table, std::span<const StringFigures> rows,
         } else if (!g.gauge) {
             c << QStringLiteral("none") << QString() << QString();
         } else {
-            QString gauge = number(diameterIn(*g.gauge, options.diameterUnit), dDecimals, options);
+            QString gauge = number(diameterIn(*g.gauge, options.diameterUnit),
+                                   gaugeDecimals(*g.gauge, options.diameterUnit), options);
             if (g.outside)
                 gauge += QStringLiteral(" (outside)");
             c << gauge << number(tensionIn(g.tension, options.tensionUnit), tDecimals, options)
@@ -170,7 +185,7 @@ std::vector<QStringList> orderTexts(std::span<const OrderLine> lines,
     for (const OrderLine &l : lines) {
         out.push_back({nameAt(materialNames, l.material),
                        number(diameterIn(l.gauge, options.diameterUnit),
-                              diameterDecimals(options.diameterUnit), options),
+                              gaugeDecimals(l.gauge, options.diameterUnit), options),
                        QString::number(l.strings)});
         total += l.strings;
     }
@@ -277,8 +292,30 @@ Table makeTable(std::span<const StringFigures> rows, std::span<const StringFigur
     return t;
 }
 
+std::vector<QStringList> exportTail(const Totals &totals, std::span<const OrderLine> order,
+                                    const QStringList &materialNames, const TableOptions &options)
+{
+    const QString tUnit = unitName(options.tensionUnit);
+    std::vector<QStringList> t = {
+        {QStringLiteral("Strings"), QString::number(totals.strings)},
+        {QStringLiteral("Total load (%1)").arg(tUnit),
+         number(tensionIn(totals.load, options.tensionUnit), 1, options)},
+    };
+    if (totals.highestRatio)
+        t.push_back({QStringLiteral("Highest % of breaking"),
+                     number(*totals.highestRatio * 100.0L, 1, options)});
+    // The order list: material, gauge and strings in cells of their own.
+    t.push_back({});
+    t.push_back({QStringLiteral("Order list"),
+                 QStringLiteral("Gauge (%1)").arg(unitName(options.diameterUnit)),
+                 QStringLiteral("Strings")});
+    for (QStringList &line : orderTexts(order, materialNames, options))
+        t.push_back(std::move(line));
+    return t;
+}
+
 QByteArray toCsv(const std::vector<std::pair<QString, QString>> &header, const Table &table,
-                 const std::vector<std::pair<QString, QString>> &tail)
+                 const std::vector<QStringList> &tail)
 {
     QByteArray out;
     for (const auto &[name, value] : header)
@@ -289,8 +326,8 @@ QByteArray toCsv(const std::vector<std::pair<QString, QString>> &header, const T
         csvLine(out, row);
     if (!tail.empty()) {
         out += "\r\n";
-        for (const auto &[name, value] : tail)
-            csvLine(out, {name, value});
+        for (const QStringList &line : tail)
+            csvLine(out, line);
     }
     return out;
 }

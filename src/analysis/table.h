@@ -65,18 +65,29 @@ void appendGaugeColumns(Table &table, std::span<const StringFigures> rows,
                         std::span<const std::optional<long double>> densities,
                         const TableOptions &options);
 
-/// The order list as texts: material, gauge, strings; the last line the total.
+/// The order list as texts: material, gauge (with gaugeDecimals()), strings;
+/// the last line the total.
 std::vector<QStringList> orderTexts(std::span<const OrderLine> lines,
                                     const QStringList &materialNames, const TableOptions &options);
 
 /// "safe", "risky", "breaks", or empty for an unknown band.
 QString bandName(Band band);
 
+/// The lines after the table in the exports: the strings, the total load
+/// and the highest ratio (name and value), then the order list with the
+/// material, the gauge and the strings each in a cell of its own, and its
+/// total. Never throws.
+std::vector<QStringList> exportTail(const Totals &totals, std::span<const OrderLine> order,
+                                    const QStringList &materialNames, const TableOptions &options);
+
 /// The lines of an RFC 4180 file: a header block (\a header, name and value
-/// pairs), an empty line, the table's headers and its rows, then \a tail
-/// lines (name and value pairs, e.g. the totals). Every field is quoted when
-/// it holds a comma, a quote or a line break; lines end with CR LF; UTF-8.
+/// pairs), an empty line, the table's headers and its rows, then, after an
+/// empty line, the \a tail lines (cells of each, e.g. exportTail()). Every
+/// field is quoted when it holds a comma, a quote or a line break; a text
+/// that a spreadsheet would take for a formula (=, +, -, @, a tab or a
+/// carriage return first, and not a plain number such as "-3.5") is quoted
+/// with a ' before it. Lines end with CR LF; UTF-8.
 QByteArray toCsv(const std::vector<std::pair<QString, QString>> &header, const Table &table,
-                 const std::vector<std::pair<QString, QString>> &tail);
+                 const std::vector<QStringList> &tail);
 
 } // namespace analysis

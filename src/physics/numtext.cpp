@@ -1,3 +1,4 @@
+// Texts of numbers: fixed-point display and file texts, and the readers of typed numbers.
 #include "numtext.h"
 
 #include "errors.h"
@@ -5,10 +6,10 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <locale.h>
 #include <string>
@@ -57,11 +58,12 @@ std::string roundedDigits(long double magnitude, int decimals)
             return std::to_string(static_cast<std::uint64_t>(scaled));
     }
     // A six-byte value has at most 167 binary places, so 170 decimal places
-    // print it exactly (glibc prints the exact expansion).
+    // print it exactly; to_chars writes "." whatever the locale.
     const int places = 170;
     std::string text(512, '\0');
-    const int len = std::snprintf(text.data(), text.size(), "%.*Lf", places, magnitude);
-    text.resize(static_cast<size_t>(len));
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), magnitude,
+                                       std::chars_format::fixed, places);
+    text.resize(static_cast<size_t>(written.ptr - text.data()));
     const size_t point = text.find('.');
     std::string digits =
         text.substr(0, point) + text.substr(point + 1, static_cast<size_t>(decimals));

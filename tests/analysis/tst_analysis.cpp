@@ -1,3 +1,4 @@
+// The analysis core: figures, bands, units, tables and their files, gauges, profiles and choices.
 #include "analysis/analysis.h"
 #include "analysis/gauges.h"
 #include "analysis/preferences.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 using namespace analysis;
@@ -24,6 +26,45 @@ namespace {
 bool near(long double a, long double b, long double tolerance)
 {
     return std::fabs(a - b) <= tolerance;
+}
+
+// The records of an RFC 4180 text, each a list of fields, as a spreadsheet
+// reads them: quoted fields may hold commas, quotes ("") and line breaks.
+std::vector<QStringList> parseCsv(const QByteArray &bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    std::vector<QStringList> records;
+    QStringList record;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"'))
+                field += text.at(++i);
+            else if (c == QLatin1Char('"'))
+                quoted = false;
+            else
+                field += c;
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            record << field;
+            field.clear();
+        } else if (c == QLatin1Char('\r') && i + 1 < text.size() &&
+                   text.at(i + 1) == QLatin1Char('\n')) {
+            record << field;
+            field.clear();
+            records.push_back(record);
+            record.clear();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !record.isEmpty())
+        records.push_back(record << field);
+    return records;
 }
 
 int noteIndex(const char *name)
@@ -84,6 +125,8 @@ private slots:
     void units();
     void tableTexts();
     void csvFile();
+    void csvFieldsReadBack_data();
+    void csvFieldsReadBack();
     void preferencesRoundTrip();
     void catalogueGauges();
     void catalogueRefusals_data();
@@ -91,11 +134,15 @@ private slots:
     void snapping_data();
     void snapping();
     void equivalentMaterial();
+    void gaugeTexts_data();
+    void gaugeTexts();
     void orderOfAThirteenCourseLute();
     void equalProfileIsOverrideMode();
     void scaledProfile();
     void customProfile();
+    void choicesRoundTrip_data();
     void choicesRoundTrip();
+    void choicesOfTodaysFile();
     void corruptChoices_data();
     void corruptChoices();
 };
@@ -361,6 +408,60 @@ void TestAnalysis::csvFile()
     QCOMPARE(toCsv({}, empty, {}), QByteArray("\r\nCourse,Material\r\n"));
 }
 
+void TestAnalysis::csvFieldsReadBack_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("read"); // as a spreadsheet takes the field
+    QTest::newRow("line break") << "Lute\nby the river"
+                                << "Lute\nby the river";
+    QTest::newRow("CR LF") << "two\r\nlines"
+                           << "two\r\nlines";
+    QTest::newRow("comma and quote") << "Gut, \"roped\""
+                                     << "Gut, \"roped\"";
+    QTest::newRow("formula") << "=HYPERLINK(\"http://x\",\"y\")"
+                             << "'=HYPERLINK(\"http://x\",\"y\")";
+    QTest::newRow("plus") << "+1+cmd|' /C calc'!A0"
+                          << "'+1+cmd|' /C calc'!A0";
+    QTest::newRow("minus") << "-2+3"
+                           << "'-2+3";
+    QTest::newRow("at") << "@SUM(A1:A9)"
+                        << "'@SUM(A1:A9)";
+    QTest::newRow("tab first") << "\t=1+1"
+                               << "'\t=1+1";
+    QTest::newRow("negative number") << "-3.5"
+                                     << "-3.5";
+    QTest::newRow("signed number") << "+12"
+                                   << "+12";
+    QTest::newRow("whole number") << "-11"
+                                  << "-11";
+    QTest::newRow("formula inside") << "Lute =1+1"
+                                    << "Lute =1+1";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+// Every cell of the file, header, table and tail, read back as a spreadsheet
+// reads it: the same text, except that a formula is kept as text.
+void TestAnalysis::csvFieldsReadBack()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, read);
+    Table t;
+    t.headers = {QStringLiteral("Course"), QStringLiteral("Material"),
+                 QStringLiteral("Change (%)")};
+    t.cells = {{QStringLiteral("1"), cell, QStringLiteral("-3.5")}};
+    const QByteArray csv =
+        toCsv({{QStringLiteral("Description"), cell}}, t, {{cell, QStringLiteral("-11.0")}});
+    const std::vector<QStringList> records = parseCsv(csv);
+    QCOMPARE(records.size(), std::size_t{6});
+    QCOMPARE(records[0], (QStringList{"Description", read}));
+    QCOMPARE(records[1], QStringList{QString()});
+    QCOMPARE(records[2], t.headers);
+    QCOMPARE(records[3], (QStringList{"1", read, "-3.5"})); // a figure stays a number
+    QCOMPARE(records[4], QStringList{QString()});
+    QCOMPARE(records[5], (QStringList{read, "-11.0"}));
+}
+
 void TestAnalysis::preferencesRoundTrip()
 {
     QTemporaryDir dir;
@@ -425,6 +526,11 @@ void TestAnalysis::catalogueGauges()
     const GaugeCatalogue rule =
         catalogueFromRule(QStringLiteral("0.5"), QStringLiteral("0.6"), QStringLiteral("0.05"));
     QCOMPARE(rule.gauges().size(), std::size_t{3});
+    // Beyond 2^63 micrometres a step of one no longer changes a long double:
+    // the rule still ends, with its one gauge.
+    const GaugeCatalogue huge =
+        catalogueFromRule(QStringLiteral("1e30"), QStringLiteral("1e30"), QStringLiteral("0.001"));
+    QCOMPARE(huge.gauges(), std::vector<long double>{1e30L});
 }
 
 void TestAnalysis::catalogueRefusals_data()
@@ -436,6 +542,9 @@ void TestAnalysis::catalogueRefusals_data()
     QTest::newRow("from above to") << QStringList{"3", "0.3", "0.02"} << false;
     QTest::newRow("from 0") << QStringList{"0", "3", "0.02"} << false;
     QTest::newRow("from under a micrometre") << QStringList{"0.0004", "3", "0.02"} << false;
+    QTest::newRow("step under a micrometre") << QStringList{"0.3", "3", "0.0004"} << false;
+    // 0.001 to 101 mm by 0.001 mm: 101000 gauges, more than a rule may make.
+    QTest::newRow("too many gauges") << QStringList{"0.001", "101", "0.001"} << false;
     QTest::newRow("step no number") << QStringList{"0.3", "3", "fine"} << true;
     QTest::newRow("empty list") << QStringList{" , "} << false;
     QTest::newRow("list with 0") << QStringList{"0.4 0"} << false;
@@ -525,6 +634,55 @@ void TestAnalysis::equivalentMaterial()
     QVERIFY_THROWS_EXCEPTION(InvalidOperationError, equivalentDiameter(0.4L, 1.36L, 0.0L));
 }
 
+void TestAnalysis::gaugeTexts_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QStringList>("texts"); // of the gauges 0.385 and 0.40 mm
+    QTest::newRow("mm") << int(DiameterUnit::Millimetre) << QStringList{"0.385", "0.40"};
+    // 0.385 mm = 0.0151575 inch = 15.1575 thou; 0.40 mm = 0.0157480 inch.
+    QTest::newRow("inch") << int(DiameterUnit::Inch) << QStringList{"0.01516", "0.0157"};
+    QTest::newRow("thou") << int(DiameterUnit::Thou) << QStringList{"15.16", "15.7"};
+}
+
+// A gauge is shown with the digits its catalogue gives it, in the table and
+// in the order list alike.
+void TestAnalysis::gaugeTexts()
+{
+    QFETCH(int, unit);
+    QFETCH(QStringList, texts);
+    GaugeCatalogues catalogues{};
+    catalogues[0] = catalogueFromList(QStringLiteral("0.38 0.385 0.40"));
+    std::vector<StringFigures> rows(2);
+    for (StringFigures &r : rows) {
+        r.material = 0;
+        r.computed = true;
+        r.tension = 35.0L;
+    }
+    rows[0].course = 2;
+    rows[0].diameter = 0.3862L;
+    rows[1].course = 3;
+    rows[1].diameter = 0.3981L;
+    const std::vector<SnappedGauge> snapped = snapRows(rows, catalogues, Snap::Nearest);
+    TableOptions options;
+    options.diameterUnit = DiameterUnit(unit);
+    options.dotDecimals = true;
+    Table t;
+    t.cells.resize(2);
+    appendGaugeColumns(t, rows, snapped, -1, QString(), {}, options);
+    QCOMPARE(t.cells[0].at(0), texts.at(0));
+    QCOMPARE(t.cells[1].at(0), texts.at(1));
+
+    std::array<int, kCourses> counts{};
+    counts.fill(2);
+    const std::vector<std::optional<long double>> gauges = {snapped[0].gauge, snapped[1].gauge};
+    const std::vector<QStringList> order =
+        orderTexts(orderList(rows, gauges, counts), {QStringLiteral("Gut")}, options);
+    QCOMPARE(order.size(), std::size_t{3});
+    QCOMPARE(order[0], (QStringList{"Gut", texts.at(0), "2"}));
+    QCOMPARE(order[1], (QStringList{"Gut", texts.at(1), "2"}));
+    QCOMPARE(order[2], (QStringList{"Total", "", "4"}));
+}
+
 void TestAnalysis::orderOfAThirteenCourseLute()
 {
     std::array<int, kCourses> counts{};
@@ -568,25 +726,41 @@ std::array<stringOb, kCourses> sixCourses()
 
 void TestAnalysis::equalProfileIsOverrideMode()
 {
-    const std::array<stringOb, kCourses> set = sixCourses();
+    std::array<stringOb, kCourses> set = sixCourses();
+    set[6] = course(60, 440, "F", 0, 0); // a diapason with its octave string
+    set[6].isDiap = 1;
     Profile equal;
     equal.mode = ProfileMode::Equal;
-    equal.equalStopped = equal.equalOctave = equal.equalDiapason = 35.0L;
-    // The list in Override mode with 35 in every field.
+    equal.equalStopped = 35.5L;
+    equal.equalOctave = 26.25L;
+    equal.equalDiapason = 41.75L;
+    // The list in Override mode with the same three figures in its fields.
     std::array<stringOb, kCourses> override = set;
-    for (stringOb &r : override)
-        r.fundTen = r.octTen = r.diapFundTen = r.diapOctTen = Real6(35.0L);
+    for (stringOb &r : override) {
+        r.fundTen = Real6(35.5L);
+        r.octTen = r.diapOctTen = Real6(26.25L);
+        r.diapFundTen = Real6(41.75L);
+    }
     const SettingsList settings = SettingsList::defaults();
     const auto rows = analyseStrings(withProfile(set, equal), settings, Conditions{});
-    QCOMPARE(rows.size(), std::size_t{9});
+    QCOMPARE(rows.size(), std::size_t{11});
     for (const StringFigures &r : rows) {
         const stringOb &o = override[static_cast<std::size_t>(r.course - 1)];
-        QCOMPARE(r.tension, 35.0L);
+        const long double tension = r.octave ? 26.25L : r.diapason ? 41.75L : 35.5L;
+        QCOMPARE(r.tension, tension);
         QCOMPARE(r.diameter, r.octave ? o.Odiam(settings) : o.Diam(settings));
     }
-    QCOMPARE(RealToDotText(rows[0].diameter, 5), QStringLiteral("0.38853"));
+    QCOMPARE((std::pair{rows[4].course, rows[4].octave}), (std::pair{4, true}));
+    QCOMPARE(rows[4].tension, 26.25L);
+    QCOMPARE((std::tuple{rows[9].course, rows[9].octave, rows[9].diapason}),
+             (std::tuple{7, false, true}));
+    QCOMPARE(rows[9].tension, 41.75L);
+    QCOMPARE(rows[9].lengthCm, 100);
+    QCOMPARE((std::pair{rows[10].octave, rows[10].diapason}), (std::pair{true, true}));
+    QCOMPARE(rows[10].tension, 26.25L);
     // Nothing of the list's own set changes.
     QCOMPARE(set[0].fundTen.toLongDouble(), set[0].tension(1, 0));
+    QCOMPARE(set[6].diapFundTen.toLongDouble(), 35.0L);
     QCOMPARE(withProfile(set, Profile{})[2].fundTen, set[2].fundTen); // "as the list"
 }
 
@@ -649,29 +823,137 @@ void TestAnalysis::customProfile()
     QCOMPARE(p[1].fundTen, set[1].fundTen); // not typed: the list's
 }
 
+void TestAnalysis::choicesRoundTrip_data()
+{
+    // Each choice apart from every other in one row at least, so that a
+    // value read into the wrong place shows.
+    QTest::addColumn<int>("retune");
+    QTest::addColumn<int>("tensionUnit");
+    QTest::addColumn<int>("diameterUnit");
+    QTest::addColumn<int>("snap");
+    QTest::addColumn<int>("equivalent");
+    QTest::newRow("gauges kept, lbf, mm, thicker, PVF") << 1 << 2 << 0 << 0 << 2;
+    QTest::newRow("tensions kept, kgf, thou, thinner, Nylgut") << 0 << 1 << 2 << 1 << 3;
+}
+
 void TestAnalysis::choicesRoundTrip()
 {
+    QFETCH(int, retune);
+    QFETCH(int, tensionUnit);
+    QFETCH(int, diameterUnit);
+    QFETCH(int, snap);
+    QFETCH(int, equivalent);
     Choices c;
     c.profile.mode = ProfileMode::Custom;
-    c.profile.custom[{3, true}] = 24.25L;
+    c.profile.equalStopped = 36.5L;
+    c.profile.equalOctave = 27.25L;
+    c.profile.equalDiapason = 41.75L;
+    c.profile.scaledFirst = 38.5L;
     c.profile.scaledStep = 2.5L;
+    c.profile.scaledFloor = 19.5L;
+    c.profile.custom[{3, true}] = 24.25L;
+    c.profile.custom[{3, false}] = 33.125L;
+    c.profile.custom[{14, false}] = 45.5L;
     c.strings[0] = 1;
     c.strings[12] = 2;
     c.analysedAt = 415;
-    c.retune = Retune::KeepGauges;
-    c.tensionUnit = TensionUnit::PoundForce;
-    c.diameterUnit = DiameterUnit::Inch;
-    c.snap = Snap::NextThicker;
-    c.equivalentMaterial = 1;
+    c.retune = Retune(retune);
+    c.tensionUnit = TensionUnit(tensionUnit);
+    c.diameterUnit = DiameterUnit(diameterUnit);
+    c.snap = Snap(snap);
+    c.equivalentMaterial = equivalent;
     const QByteArray json = c.toJson();
     QVERIFY(json.contains("\"format\": \"mirravo32-analysis\""));
     QVERIFY(json.contains("\"version\": 1"));
-    QCOMPARE(Choices::fromJson(json), c);
+    const Choices back = Choices::fromJson(json);
+    QCOMPARE(back.profile, c.profile);
+    QCOMPARE(back.strings, c.strings);
+    QCOMPARE(back.analysedAt, c.analysedAt);
+    QCOMPARE(int(back.retune), retune);
+    QCOMPARE(int(back.tensionUnit), tensionUnit);
+    QCOMPARE(int(back.diameterUnit), diameterUnit);
+    QCOMPARE(int(back.snap), snap);
+    QCOMPARE(back.equivalentMaterial, equivalent);
+    QCOMPARE(back, c);
     QCOMPARE(Choices::fromJson(Choices{}.toJson()), Choices{});
     QCOMPARE(sidecarPath(QStringLiteral("/lutes/Venere.set")),
              QStringLiteral("/lutes/Venere.analysis.json"));
     QCOMPARE(sidecarPath(QStringLiteral("/lutes/theorbo")),
              QStringLiteral("/lutes/theorbo.analysis.json"));
+}
+
+// A file as the program writes it today, typed out: it must keep reading to
+// the same choices whatever changes in the writer.
+void TestAnalysis::choicesOfTodaysFile()
+{
+    const QByteArray json = R"({
+    "analysedAt": 415,
+    "diameterUnit": 2,
+    "equivalentMaterial": 3,
+    "format": "mirravo32-analysis",
+    "profile": {
+        "custom": [
+            {
+                "course": 3,
+                "octave": true,
+                "tension": 24.25
+            },
+            {
+                "course": 9,
+                "octave": false,
+                "tension": 52.5
+            }
+        ],
+        "equalDiapason": 41.75,
+        "equalOctave": 27.25,
+        "equalStopped": 36.5,
+        "mode": "scaled",
+        "scaledFirst": 38.5,
+        "scaledFloor": 19.5,
+        "scaledStep": 2.5
+    },
+    "retune": 1,
+    "snap": 2,
+    "strings": [
+        1,
+        null,
+        2,
+        null,
+        null,
+        null,
+        null,
+        null,
+        null,
+        null,
+        null,
+        null,
+        null,
+        null
+    ],
+    "tensionUnit": 1,
+    "version": 1
+}
+)";
+    Choices expected;
+    expected.profile.mode = ProfileMode::Scaled;
+    expected.profile.equalStopped = 36.5L;
+    expected.profile.equalOctave = 27.25L;
+    expected.profile.equalDiapason = 41.75L;
+    expected.profile.scaledFirst = 38.5L;
+    expected.profile.scaledStep = 2.5L;
+    expected.profile.scaledFloor = 19.5L;
+    expected.profile.custom[{3, true}] = 24.25L;
+    expected.profile.custom[{9, false}] = 52.5L;
+    expected.strings[0] = 1;
+    expected.strings[2] = 2;
+    expected.analysedAt = 415;
+    expected.retune = Retune::KeepGauges;
+    expected.tensionUnit = TensionUnit::KilogramForce;
+    expected.diameterUnit = DiameterUnit::Thou;
+    expected.snap = Snap::NextThinner;
+    expected.equivalentMaterial = 3;
+    QCOMPARE(Choices::fromJson(json), expected);
+    QCOMPARE(expected.toJson(), json); // and is written so today
 }
 
 void TestAnalysis::corruptChoices_data()

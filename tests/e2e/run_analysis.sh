@@ -57,6 +57,10 @@ click_in "$LIST_WID" 171 106
 keys Escape Down                      # gut
 keys alt+i Down Down Return           # Theorbo (re-entrant)
 keys alt+i Down Down Down Down Down Return # Material to all courses
+click_in "$LIST_WID" 60 56             # the description
+keys ctrl+a
+type_text 'Theorbo in A'
+keys Tab
 shot theorbo "$LIST_WID"
 
 step "F4 shows the analysis; a scaled profile"
@@ -71,15 +75,21 @@ file_dialog 'Save' "$WORK/theorbo.csv"
 wait_file "$WORK/theorbo.csv"
 sleep 0.3
 csv="$WORK/theorbo.csv"
-grep -q '^Description,Theorbo' "$csv" || true
+cp "$csv" "$E2E_ART/theorbo.csv"
+cr=$'\r'
+grep -q "^Description,Theorbo in A$cr\$" "$csv" || fail "the CSV does not give the set's description"
 grep -q '^Tension profile,scaled' "$csv" || fail "the CSV does not name the scaled profile"
 grep -q "^Course,String,Strings,Note,Frequency (Hz),Length (cm),Material,Tension (N),Diameter (mm)" "$csv" \
     || fail "the CSV has not the table's columns"
 grep -q "^1,fund.,1,a,220.00,60,Gut / gut equiv,35.0," "$csv" || fail "course 1 is not a at 35 N"
-grep -q "^14,fund.,2,G',49.00,60,Gut / gut equiv," "$csv" || fail "course 14 is not G'"
+# Scaled by 3 % a course: 35 x 0.97 = 33.95 N on course 2, 35 x 0.97^13 = 23.56 N on course 14.
+grep -q "^2,fund.,2,e,164.81,60,Gut / gut equiv,34.0," "$csv" || fail "course 2 is not scaled to 34.0 N"
+grep -q "^14,fund.,2,G',49.00,60,Gut / gut equiv,23.6," "$csv" || fail "course 14 is not G' at 23.6 N"
+# 35 N once and each lower course twice: 35 + 2 x 35 x (0.97 + ... + 0.97^13) = 775.05 N.
+grep -q "^Total load (N),775.0$cr\$" "$csv" || fail "the total load is not 775.0 N"
 grep -q ',Gauge (mm),At gauge (N),Gauge change (%)' "$csv" || fail "no gauge columns"
 grep -q '^Order list,' "$csv" || fail "no order list"
-grep -q '^Total,,27\|^Total,27' "$csv" || fail "the order list does not count 27 strings"
+grep -q "^Total,,27$cr\$" "$csv" || fail "the order list does not count 27 strings"
 [ "$(grep -c '^[0-9]*,fund\.' "$csv")" -eq 14 ] || fail "not 14 strings in the table"
 
 step "the same as one PDF page"
@@ -90,7 +100,7 @@ wait_file "$WORK/theorbo.pdf"
 sleep 0.5
 pdfinfo "$WORK/theorbo.pdf" | grep -Eq '^Pages: +1$' || fail "the PDF is not one page"
 text="$(pdftotext -layout "$WORK/theorbo.pdf" -)"
-for expected in "Mirravo32 String Analysis" ": scaled" "Gauges: nearest" "Order list" "Total load on the bridge"; do
+for expected in "Mirravo32 String Analysis" "Description: Theorbo in A" ": scaled" "Gauges: nearest" "Order list" "Total load on the bridge"; do
     grep -qF "$expected" <<<"$text" || fail "the PDF lacks \"$expected\""
 done
 pdftoppm -png -r 50 -singlefile "$WORK/theorbo.pdf" "$E2E_ART/analysis-page" || true

@@ -4,6 +4,9 @@
 #include <QLocale>
 #include <QTest>
 
+#include <clocale>
+#include <string>
+
 class TestNumText : public QObject
 {
     Q_OBJECT
@@ -12,6 +15,8 @@ private slots:
     void cleanup() { QLocale::setDefault(QLocale::c()); }
     void realToText_data();
     void realToText();
+    void textsUnderACommaLocale_data();
+    void textsUnderACommaLocale();
     void textToNumber_data();
     void textToNumber();
     void textToNumberRejects_data();
@@ -58,6 +63,39 @@ void TestNumText::realToText()
     QFETCH(QString, text);
     QLocale::setDefault(QLocale(locale));
     QCOMPARE(RealToText(value, decimals), text);
+}
+
+void TestNumText::textsUnderACommaLocale_data()
+{
+    QTest::addColumn<long double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("dotText");
+    QTest::newRow("1e17") << 1e17L << 2 << QStringLiteral("100000000000000000.00");
+    QTest::newRow("huge") << 1e30L << 2 << QStringLiteral("999999999999534741748122124288.00");
+    QTest::newRow("many decimals") << 0.1L << 20 << QStringLiteral("0.10000000000002273737");
+    QTest::newRow("small, few decimals") << 0.3906L << 2 << QStringLiteral("0.39");
+}
+
+// The C library under a comma locale, as an application object leaves it
+// when the environment names one (CTest makes de_DE.UTF-8 in LOCPATH).
+void TestNumText::textsUnderACommaLocale()
+{
+    QFETCH(long double, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, dotText);
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    struct Restore
+    {
+        const std::string &name;
+        ~Restore() { std::setlocale(LC_ALL, name.c_str()); }
+    } restore{before};
+    QVERIFY2(std::setlocale(LC_ALL, "de_DE.UTF-8"), "no de_DE.UTF-8: run it through ctest");
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    QCOMPARE(RealToDotText(value, decimals), dotText);
+    QCOMPARE(RealToText(value, decimals).trimmed(),
+             QString(dotText).replace(QLatin1Char('.'), QLatin1Char(',')));
+    QCOMPARE(::textToNumber(QString(dotText).replace(QLatin1Char('.'), QLatin1Char(','))),
+             ::textToNumber(dotText));
 }
 
 void TestNumText::textToNumber_data()

@@ -18,6 +18,8 @@
 #include <QBarSet>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -30,6 +32,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace analysis;
 
@@ -191,13 +195,19 @@ private slots:
     void emptyInstrument();
     void printsThePage();
     void customTensions();
+    void customTensionsInOtherUnits_data();
+    void customTensionsInOtherUnits();
     void profileFields_data();
     void profileFields();
     void gaugeCatalogue_data();
     void gaugeCatalogue();
     void sameStringInAnotherMaterial();
     void sidecarThatCannotBeWritten();
+    void sidecarOfItsSize_data();
+    void sidecarOfItsSize();
     void exportIntoAReadOnlyFolder();
+    void pdfThatCannotBeWritten_data();
+    void pdfThatCannotBeWritten();
 };
 
 void TestWorkbench::showsEveryString()
@@ -243,21 +253,22 @@ void TestWorkbench::followsTheInstrumentLive()
 void TestWorkbench::units()
 {
     auto *tension = find<QComboBox>("tensionUnit");
-    tension->setCurrentIndex(1);
-    emit tension->activated(1);
+    tension->setCurrentIndex(2);
+    emit tension->activated(2);
     auto *diameter = find<QComboBox>("diameterUnit");
     diameter->setCurrentIndex(1);
     emit diameter->activated(1);
     const long double n = host->records[0].fundTen.toLongDouble();
-    QCOMPARE(cell(table(), 0, QStringLiteral("Tension (kgf)")),
-             RealToText(n / 9.80665L, 2).trimmed());
+    QCOMPARE(cell(table(), 0, QStringLiteral("Tension (lbf)")),
+             RealToText(n / 4.4482216152605L, 2).trimmed());
+    // Enough digits in inches to tell gauges 0.01 mm apart.
     QCOMPARE(cell(table(), 0, QStringLiteral("Diameter (inch)")),
-             RealToText(host->records[0].Diam(host->list) / 25.4L, 3).trimmed());
+             RealToText(host->records[0].Diam(host->list) / 25.4L, 4).trimmed());
     // Kept for the next window.
     Study again({}, Preferences::defaultFile());
-    QCOMPARE(int(again.preferences().tensionUnit), int(TensionUnit::KilogramForce));
+    QCOMPARE(int(again.preferences().tensionUnit), int(TensionUnit::PoundForce));
     QCOMPARE(int(again.preferences().diameterUnit), int(DiameterUnit::Inch));
-    QCOMPARE(int(again.choices().tensionUnit), int(TensionUnit::KilogramForce));
+    QCOMPARE(int(again.choices().tensionUnit), int(TensionUnit::PoundForce));
 }
 
 void TestWorkbench::retuning()
@@ -392,8 +403,25 @@ void TestWorkbench::exportCsv()
     QVERIFY(lines.at(6).startsWith("Course,String,Strings,Note,Frequency (Hz)"));
     QVERIFY(lines.at(7).startsWith("1,fund.,1,g',392.00,60,Gut / gut equiv,"));
     QVERIFY(lines.at(7).contains(",235.2,81.8,safe,0.38,"));
-    QVERIFY(readAll(path).contains("\r\nOrder list,\"Gauge (mm), strings\"\r\n"));
-    QVERIFY(readAll(path).contains("\r\nTotal,11\r\n"));
+    // The order list in cells a spreadsheet can total: material, gauge, strings.
+    const qsizetype order = lines.indexOf("Order list,Gauge (mm),Strings\r");
+    QVERIFY(order > 7);
+    QCOMPARE(lines.at(order - 1), QByteArray("\r"));
+    int strings = 0;
+    qsizetype i = order + 1;
+    for (; lines.at(i).startsWith("Gut / gut equiv,"); ++i) {
+        const QList<QByteArray> cells = lines.at(i).chopped(1).split(',');
+        QCOMPARE(cells.size(), 3);
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]\\.[0-9]{2}$"))
+                     .match(QString::fromLatin1(cells.at(1)))
+                     .hasMatch(),
+                 cells.at(1).constData());
+        strings += cells.at(2).toInt();
+    }
+    QVERIFY(i > order + 1);
+    QCOMPARE(strings, 11);
+    QCOMPARE(lines.at(i), QByteArray("Total,,11\r"));
+    QVERIFY(readAll(path).contains("\r\nTotal load (N),"));
     QCOMPARE(host->fake.fileDialogs.last().defaultExtension, QStringLiteral("csv"));
     QCOMPARE(host->fake.fileDialogs.last().directory, dir.path());
     // Replacing it asks first.
@@ -496,6 +524,36 @@ void TestWorkbench::customTensions()
              RealToText(host->records[3].octTen.toLongDouble(), 1).trimmed());
 }
 
+void TestWorkbench::customTensionsInOtherUnits_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<long double>("newtons"); // as the unit is defined
+    QTest::newRow("kgf") << 1 << "4.2" << 4.2L * 9.80665L;
+    QTest::newRow("lbf") << 2 << "3.5" << 3.5L * 4.4482216152605L;
+}
+
+// A tension typed in the unit shown is kept in newtons.
+void TestWorkbench::customTensionsInOtherUnits()
+{
+    QFETCH(int, unit);
+    QFETCH(QString, typed);
+    QFETCH(long double, newtons);
+    auto *tension = find<QComboBox>("tensionUnit");
+    tension->setCurrentIndex(unit);
+    emit tension->activated(unit);
+    auto *profile = find<QComboBox>("profileMode");
+    profile->setCurrentIndex(3); // custom
+    emit profile->activated(3);
+    const QString header = QStringLiteral("Tension (%1)").arg(tension->currentText());
+    table()->item(5, column(table(), header))->setText(typed);
+    const auto stored = host->session.choices().profile.custom;
+    QCOMPARE(stored.size(), std::size_t{1});
+    QCOMPARE(stored.begin()->first, (StringKey{5, false}));
+    QCOMPARE(stored.begin()->second, newtons);
+    QCOMPARE(cell(table(), 5, header), typed + QStringLiteral("0"));
+}
+
 void TestWorkbench::profileFields_data()
 {
     QTest::addColumn<int>("mode");
@@ -556,18 +614,26 @@ void TestWorkbench::gaugeCatalogue_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("useList");
     QTest::addColumn<QString>("message"); // empty: taken
+    QTest::addColumn<QString>("gauge");   // of course 1's 0.3885 mm, when taken
+    // 0.3885 mm lies below the list: its nearest gauge, marked.
     QTest::newRow("a list of two") << "gaugeList0"
-                                   << "0.45 0.40" << true << "";
+                                   << "0.45 0.40" << true << ""
+                                   << "0.40 (outside)";
+    // A gauge between the hundredths keeps its third decimal.
+    QTest::newRow("a list with 0.385") << "gaugeList0"
+                                       << "0.38 0.385 0.40" << true << ""
+                                       << "0.385";
     const QString ruleRefused = "Gauges of Gut / gut equiv: enter from, to and step in mm, each "
                                 "at least 0.001, with from not above to.";
     QTest::newRow("step 0") << "gaugeStep0"
-                            << "0" << false << ruleRefused;
+                            << "0" << false << ruleRefused << "";
     QTest::newRow("from under a micrometre") << "gaugeFrom0"
-                                             << "0.0004" << false << ruleRefused;
+                                             << "0.0004" << false << ruleRefused << "";
     QTest::newRow("list in words") << "gaugeList0"
                                    << "thin" << true
                                    << "Gauge list of Gut / gut equiv: enter diameters above 0 in "
-                                      "mm, separated by blanks.";
+                                      "mm, separated by blanks."
+                                   << "";
 }
 
 void TestWorkbench::gaugeCatalogue()
@@ -576,6 +642,7 @@ void TestWorkbench::gaugeCatalogue()
     QFETCH(QString, text);
     QFETCH(bool, useList);
     QFETCH(QString, message);
+    QFETCH(QString, gauge);
     QCOMPARE(cell(table(), 0, QStringLiteral("Gauge (mm)")), QStringLiteral("0.38"));
     host->fake.modalScripts.push_back([&](QDialog &d) {
         QCOMPARE(d.objectName(), QStringLiteral("GaugeCatalogue"));
@@ -587,9 +654,15 @@ void TestWorkbench::gaugeCatalogue()
     });
     find<QPushButton>("GaugeCatalogueButton")->click();
     if (message.isEmpty()) {
-        // 0.3885 mm lies below the list: its nearest gauge, marked.
-        QCOMPARE(cell(table(), 0, QStringLiteral("Gauge (mm)")), QStringLiteral("0.40 (outside)"));
+        QCOMPARE(cell(table(), 0, QStringLiteral("Gauge (mm)")), gauge);
         QVERIFY(host->session.preferences().catalogues[0].explicitList);
+        // The order list names the gauge as the table does.
+        auto *order = find<QTableWidget>("orderList");
+        QStringList ordered;
+        for (int r = 0; r < order->rowCount(); ++r)
+            ordered << order->item(r, 1)->text();
+        QVERIFY2(ordered.contains(gauge.section(QLatin1Char(' '), 0, 0)),
+                 qPrintable(ordered.join(QLatin1Char(' '))));
     } else {
         QCOMPARE(host->session.preferences().catalogues[0], GaugeCatalogue{});
     }
@@ -615,6 +688,39 @@ void TestWorkbench::sidecarThatCannotBeWritten()
     QCOMPARE(host->fake.takeBoxTexts(),
              QStringList{"The analysis file lute.analysis.json could not be written; the set "
                          "itself was saved."});
+}
+
+void TestWorkbench::sidecarOfItsSize_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("1 MiB") << qint64{1 << 20} << true;
+    QTest::newRow("a byte over 1 MiB") << qint64{(1 << 20) + 1} << false;
+}
+
+// A set's analysis file of more than 1 MiB is refused whatever it holds,
+// once, and the set opens with the choices it had.
+void TestWorkbench::sidecarOfItsSize()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, taken);
+    Choices kept;
+    kept.profile.mode = ProfileMode::Scaled;
+    kept.profile.scaledFirst = 37.5L;
+    QByteArray json = kept.toJson();
+    json.append(QByteArray(size - json.size(), ' ')); // still one JSON object
+    const QString set = dir.filePath(QStringLiteral("padded.set"));
+    writeAll(sidecarPath(set), json);
+    const Choices before = host->session.choices();
+    host->setFile(set, false);
+    if (taken) {
+        QCOMPARE(host->session.choices().profile, kept.profile);
+        return;
+    }
+    QCOMPARE(host->fake.takeBoxTexts(),
+             QStringList{"The analysis file padded.analysis.json could not be read and was "
+                         "ignored; the set itself was opened."});
+    QCOMPARE(host->session.choices(), before);
 }
 
 void TestWorkbench::exportIntoAReadOnlyFolder()
@@ -647,6 +753,46 @@ void TestWorkbench::listensWhileItLives()
     window.reset();
     QCOMPARE(host->session.listenerCount(), 0);
     host->changed(); // nobody left to hear it
+}
+
+void TestWorkbench::pdfThatCannotBeWritten_data()
+{
+    QTest::addColumn<bool>("folderIsAFile");
+    // The tests may run as root, whose rights pass over a read-only folder:
+    // AsOrdinaryUser gives up those rights where it can.
+    QTest::newRow("read-only folder") << false;
+    // A folder that is a regular file refuses every user, root included.
+    QTest::newRow("folder that is a file") << true;
+}
+
+void TestWorkbench::pdfThatCannotBeWritten()
+{
+    QFETCH(bool, folderIsAFile);
+    QTemporaryDir locked;
+    const QString folder = folderIsAFile ? locked.filePath(QStringLiteral("lutes")) : locked.path();
+    if (folderIsAFile)
+        writeAll(folder, "not a folder");
+    const QString path = folder + QStringLiteral("/lute.pdf");
+    if (!folderIsAFile)
+        QFile::setPermissions(folder, QFile::Permissions(0x5555));
+    bool ordinary = true;
+    {
+        std::optional<AsOrdinaryUser> user;
+        if (!folderIsAFile)
+            user.emplace();
+        ordinary = folderIsAFile || AsOrdinaryUser::isOrdinary();
+        if (ordinary)
+            exportTo("ExportPdf", path);
+    }
+    QFile::setPermissions(locked.path(), QFile::Permissions(0x7700));
+    if (!ordinary)
+        QSKIP("root here keeps its rights over a read-only folder");
+    QCOMPARE(host->fake.takeBoxTexts(),
+             QStringList{"The file lute.pdf could not be written; nothing was changed."});
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(QDir(locked.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             folderIsAFile ? QStringList{QStringLiteral("lutes")} : QStringList{});
+    QCOMPARE(readAll(folder), folderIsAFile ? QByteArray("not a folder") : QByteArray());
 }
 
 QTEST_MAIN(TestWorkbench)
