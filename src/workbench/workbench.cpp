@@ -1,3 +1,4 @@
+// The string analysis window: its controls, table, chart, menus and exports.
 #include "workbench.h"
 
 #include "gaugecatalogue.h"
@@ -311,6 +312,16 @@ void Workbench::buildMenus()
     close->setObjectName(QStringLiteral("CloseAnalysis"));
     close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     connect(close, &QAction::triggered, this, &QWidget::hide);
+
+    auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("AnalysisHelpMenu"));
+    QAction *helpItem = help->addAction(QStringLiteral("String Analysis &Help"));
+    helpItem->setObjectName(QStringLiteral("AnalysisHelp"));
+    helpItem->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(helpItem, &QAction::triggered, this, [this] {
+        m_host.guarded(
+            [this] { m_host.platform().showHelp(m_host.helpFile(), QStringLiteral("analysis")); });
+    });
 }
 
 void Workbench::showEvent(QShowEvent *event)

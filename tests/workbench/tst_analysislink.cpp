@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMainWindow>
 #include <QStandardPaths>
 #include <QTableWidget>
 
@@ -68,6 +70,7 @@ private slots:
     void corruptChoicesAreIgnored();
     void missingModuleIsReported();
     void savedAsBeforeTheAnalysisWasOpened();
+    void helpOpensItsSection();
 };
 
 void TestAnalysisLink::menuItemAtTheEndOfView()
@@ -220,6 +223,34 @@ void TestAnalysisLink::savedAsBeforeTheAnalysisWasOpened()
     QVERIFY(!analysis());
     pressF4();
     QCOMPARE(f.find<QComboBox>(analysis(), QStringLiteral("profileMode"))->currentIndex(), 1);
+}
+
+// F1 and the Help menu, last in the menu bar, open the help at the analysis.
+void TestAnalysisLink::helpOpensItsSection()
+{
+    const QByteArray help = readAll(QFINDTESTDATA("../../assets/Vardune.hlp"));
+    QVERIFY(help.contains("<a name=\"analysis\""));
+    startWithModule();
+    choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("g'")));
+    choose(drop("fundMat", 1), 0);
+    pressF4();
+    GuiFixture::activate(analysis());
+    QTest::keyClick(analysis(), Qt::Key_F1);
+    const QString section = f.dir() + QStringLiteral("Vardune.hlp#analysis");
+    QCOMPARE(f.platform().helpRequests, QStringList{section});
+
+    const QList<QAction *> menus = static_cast<QMainWindow *>(analysis())->menuBar()->actions();
+    QMenu *last = menus.last()->menu();
+    QCOMPARE(last->title(), QStringLiteral("&Help"));
+    QCOMPARE(last->actions().size(), 1);
+    QCOMPARE(last->actions().first()->shortcut(), QKeySequence(Qt::Key_F1));
+    last->actions().first()->trigger();
+    QCOMPARE(f.platform().helpRequests, (QStringList{section, section}));
+    // The list window's own F1 still opens the introduction.
+    GuiFixture::activate(list());
+    QTest::keyClick(list(), Qt::Key_F1);
+    QCOMPARE(f.platform().helpRequests.last(),
+             f.dir() + QStringLiteral("Vardune.hlp#introduction"));
 }
 
 QTEST_MAIN(TestAnalysisLink)
