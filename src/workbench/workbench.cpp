@@ -783,12 +783,13 @@ std::vector<std::pair<QString, QString>> Workbench::exportTail(bool dotDecimals)
 
 namespace {
 
-Platform::FileDialog exportDialog(const QString &folder, const QString &extension)
+Platform::FileDialog exportDialog(const QString &folder, const QString &name,
+                                  const QString &extension)
 {
     QString directory = folder;
     if (directory.size() > 1 && directory.endsWith(QLatin1Char('/')))
         directory.chop(1);
-    return {QStringLiteral("*.") + extension, extension.toUpper(), extension, directory};
+    return {name, extension.toUpper(), extension, directory};
 }
 
 } // namespace
@@ -799,8 +800,9 @@ static void exportFile(WorkbenchHost &host, const QString &extension,
                        const std::function<QByteArray()> &bytes)
 {
     Platform &platform = host.platform();
-    const std::optional<QString> path =
-        platform.saveFileName(exportDialog(host.documentsFolder(), extension));
+    const std::optional<QString> path = platform.saveFileName(exportDialog(
+        host.documentsFolder(),
+        exportFileName(host.currentSetPath(), host.description(), extension), extension));
     if (!path)
         return;
     if (QFileInfo::exists(*path) &&

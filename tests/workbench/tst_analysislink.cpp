@@ -71,6 +71,8 @@ private slots:
     void missingModuleIsReported();
     void savedAsBeforeTheAnalysisWasOpened();
     void helpOpensItsSection();
+    void exportsProposeANameFromTheSet_data();
+    void exportsProposeANameFromTheSet();
 };
 
 void TestAnalysisLink::menuItemAtTheEndOfView()
@@ -251,6 +253,51 @@ void TestAnalysisLink::helpOpensItsSection()
     QTest::keyClick(list(), Qt::Key_F1);
     QCOMPARE(f.platform().helpRequests.last(),
              f.dir() + QStringLiteral("Vardune.hlp#introduction"));
+}
+
+void TestAnalysisLink::exportsProposeANameFromTheSet_data()
+{
+    QTest::addColumn<QString>("set");         // saved as, or none
+    QTest::addColumn<QString>("description"); // typed in the list window
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("saved set") << "theorbo.set"
+                               << "Theorbo in A"
+                               << "ExportCsv"
+                               << "theorbo.csv";
+    QTest::newRow("description") << ""
+                                 << "Theorbo in A/G"
+                                 << "ExportPdf"
+                                 << "Theorbo in A G.pdf";
+    QTest::newRow("neither") << ""
+                             << ""
+                             << "ExportCsv"
+                             << "analysis.csv";
+}
+
+void TestAnalysisLink::exportsProposeANameFromTheSet()
+{
+    QFETCH(QString, set);
+    QFETCH(QString, description);
+    QFETCH(QString, action);
+    QFETCH(QString, name);
+    startWithModule();
+    choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("g'")));
+    choose(drop("fundMat", 1), 0);
+    if (!description.isEmpty())
+        GuiFixture::retype(f.find<QWidget>(list(), QStringLiteral("instname")), description);
+    if (!set.isEmpty()) {
+        f.platform().fileNames.push_back(f.path(set));
+        list()->findChild<QAction *>(QStringLiteral("Save1"))->trigger();
+    }
+    pressF4();
+    f.platform().fileDialogs.clear();
+    f.platform().fileNames.push_back(std::nullopt); // cancelled
+    analysis()->findChild<QAction *>(action)->trigger();
+    QCOMPARE(f.platform().fileDialogs.size(), 1);
+    const Platform::FileDialog &dialog = f.platform().fileDialogs.first();
+    QCOMPARE(dialog.presetName, name);
+    QCOMPARE(dialog.defaultExtension, name.section(QLatin1Char('.'), -1));
 }
 
 QTEST_MAIN(TestAnalysisLink)
