@@ -3,6 +3,7 @@
 
 #include "gaugecatalogue.h"
 #include "materiallimits.h"
+#include "tablefit.h"
 #include "tensionchart.h"
 #include "workbenchshared.h"
 #include "workbenchhost.h"
@@ -112,7 +113,7 @@ Workbench::Workbench(WorkbenchHost &host, QWidget *parent) : QMainWindow(parent)
     m_prefs = Preferences::load(store);
     buildControls();
     buildMenus();
-    resize(1080, 760);
+    fitWindowToTable(*this, *analysisTable, 25); // a theorbo: 14 courses, 11 octave strings
     m_host.onInstrumentChanged([this] { instrumentChanged(); });
     m_host.onSetFile([this](const QString &path, bool saved) {
         m_host.guarded([&] { setFileEvent(path, saved); });
@@ -178,6 +179,7 @@ void Workbench::buildControls()
 
     analysisTable = new QTableWidget(client);
     analysisTable->setObjectName(QStringLiteral("analysisTable"));
+    analysisTable->setHorizontalHeader(new TwoLineHeader(analysisTable));
     analysisTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     analysisTable->verticalHeader()->setVisible(false);
     analysisTable->setSelectionBehavior(QAbstractItemView::SelectRows);
