@@ -1,4 +1,5 @@
-// Tension profiles, and the choices kept in the analysis file beside a set.
+// Tension profiles, the choices kept beside a set file, and the file names
+// that go with a set.
 #include "profile.h"
 
 #include "physics/errors.h"
@@ -230,6 +231,30 @@ QString sidecarPath(const QString &setPath)
     if (name.endsWith(QLatin1String(".set"), Qt::CaseInsensitive))
         name.chop(4);
     return info.dir().filePath(name + QStringLiteral(".analysis.json"));
+}
+
+QString exportFileName(const QString &setPath, const QString &description, const QString &extension)
+{
+    QString stem = QFileInfo(setPath).fileName();
+    if (stem.endsWith(QLatin1String(".set"), Qt::CaseInsensitive))
+        stem.chop(4);
+    if (stem.trimmed().isEmpty()) {
+        // Blanks for what Linux, Windows or a USB stick refuses in a name.
+        stem = description;
+        for (QChar &c : stem) {
+            if (c.unicode() < 32 || QStringView(u"/\\:*?\"<>|").contains(c))
+                c = QLatin1Char(' ');
+        }
+        stem = stem.simplified().left(64);
+        // No hidden file, and no name that ends in a dot.
+        while (!stem.isEmpty() && (stem.front() == QLatin1Char('.') || stem.front().isSpace()))
+            stem.remove(0, 1);
+        while (!stem.isEmpty() && (stem.back() == QLatin1Char('.') || stem.back().isSpace()))
+            stem.chop(1);
+    }
+    if (stem.isEmpty())
+        stem = QStringLiteral("analysis");
+    return stem + QLatin1Char('.') + extension;
 }
 
 } // namespace analysis

@@ -86,4 +86,11 @@ struct Choices
 /// The file kept beside \a setPath: "<set name>.analysis.json" in its folder.
 QString sidecarPath(const QString &setPath);
 
+/// The file name the analysis's exports propose, ending in "." and
+/// \a extension: the set's name ("theorbo.csv" for ".../theorbo.set"), else
+/// \a description with the characters a file name may not hold made blanks
+/// (at most 64 characters), else "analysis". Never throws.
+QString exportFileName(const QString &setPath, const QString &description,
+                       const QString &extension);
+
 } // namespace analysis

@@ -36,9 +36,9 @@ public:
 
     struct FileDialog
     {
-        QString presetName;       ///< "*.set": also the filter of the listed files
+        QString presetName;       ///< the name the dialog starts with: "*.set", "theorbo.csv"
         QString typeLabel;        ///< the one file-type entry
-        QString defaultExtension; ///< added to a name typed without one
+        QString defaultExtension; ///< added to a name typed without one; lists its files
         QString directory;        ///< starting directory
     };
 

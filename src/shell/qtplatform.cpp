@@ -73,7 +73,8 @@ void prepareFileDialog(QFileDialog &dialog, const Platform::FileDialog &settings
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setDirectory(settings.directory);
-    dialog.setNameFilter(QStringLiteral("%1 (%2)").arg(settings.typeLabel, settings.presetName));
+    dialog.setNameFilter(
+        QStringLiteral("%1 (*.%2)").arg(settings.typeLabel, settings.defaultExtension));
     dialog.setDefaultSuffix(settings.defaultExtension);
     dialog.selectFile(settings.presetName);
 }

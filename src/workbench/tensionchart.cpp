@@ -1,3 +1,5 @@
+// The analysis window's chart: the tensions per course as bars, the % of
+// breaking on a second axis.
 #include "tensionchart.h"
 
 #include <QBarCategoryAxis>
@@ -8,9 +10,48 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 using namespace analysis;
+
+namespace {
+
+// Each series in a colour of its own, so that every legend entry names one.
+const QColor kFundamentalColour(70, 110, 170);
+const QColor kOctaveColour(140, 190, 110);
+const QColor kBreakingColour(120, 60, 150);
+const QColor kWarningColour(120, 120, 120);
+const QColor kRiskyColour(230, 140, 0);
+const QColor kBreaksColour(200, 0, 0);
+
+// The step of 1, 2 or 5 times a power of ten that covers 0 to \a top (above
+// 0) in at most six steps, the smallest such.
+double roundStep(double top)
+{
+    constexpr int kMaxSteps = 6;
+    const double power = std::pow(10.0, std::floor(std::log10(top / kMaxSteps)));
+    for (const double multiple : {1.0, 2.0, 5.0}) {
+        if (std::ceil(top / (multiple * power) - 1e-9) <= kMaxSteps)
+            return multiple * power;
+    }
+    return 10.0 * power; // power <= top / 6 < 10 * power: six steps or fewer
+}
+
+// Sets \a axis from 0 to \a top or a little more, a tick at each round step,
+// labelled with as many decimals as the step needs.
+void setRoundRange(QValueAxis *axis, double top)
+{
+    const double step = roundStep(top);
+    const int steps = static_cast<int>(std::ceil(top / step - 1e-9));
+    const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
+    axis->setTickType(QValueAxis::TicksFixed);
+    axis->setRange(0.0, steps * step);
+    axis->setTickCount(steps + 1);
+    axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+}
+
+} // namespace
 
 // The view is made with its chart: a chart set afterwards would leave the
 // view's own first chart to nobody.
@@ -31,18 +72,26 @@ TensionChart::TensionChart(QWidget *parent) : QChartView(new QChart, parent)
     m_breaking->setName(QStringLiteral("% of breaking"));
     m_warning = new QLineSeries;
     m_warning->setName(QStringLiteral("warning"));
-    m_warning->setPen(QPen(QColor(230, 140, 0), 1, Qt::DashLine));
     m_risky = new QScatterSeries;
     m_risky->setName(QStringLiteral("risky"));
-    m_risky->setColor(QColor(230, 140, 0));
     m_risky->setMarkerSize(9);
     m_breaks = new QScatterSeries;
     m_breaks->setName(QStringLiteral("breaks"));
-    m_breaks->setColor(QColor(200, 0, 0));
     m_breaks->setMarkerSize(11);
     for (QAbstractSeries *s :
          std::initializer_list<QAbstractSeries *>{m_bars, m_breaking, m_warning, m_risky, m_breaks})
         c->addSeries(s);
+    // Coloured once added: adding a series gives it the theme's next colour.
+    m_fundamentals->setColor(kFundamentalColour);
+    m_fundamentals->setBorderColor(kFundamentalColour.darker(130));
+    m_octaves->setColor(kOctaveColour);
+    m_octaves->setBorderColor(kOctaveColour.darker(130));
+    m_breaking->setPen(QPen(kBreakingColour, 2));
+    m_warning->setPen(QPen(kWarningColour, 1, Qt::DashLine));
+    m_risky->setColor(kRiskyColour);
+    m_risky->setBorderColor(kRiskyColour);
+    m_breaks->setColor(kBreaksColour);
+    m_breaks->setBorderColor(kBreaksColour);
 
     m_courseAxis = new QBarCategoryAxis;
     m_courseAxis->setTitleText(QStringLiteral("Course"));
@@ -51,7 +100,7 @@ TensionChart::TensionChart(QWidget *parent) : QChartView(new QChart, parent)
     m_tensionAxis = new QValueAxis;
     m_percentAxis = new QValueAxis;
     m_percentAxis->setTitleText(QStringLiteral("% of breaking"));
-    m_percentAxis->setLabelFormat(QStringLiteral("%.0f"));
+    m_percentAxis->setGridLineVisible(false); // its ticks need not meet the tension grid
     c->addAxis(m_courseAxis, Qt::AlignBottom);
     c->addAxis(m_positionAxis, Qt::AlignBottom);
     c->addAxis(m_tensionAxis, Qt::AlignLeft);
@@ -135,7 +184,7 @@ void TensionChart::setData(std::span<const StringFigures> rows, TensionUnit unit
     m_courseAxis->clear();
     m_courseAxis->append(categories);
     m_positionAxis->setRange(-0.5, std::max(position, 1) - 0.5);
-    m_tensionAxis->setRange(0.0, maxTension * 1.15);
+    setRoundRange(m_tensionAxis, maxTension * 1.05);
     m_tensionAxis->setTitleText(QStringLiteral("Tension (%1)").arg(unitName(unit)));
-    m_percentAxis->setRange(0.0, std::ceil(maxPercent * 1.1 / 10.0) * 10.0);
+    setRoundRange(m_percentAxis, maxPercent * 1.05);
 }

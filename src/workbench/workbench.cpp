@@ -1,10 +1,10 @@
 // The string analysis window: its controls, how it shows the analysis session,
 // its handlers, and the exports and the printed page.
-
 #include "workbench.h"
 
 #include "gaugecatalogue.h"
 #include "materiallimits.h"
+#include "tablefit.h"
 #include "tensionchart.h"
 #include "workbenchshared.h"
 #include "workbenchhost.h"
@@ -105,7 +105,7 @@ Workbench::Workbench(WorkbenchHost &host, QWidget *parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     buildControls();
     buildMenus();
-    resize(1080, 760);
+    fitWindowToTable(*this, *analysisTable, 25); // a theorbo: 14 courses, 11 octave strings
     // Hidden, the window is brought up to date when it is shown.
     m_listening = m_study.listen([this] {
         if (isVisible())
@@ -167,6 +167,7 @@ void Workbench::buildControls()
 
     analysisTable = new QTableWidget(client);
     analysisTable->setObjectName(QStringLiteral("analysisTable"));
+    analysisTable->setHorizontalHeader(new TwoLineHeader(analysisTable));
     analysisTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     analysisTable->verticalHeader()->setVisible(false);
     analysisTable->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -255,6 +256,21 @@ void Workbench::buildProfileRow(QWidget *client, QVBoxLayout *layout)
     connect(snapMode, &QComboBox::activated, this, guard(&Workbench::gaugeChoiceChange));
     connect(equivMaterial, &QComboBox::activated, this, guard(&Workbench::gaugeChoiceChange));
     connect(catalogue, &QPushButton::clicked, this, guard(&Workbench::GaugeCatalogueClick));
+    // Only the fields of the profile chosen take room.
+    showProfileFields();
+}
+
+void Workbench::showProfileFields()
+{
+    const ProfileMode mode = m_study.choices().profile.mode;
+    profileMode->setCurrentIndex(static_cast<int>(mode));
+    for (std::size_t i = 0; i < m_profileFields.size(); ++i) {
+        const bool shown =
+            (i < 3 && mode == ProfileMode::Equal) || (i >= 3 && mode == ProfileMode::Scaled);
+        m_profileFields[i]->setText(limitText(m_study.profileValue(static_cast<ProfileField>(i))));
+        m_profileFields[i]->setVisible(shown);
+        m_profileLabels[i]->setVisible(shown);
+    }
 }
 
 void Workbench::showChoices()
@@ -264,14 +280,7 @@ void Workbench::showChoices()
     repitchMode->setCurrentIndex(c.retune == Retune::KeepGauges ? 1 : 0);
     tensionUnit->setCurrentIndex(static_cast<int>(c.tensionUnit));
     diameterUnit->setCurrentIndex(static_cast<int>(c.diameterUnit));
-    profileMode->setCurrentIndex(static_cast<int>(c.profile.mode));
-    for (std::size_t i = 0; i < m_profileFields.size(); ++i) {
-        const bool shown = (i < 3 && c.profile.mode == ProfileMode::Equal) ||
-                           (i >= 3 && c.profile.mode == ProfileMode::Scaled);
-        m_profileFields[i]->setText(limitText(m_study.profileValue(static_cast<ProfileField>(i))));
-        m_profileFields[i]->setVisible(shown);
-        m_profileLabels[i]->setVisible(shown);
-    }
+    showProfileFields();
     // The other materials to compare with, named as the settings name them now.
     equivMaterial->clear();
     equivMaterial->addItem(QStringLiteral("(none)"));
@@ -304,6 +313,16 @@ void Workbench::buildMenus()
     close->setObjectName(QStringLiteral("CloseAnalysis"));
     close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     connect(close, &QAction::triggered, this, &QWidget::hide);
+
+    auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("AnalysisHelpMenu"));
+    QAction *helpItem = help->addAction(QStringLiteral("String Analysis &Help"));
+    helpItem->setObjectName(QStringLiteral("AnalysisHelp"));
+    helpItem->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(helpItem, &QAction::triggered, this, [this] {
+        m_host.guarded(
+            [this] { m_host.platform().showHelp(m_host.helpFile(), QStringLiteral("analysis")); });
+    });
 }
 
 void Workbench::showEvent(QShowEvent *event)
@@ -497,12 +516,13 @@ void Workbench::GaugeCatalogueClick()
 
 namespace {
 
-Platform::FileDialog exportDialog(const QString &folder, const QString &extension)
+Platform::FileDialog exportDialog(const QString &folder, const QString &name,
+                                  const QString &extension)
 {
     QString directory = folder;
     if (directory.size() > 1 && directory.endsWith(QLatin1Char('/')))
         directory.chop(1);
-    return {QStringLiteral("*.") + extension, extension.toUpper(), extension, directory};
+    return {name, extension.toUpper(), extension, directory};
 }
 
 } // namespace
@@ -513,8 +533,10 @@ static void exportFile(WorkbenchHost &host, const QString &extension,
                        const std::function<QByteArray()> &bytes)
 {
     Platform &platform = host.platform();
-    const std::optional<QString> path =
-        platform.saveFileName(exportDialog(host.documentsFolder(), extension));
+    const std::optional<QString> path = platform.saveFileName(exportDialog(
+        host.documentsFolder(),
+        exportFileName(host.currentSetPath(), host.study().subject().description, extension),
+        extension));
     if (!path)
         return;
     if (QFileInfo::exists(*path) &&

@@ -57,6 +57,7 @@ private:
     /// Every control shows the session.
     void showStudy();
     void showChoices();
+    void showProfileFields();
     void showTable();
     /// Draws the page of the PDF and the printout.
     void paintPage(class QPainter &painter, QSize page) const;

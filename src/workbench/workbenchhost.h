@@ -26,7 +26,7 @@ public:
     virtual analysis::Study &study() = 0;
     /// True when the note face "vardune" was registered.
     virtual bool hasNoteFont() const = 0;
-    /// Where the program's own files are, ending with "/" (help, module).
+    /// The help file (an HTML document beside the program).
     virtual QString helpFile() const = 0;
     /// The folder the export dialogs start in.
     virtual QString documentsFolder() const = 0;

@@ -145,6 +145,8 @@ private slots:
     void choicesOfTodaysFile();
     void corruptChoices_data();
     void corruptChoices();
+    void exportFileNames_data();
+    void exportFileNames();
 };
 
 void TestAnalysis::handWorkedFigures_data()
@@ -979,6 +981,44 @@ void TestAnalysis::corruptChoices()
     QFETCH(QByteArray, json);
     QVERIFY(json != Choices{}.toJson());
     QVERIFY_THROWS_EXCEPTION(FileError, Choices::fromJson(json));
+}
+
+void TestAnalysis::exportFileNames_data()
+{
+    QTest::addColumn<QString>("setPath");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the set's name") << "/lutes/theorbo.set"
+                                    << "Theorbo in A"
+                                    << "theorbo.csv";
+    QTest::newRow(".SET") << "/lutes/Venere.SET"
+                          << ""
+                          << "Venere.csv";
+    QTest::newRow("no set: the description") << ""
+                                             << "6 course lute, \"Venere\""
+                                             << "6 course lute, Venere.csv";
+    QTest::newRow("slashes and a tab") << ""
+                                       << "G/D theorbo\tno: 2"
+                                       << "G D theorbo no 2.csv";
+    QTest::newRow("dots at the ends") << ""
+                                      << "..lute..."
+                                      << "lute.csv";
+    QTest::newRow("a long description")
+        << "" << QString(70, QLatin1Char('x')) << QString(64, QLatin1Char('x')) + ".csv";
+    QTest::newRow("only signs") << ""
+                                << " ?*/ "
+                                << "analysis.csv";
+    QTest::newRow("neither") << ""
+                             << ""
+                             << "analysis.csv";
+}
+
+void TestAnalysis::exportFileNames()
+{
+    QFETCH(QString, setPath);
+    QFETCH(QString, description);
+    QFETCH(QString, name);
+    QCOMPARE(exportFileName(setPath, description, QStringLiteral("csv")), name);
 }
 
 QTEST_APPLESS_MAIN(TestAnalysis)

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,27 +43,40 @@ void TestQtPlatform::fileTypeEntryReadsTheLabelAlone_data()
 {
     QTest::addColumn<bool>("save");
     QTest::addColumn<QString>("label");
-    QTest::newRow("save") << true << ".set";
-    QTest::newRow("open") << false << "set";
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("save") << true << ".set"
+                          << "*.set"
+                          << "set";
+    QTest::newRow("open") << false << "set"
+                          << "*.set"
+                          << "set";
+    QTest::newRow("export with a name") << true << "CSV"
+                                        << "theorbo.csv"
+                                        << "csv";
 }
 
 void TestQtPlatform::fileTypeEntryReadsTheLabelAlone()
 {
     QFETCH(bool, save);
     QFETCH(QString, label);
+    QFETCH(QString, preset);
+    QFETCH(QString, extension);
     QTemporaryDir dir;
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog); // the one the program shows here
-    prepareFileDialog(dialog, {QStringLiteral("*.set"), label, QStringLiteral("set"), dir.path()},
-                      save);
+    prepareFileDialog(dialog, {preset, label, extension, dir.path()}, save);
     dialog.show();
     auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
     QVERIFY(types);
     QCOMPARE(types->count(), 1);
     QCOMPARE(types->itemText(0), label);
-    QCOMPARE(dialog.nameFilters(),
-             QStringList{label + QStringLiteral(" (*.set)")}); // still lists *.set only
-    QCOMPARE(dialog.defaultSuffix(), QStringLiteral("set"));
+    // Still lists the files of that type only, whatever name it starts with.
+    QCOMPARE(dialog.nameFilters(), QStringList{label + QStringLiteral(" (*.") + extension + ")"});
+    QCOMPARE(dialog.defaultSuffix(), extension);
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    QCOMPARE(name->text(), preset);
 }
 
 void TestQtPlatform::printingWithoutItsModuleIsAPrinterError_data()

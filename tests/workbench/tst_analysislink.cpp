@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -99,6 +101,9 @@ private slots:
     void corruptChoicesAreIgnored();
     void missingModuleIsReported();
     void savedAsBeforeTheAnalysisWasOpened();
+    void helpOpensItsSection();
+    void exportsProposeANameFromTheSet_data();
+    void exportsProposeANameFromTheSet();
 };
 
 void TestAnalysisLink::menuItemAtTheEndOfView()
@@ -380,6 +385,79 @@ void TestAnalysisLink::savedAsBeforeTheAnalysisWasOpened()
     QVERIFY(!analysis());
     pressF4();
     QCOMPARE(f.find<QComboBox>(analysis(), QStringLiteral("profileMode"))->currentIndex(), 1);
+}
+
+// F1 and the Help menu, last in the menu bar, open the help at the analysis.
+void TestAnalysisLink::helpOpensItsSection()
+{
+    const QByteArray help = readAll(QFINDTESTDATA("../../assets/Vardune.hlp"));
+    QVERIFY(help.contains("<a name=\"analysis\""));
+    startWithModule();
+    choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("g'")));
+    choose(drop("fundMat", 1), 0);
+    pressF4();
+    GuiFixture::activate(analysis());
+    QTest::keyClick(analysis(), Qt::Key_F1);
+    const QString section = f.dir() + QStringLiteral("Vardune.hlp#analysis");
+    QCOMPARE(f.platform().helpRequests, QStringList{section});
+
+    const QList<QAction *> menus = static_cast<QMainWindow *>(analysis())->menuBar()->actions();
+    QMenu *last = menus.last()->menu();
+    QCOMPARE(last->title(), QStringLiteral("&Help"));
+    QCOMPARE(last->actions().size(), 1);
+    QCOMPARE(last->actions().first()->shortcut(), QKeySequence(Qt::Key_F1));
+    last->actions().first()->trigger();
+    QCOMPARE(f.platform().helpRequests, (QStringList{section, section}));
+    // The list window's own F1 still opens the introduction.
+    GuiFixture::activate(list());
+    QTest::keyClick(list(), Qt::Key_F1);
+    QCOMPARE(f.platform().helpRequests.last(),
+             f.dir() + QStringLiteral("Vardune.hlp#introduction"));
+}
+
+void TestAnalysisLink::exportsProposeANameFromTheSet_data()
+{
+    QTest::addColumn<QString>("set");         // saved as, or none
+    QTest::addColumn<QString>("description"); // typed in the list window
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("saved set") << "theorbo.set"
+                               << "Theorbo in A"
+                               << "ExportCsv"
+                               << "theorbo.csv";
+    QTest::newRow("description") << ""
+                                 << "Theorbo in A/G"
+                                 << "ExportPdf"
+                                 << "Theorbo in A G.pdf";
+    QTest::newRow("neither") << ""
+                             << ""
+                             << "ExportCsv"
+                             << "analysis.csv";
+}
+
+void TestAnalysisLink::exportsProposeANameFromTheSet()
+{
+    QFETCH(QString, set);
+    QFETCH(QString, description);
+    QFETCH(QString, action);
+    QFETCH(QString, name);
+    startWithModule();
+    choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("g'")));
+    choose(drop("fundMat", 1), 0);
+    if (!description.isEmpty())
+        GuiFixture::retype(f.find<QWidget>(list(), QStringLiteral("instname")), description);
+    if (!set.isEmpty()) {
+        f.platform().fileNames.push_back(f.path(set));
+        list()->findChild<QAction *>(QStringLiteral("Save1"))->trigger();
+    }
+    pressF4();
+    f.platform().fileDialogs.clear();
+    f.platform().fileNames.push_back(std::nullopt); // cancelled
+    analysis()->findChild<QAction *>(action)->trigger();
+    QCOMPARE(f.platform().fileDialogs.size(), 1);
+    const Platform::FileDialog &dialog = f.platform().fileDialogs.first();
+    QCOMPARE(dialog.presetName, name);
+    QCOMPARE(dialog.defaultExtension, name.section(QLatin1Char('.'), -1));
 }
 
 QTEST_MAIN(TestAnalysisLink)

@@ -15,7 +15,10 @@
 #include "workbench/workbench.h"
 #include "workbench/workbenchhost.h"
 
+#include <QBarSeries>
 #include <QBarSet>
+#include <QLegendMarker>
+#include <QValueAxis>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -186,6 +189,8 @@ private slots:
     void retuning();
     void stringsPerCourse();
     void chartSeries();
+    void chartAxesAndColours_data();
+    void chartAxesAndColours();
     void limitsDialog_data();
     void limitsDialog();
     void pitchFieldRefusesOutOfRange();
@@ -325,6 +330,104 @@ void TestWorkbench::chartSeries()
     QCOMPARE(chart->breaks()->count(), 1); // a' on course 1
     QCOMPARE(chart->breaks()->at(0).x(), 0.0);
     QVERIFY(chart->breaking()->at(0).y() > 100.0);
+}
+
+void TestWorkbench::chartAxesAndColours_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("note"); // on course 1
+    QTest::newRow("newtons") << 0 << "g'";
+    QTest::newRow("kilogram-force, a string breaks") << 1 << "a'";
+    QTest::newRow("pound-force") << 2 << "g'";
+}
+
+// Both value axes tick at round steps from 0 and hold every value; each
+// series has a colour of its own and one legend entry.
+void TestWorkbench::chartAxesAndColours()
+{
+    QFETCH(int, unit);
+    QFETCH(QString, note);
+    host->setCourse(1, qPrintable(note), 0);
+    host->changed();
+    auto *units = find<QComboBox>("tensionUnit");
+    units->setCurrentIndex(unit);
+    emit units->activated(unit);
+    TensionChart *view = find<TensionChart>("tensionChart");
+    QChart *chart = view->chart();
+
+    double highestTension = 0.0;
+    for (int i = 0; i < view->fundamentals()->count(); ++i)
+        highestTension =
+            std::max({highestTension, view->fundamentals()->at(i), view->octaves()->at(i)});
+    double highestPercent = 0.0;
+    for (const QPointF &p : view->breaking()->points())
+        highestPercent = std::max(highestPercent, p.y());
+    QCOMPARE(note == QStringLiteral("a'"), highestPercent > 100.0);
+    int valueAxes = 0;
+    for (QAbstractAxis *a : chart->axes()) {
+        auto *axis = qobject_cast<QValueAxis *>(a);
+        if (!axis || !axis->isVisible())
+            continue;
+        ++valueAxes;
+        const QString name = axis->titleText();
+        QCOMPARE(axis->tickType(), QValueAxis::TicksFixed);
+        QCOMPARE(axis->min(), 0.0);
+        QVERIFY2(axis->tickCount() >= 3 && axis->tickCount() <= 7, qPrintable(name));
+        const double step = axis->max() / (axis->tickCount() - 1);
+        const double power = std::pow(10.0, std::floor(std::log10(step)));
+        const double mantissa = step / power;
+        QVERIFY2(std::abs(mantissa - 1.0) < 1e-9 || std::abs(mantissa - 2.0) < 1e-9 ||
+                     std::abs(mantissa - 5.0) < 1e-9,
+                 qPrintable(name + QStringLiteral(": step %1").arg(step)));
+        // Every tick's label says its value.
+        for (int i = 0; i < axis->tickCount(); ++i) {
+            const QString label = QString::asprintf(qPrintable(axis->labelFormat()), i * step);
+            QVERIFY2(std::abs(label.toDouble() - i * step) < 1e-9,
+                     qPrintable(name + QStringLiteral(": ") + label));
+        }
+        const double highest = axis->alignment() == Qt::AlignLeft ? highestTension : highestPercent;
+        QVERIFY2(axis->max() >= highest, qPrintable(name));
+    }
+    QCOMPARE(valueAxes, 2);
+
+    QStringList names;
+    QList<QColor> colours;
+    for (QAbstractSeries *series : chart->series()) {
+        if (auto *bars = qobject_cast<QBarSeries *>(series)) {
+            for (QBarSet *set : bars->barSets()) {
+                names << set->label();
+                colours << set->color();
+            }
+        } else if (auto *scatter = qobject_cast<QScatterSeries *>(series)) {
+            names << scatter->name();
+            colours << scatter->color();
+        } else if (auto *line = qobject_cast<QLineSeries *>(series)) {
+            names << line->name();
+            colours << line->pen().color();
+        }
+    }
+    QCOMPARE(names.size(), 6);
+    QStringList legend;
+    QList<QColor> markerColours;
+    for (QLegendMarker *marker : chart->legend()->markers()) {
+        QVERIFY(marker->isVisible());
+        legend << marker->label();
+        markerColours << marker->brush().color();
+    }
+    QCOMPARE(legend, names);
+    // Told apart at a glance: far apart in RGB, in the series and in the legend.
+    auto apart = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue()) >=
+               60;
+    };
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        for (qsizetype j = i + 1; j < names.size(); ++j) {
+            const QString pair = names.at(i) + QStringLiteral(" / ") + names.at(j);
+            QVERIFY2(apart(colours.at(i), colours.at(j)), qPrintable(pair));
+            QVERIFY2(apart(markerColours.at(i), markerColours.at(j)), qPrintable(pair));
+        }
+    }
 }
 
 void TestWorkbench::limitsDialog_data()

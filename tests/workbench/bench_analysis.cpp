@@ -1,0 +1,193 @@
+// The string analysis of a 14-course theorbo as a user meets it: F4 in the
+// list window until the analysis window is painted, the first time (its
+// module loaded and the window made) and again after it was closed; one
+// change of the string length in the list window until the analysis shows
+// it; the CSV and PDF exports through its File menu. Runs one iteration by
+// default (so that it stays quick as a test); for figures, run it by hand
+// with e.g. "-iterations 200". Besides QtTest's mean it prints medians.
+
+#include "guifixture.h"
+#include "theorbo.h"
+
+#include "list/list.h"
+#include "shell/spinedit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace {
+
+double medianOf(QList<qint64> nanoseconds)
+{
+    std::sort(nanoseconds.begin(), nanoseconds.end());
+    return static_cast<double>(nanoseconds.at(nanoseconds.size() / 2));
+}
+
+} // namespace
+
+class BenchAnalysis : public QObject
+{
+    Q_OBJECT
+
+private:
+    GuiFixture f;
+    qint64 m_firstInProcess = -1; ///< the very first opening, Qt Charts loaded too
+    TList *list() { return f.program().list.get(); }
+    QWidget *analysis() { return f.program().workbench.get(); }
+    QTableWidget *table()
+    {
+        return f.find<QTableWidget>(analysis(), QStringLiteral("analysisTable"));
+    }
+    void startTheorbo() { startWithTheorbo(f, MIRRAVO_WORKBENCH_MODULE); }
+    // F4 in the list window until the analysis window is painted.
+    qint64 pressF4()
+    {
+        GuiFixture::activate(list());
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(list(), Qt::Key_F4);
+        QCoreApplication::processEvents();
+        analysis()->repaint();
+        return timer.nsecsElapsed();
+    }
+
+private slots:
+    void cleanup() { f.stop(); }
+    void firstOpening();
+    void reopening();
+    void lengthChange();
+    void exports_data();
+    void exports();
+};
+
+// Every opening starts a new program with the module copied beside it, so
+// that the module itself is loaded anew; the libraries it uses (Qt Charts)
+// stay loaded in this process after the first, which is reported apart.
+void BenchAnalysis::firstOpening()
+{
+    QList<qint64> nanoseconds;
+    QBENCHMARK
+    {
+        startTheorbo();
+        QVERIFY(!analysis());
+        nanoseconds.append(pressF4());
+        if (m_firstInProcess < 0)
+            m_firstInProcess = nanoseconds.last();
+        QVERIFY(analysis() && analysis()->isVisible());
+        QCOMPARE(table()->rowCount(), 25);
+        f.stop();
+    }
+    qInfo("first opening in this process (Qt Charts loaded too): %.1f ms",
+          static_cast<double>(m_firstInProcess) / 1e6);
+    qInfo("median of %lld first openings of the analysis window: %.1f ms",
+          static_cast<long long>(nanoseconds.size()), medianOf(nanoseconds) / 1e6);
+}
+
+void BenchAnalysis::reopening()
+{
+    startTheorbo();
+    pressF4();
+    QWidget *made = analysis();
+    QList<qint64> nanoseconds;
+    QBENCHMARK
+    {
+        analysis()->close(); // hides it
+        QCoreApplication::processEvents();
+        nanoseconds.append(pressF4());
+    }
+    QCOMPARE(analysis(), made);
+    QVERIFY(analysis()->isVisible());
+    qInfo("median of %lld openings of the analysis window made before: %.1f ms",
+          static_cast<long long>(nanoseconds.size()), medianOf(nanoseconds) / 1e6);
+}
+
+// A step of the list's string length with the analysis open: the list and
+// the analysis computed and shown in the same event, then both painted.
+void BenchAnalysis::lengthChange()
+{
+    startTheorbo();
+    pressF4();
+    QCOMPARE(table()->rowCount(), 25);
+    auto *chart = f.find<QWidget>(analysis(), QStringLiteral("tensionChart"));
+    const QImage chartBefore = chart->grab().toImage();
+    const QString lengthBefore = table()->item(0, 5)->text();
+    SpinEdit *length = f.find<SpinEdit>(list(), QStringLiteral("StringLen2"));
+    GuiFixture::activate(list());
+    length->setFocus();
+    QList<qint64> shown;
+    QList<qint64> painted;
+    bool up = true;
+    QBENCHMARK
+    {
+        QElapsedTimer timer;
+        timer.start();
+        length->stepBy(up ? 1 : -1); // a user's step
+        shown.append(timer.nsecsElapsed());
+        QCoreApplication::processEvents();
+        painted.append(timer.nsecsElapsed());
+        up = !up;
+    }
+    if (!up) { // an odd number of steps: the table and the chart show another length
+        QVERIFY(table()->item(0, 5)->text() != lengthBefore);
+        QVERIFY(chart->grab().toImage() != chartBefore);
+    }
+    QVERIFY(f.platform().boxes.isEmpty());
+    qInfo("median of %lld changes shown in the analysis: %.1f us",
+          static_cast<long long>(shown.size()), medianOf(shown) / 1000.0);
+    qInfo("median of %lld changes shown and painted: %.1f us",
+          static_cast<long long>(painted.size()), medianOf(painted) / 1000.0);
+}
+
+void BenchAnalysis::exports_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("CSV") << "ExportCsv"
+                         << "theorbo.csv";
+    QTest::newRow("PDF") << "ExportPdf"
+                         << "theorbo.pdf";
+}
+
+// From the File menu's item to the file written; the fake platform answers
+// the save dialog.
+void BenchAnalysis::exports()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, file);
+    startTheorbo();
+    pressF4();
+    auto *item = analysis()->findChild<QAction *>(action);
+    QVERIFY(item);
+    const QString path = f.path(file);
+    QList<qint64> nanoseconds;
+    QBENCHMARK
+    {
+        QFile::remove(path); // no question about replacing it
+        f.platform().fileNames.push_back(path);
+        QElapsedTimer timer;
+        timer.start();
+        item->trigger();
+        nanoseconds.append(timer.nsecsElapsed());
+    }
+    QVERIFY(QFileInfo(path).size() > 1000);
+    QVERIFY(f.platform().boxes.isEmpty());
+    qInfo("median of %lld %s exports: %.1f ms", static_cast<long long>(nanoseconds.size()),
+          QTest::currentDataTag(), medianOf(nanoseconds) / 1e6);
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    BenchAnalysis bench;
+    QStringList args = QCoreApplication::arguments();
+    if (!args.contains(QStringLiteral("-iterations")))
+        args << QStringLiteral("-iterations") << QStringLiteral("1");
+    return QTest::qExec(&bench, args);
+}
+
+#include "bench_analysis.moc"

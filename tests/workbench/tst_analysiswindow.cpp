@@ -1,0 +1,73 @@
+// The analysis window's size on a screen of 1280x1024 pixels (the test's
+// environment gives the offscreen platform that screen): a theorbo's table
+// whole in width, also after another a' adds its columns, and the window on
+// the screen.
+#include "guifixture.h"
+#include "theorbo.h"
+
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTableWidget>
+
+class TestAnalysisWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    GuiFixture f;
+    QWidget *analysis() { return f.program().workbench.get(); }
+
+private slots:
+    void initTestCase();
+    void cleanup() { f.stop(); }
+    void theorboFitsAfterARepitch();
+};
+
+void TestAnalysisWindow::initTestCase()
+{
+    QVERIFY2(QGuiApplication::primaryScreen()->availableGeometry() == QRect(0, 0, 1280, 1024),
+             "run with QT_QPA_PLATFORM=offscreen:configfile=tests/workbench/screen-1280x1024.json");
+}
+
+void TestAnalysisWindow::theorboFitsAfterARepitch()
+{
+    startWithTheorbo(f, MIRRAVO_WORKBENCH_MODULE);
+    GuiFixture::activate(f.program().list.get());
+    QTest::keyClick(f.program().list.get(), Qt::Key_F4);
+    QCoreApplication::processEvents();
+    auto *table = f.find<QTableWidget>(analysis(), QStringLiteral("analysisTable"));
+    QCOMPARE(table->rowCount(), 25);
+    const int narrower = analysis()->width();
+    auto *ahz = f.find<QSpinBox>(analysis(), QStringLiteral("workAhz"));
+    ahz->setValue(415); // two columns more
+    QCoreApplication::processEvents();
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(screen.contains(analysis()->frameGeometry()),
+             qPrintable(QStringLiteral("window %1,%2 %3x%4")
+                            .arg(analysis()->frameGeometry().x())
+                            .arg(analysis()->frameGeometry().y())
+                            .arg(analysis()->frameGeometry().width())
+                            .arg(analysis()->frameGeometry().height())));
+    QVERIFY(analysis()->width() > narrower);
+    QHeaderView *header = table->horizontalHeader();
+    QStringList headers;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        const QString name = table->horizontalHeaderItem(c)->text();
+        headers << name;
+        QVERIFY2(header->sectionViewportPosition(c) >= 0 &&
+                     header->sectionViewportPosition(c) + header->sectionSize(c) <=
+                         table->viewport()->width(),
+                 qPrintable(name));
+    }
+    QVERIFY(headers.contains(QStringLiteral("Status")));
+    QVERIFY(headers.contains(QStringLiteral("Diameter at 415 (mm)")));
+    QVERIFY(!table->horizontalScrollBar()->isVisible());
+    // 25 rows and the chart are more than 1024 pixels: as tall as the screen.
+    QCOMPARE(analysis()->frameGeometry().height(), screen.height());
+}
+
+QTEST_MAIN(TestAnalysisWindow)
+#include "tst_analysiswindow.moc"
