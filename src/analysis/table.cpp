@@ -7,18 +7,27 @@
 #include <QByteArray>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace analysis {
 
 namespace {
 
 QString number(long double value, int decimals, const TableOptions &options)
 {
+    QString text;
     try {
-        return options.dotDecimals ? RealToDotText(value, decimals)
+        text = options.dotDecimals ? RealToDotText(value, decimals)
                                    : RealToText(value, decimals).trimmed();
     } catch (const AppError &) {
         return QStringLiteral("?");
     }
+    // A change too small to show is no change: "0.0", not "-0.0".
+    if (text.startsWith(QLatin1Char('-')) && std::all_of(text.begin() + 1, text.end(), [](QChar c) {
+            return !c.isDigit() || c == QLatin1Char('0');
+        }))
+        text.remove(0, 1);
+    return text;
 }
 
 QString nameAt(const QStringList &names, int index)

@@ -45,10 +45,29 @@ void setRoundRange(QValueAxis *axis, double top)
     const double step = roundStep(top);
     const int steps = static_cast<int>(std::ceil(top / step - 1e-9));
     const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
+    const QString format = QStringLiteral("%.%1f").arg(decimals);
+    if (axis->tickType() == QValueAxis::TicksFixed && axis->min() == 0.0 &&
+        axis->max() == steps * step && axis->tickCount() == steps + 1 &&
+        axis->labelFormat() == format)
+        return;
     axis->setTickType(QValueAxis::TicksFixed);
     axis->setRange(0.0, steps * step);
     axis->setTickCount(steps + 1);
-    axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+    axis->setLabelFormat(format);
+}
+
+// \a set shows \a values: changed ones replaced, the count adjusted at the end.
+void showValues(QBarSet *set, const QList<double> &values)
+{
+    const qsizetype kept = std::min<qsizetype>(set->count(), values.size());
+    for (qsizetype i = 0; i < kept; ++i) {
+        if (set->at(i) != values[i])
+            set->replace(i, values[i]);
+    }
+    if (set->count() > values.size())
+        set->remove(values.size(), set->count() - values.size());
+    for (qsizetype i = kept; i < values.size(); ++i)
+        set->append(values[i]);
 }
 
 } // namespace
@@ -138,25 +157,25 @@ void TensionChart::setData(std::span<const StringFigures> rows, TensionUnit unit
                 it->second = std::max(it->second, percent);
         }
     }
-    m_fundamentals->remove(0, m_fundamentals->count());
-    m_octaves->remove(0, m_octaves->count());
-    m_breaking->clear();
-    m_warning->clear();
-    m_risky->clear();
-    m_breaks->clear();
     QStringList categories;
+    QList<double> fundamentals;
+    QList<double> octaves;
+    QList<QPointF> breaking;
+    QList<QPointF> risky;
+    QList<QPointF> breaks;
+    QList<QPointF> warning;
     double maxTension = 1.0;
     double maxPercent = 100.0;
     int position = 0;
     std::map<int, int> positionOf;
     for (const auto &[course, t] : tensions) {
         categories << QString::number(course);
-        m_fundamentals->append(t.first);
-        m_octaves->append(t.second);
+        fundamentals << t.first;
+        octaves << t.second;
         maxTension = std::max({maxTension, t.first, t.second});
         positionOf[course] = position;
         if (auto it = highest.find(course); it != highest.end()) {
-            m_breaking->append(position, it->second);
+            breaking << QPointF(position, it->second);
             maxPercent = std::max(maxPercent, it->second);
         }
         ++position;
@@ -167,24 +186,38 @@ void TensionChart::setData(std::span<const StringFigures> rows, TensionUnit unit
         const QPointF point(positionOf[r.course], static_cast<double>(*r.ratio * 100.0L));
         switch (bandOf(r.ratio, warningRatio)) {
         case Band::Risky:
-            m_risky->append(point);
+            risky << point;
             break;
         case Band::Breaks:
-            m_breaks->append(point);
+            breaks << point;
             break;
         default:
             break;
         }
     }
     const double warningPercent = static_cast<double>(warningRatio * 100.0L);
-    if (position > 0) {
-        m_warning->append(-0.5, warningPercent);
-        m_warning->append(position - 0.5, warningPercent);
+    if (position > 0)
+        warning << QPointF(-0.5, warningPercent) << QPointF(position - 0.5, warningPercent);
+
+    // Only what changed is handed to the chart: each change lays it out anew.
+    showValues(m_fundamentals, fundamentals);
+    showValues(m_octaves, octaves);
+    const std::pair<QXYSeries *, const QList<QPointF> *> lines[] = {
+        {m_breaking, &breaking}, {m_warning, &warning}, {m_risky, &risky}, {m_breaks, &breaks}};
+    for (const auto &[series, points] : lines) {
+        if (series->points() != *points)
+            series->replace(*points);
     }
-    m_courseAxis->clear();
-    m_courseAxis->append(categories);
-    m_positionAxis->setRange(-0.5, std::max(position, 1) - 0.5);
+    if (m_courseAxis->categories() != categories) {
+        m_courseAxis->clear();
+        m_courseAxis->append(categories);
+    }
+    const double positions = std::max(position, 1) - 0.5;
+    if (m_positionAxis->min() != -0.5 || m_positionAxis->max() != positions)
+        m_positionAxis->setRange(-0.5, positions);
     setRoundRange(m_tensionAxis, maxTension * 1.05);
-    m_tensionAxis->setTitleText(QStringLiteral("Tension (%1)").arg(unitName(unit)));
+    const QString title = QStringLiteral("Tension (%1)").arg(unitName(unit));
+    if (m_tensionAxis->titleText() != title)
+        m_tensionAxis->setTitleText(title);
     setRoundRange(m_percentAxis, maxPercent * 1.05);
 }

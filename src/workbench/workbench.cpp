@@ -351,75 +351,162 @@ void Workbench::showStudy()
     showTable();
 }
 
+namespace {
+
+// What the widths of the columns depend on: each column's caption and the
+// different forms of its texts, every digit alike (digits are of one
+// width). The columns are measured again only when this changes.
+QString widthKey(const QStringList &headers, const std::vector<QStringList> &cells)
+{
+    QString key;
+    for (qsizetype c = 0; c < headers.size(); ++c) {
+        QStringList forms;
+        for (const QStringList &row : cells) {
+            QString form = row.value(c);
+            for (QChar &ch : form) {
+                if (ch.isDigit())
+                    ch = QLatin1Char('0');
+            }
+            if (!forms.contains(form))
+                forms << form;
+        }
+        forms.sort();
+        key += headers.at(c) + QChar(0x1e) + forms.join(QChar(0x1f)) + QChar(0x1d);
+    }
+    return key;
+}
+
+void showText(QTableWidgetItem *item, const QString &text)
+{
+    if (item->text() != text)
+        item->setText(text);
+}
+
+void showToolTip(QTableWidgetItem *item, const QString &text)
+{
+    if (item->toolTip() != text)
+        item->setToolTip(text);
+}
+
+void showBackground(QTableWidgetItem *item, const QColor &colour)
+{
+    const QBrush brush = colour.isValid() ? QBrush(colour) : QBrush();
+    if (item->background() != brush)
+        item->setBackground(brush);
+}
+
+} // namespace
+
 void Workbench::showTable()
 {
     const Table &table = m_study.table();
     const std::vector<StringFigures> &rows = m_study.listRows();
     const QSignalBlocker quiet(analysisTable);
+    const bool custom = m_study.choices().profile.mode == ProfileMode::Custom;
+    // The same columns and strings as shown: the items and the strings' spin
+    // boxes stay, only what they show changes.
+    QString shape =
+        table.headers.join(QChar(0x1f)) + (custom ? QStringLiteral("|custom") : QString());
+    for (const StringFigures &row : rows)
+        shape += QStringLiteral("|%1%2%3").arg(row.course).arg(row.octave).arg(row.computed);
+    const bool sameShape = shape == m_tableShape;
+    if (!sameShape) {
+        m_tableShape = shape;
+        m_tableWidths.clear();
+        analysisTable->clearContents();
+        analysisTable->setColumnCount(static_cast<int>(table.headers.size()));
+        analysisTable->setHorizontalHeaderLabels(table.headers);
+        analysisTable->setRowCount(static_cast<int>(table.cells.size()));
+    }
     QFont noteFont = analysisTable->font();
     if (m_host.hasNoteFont())
         noteFont.setFamily(QStringLiteral("vardune"));
-    const bool custom = m_study.choices().profile.mode == ProfileMode::Custom;
-    analysisTable->clearContents();
-    analysisTable->setColumnCount(static_cast<int>(table.headers.size()));
-    analysisTable->setHorizontalHeaderLabels(table.headers);
-    analysisTable->setRowCount(static_cast<int>(table.cells.size()));
+    const QString typeHere = QStringLiteral("Type this string's tension and press Enter.");
     for (int r = 0; r < analysisTable->rowCount(); ++r) {
         const auto ri = static_cast<std::size_t>(r);
         const QStringList &cells = table.cells[ri];
+        // Custom profile: the tension is typed in its cell.
+        const int typed = custom && rows[ri].computed ? table.tensionColumn : -1;
         for (int c = 0; c < cells.size(); ++c) {
-            auto *item = new QTableWidgetItem(cells.at(c));
-            item->setToolTip(table.tooltips[ri]);
-            if (c == table.noteColumn)
-                item->setFont(noteFont);
-            if (c > table.noteColumn)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (c == table.statusColumn && bandColour(table.bands[ri]).isValid())
-                item->setBackground(bandColour(table.bands[ri]));
-            // Custom profile: the tension is typed in its cell.
-            if (custom && c == table.tensionColumn && rows[ri].computed) {
-                item->setFlags(item->flags() | Qt::ItemIsEditable);
-                item->setToolTip(QStringLiteral("Type this string's tension and press Enter."));
+            QTableWidgetItem *item = analysisTable->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                if (c == table.noteColumn)
+                    item->setFont(noteFont);
+                if (c > table.noteColumn)
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                // Only a tension of the custom profile is typed in the table.
+                item->setFlags(c == typed ? item->flags() | Qt::ItemIsEditable
+                                          : item->flags() & ~Qt::ItemIsEditable);
+                analysisTable->setItem(r, c, item);
             }
-            analysisTable->setItem(r, c, item);
+            showText(item, cells.at(c));
+            showToolTip(item, c == typed ? typeHere : table.tooltips[ri]);
+            if (c == table.statusColumn)
+                showBackground(item, bandColour(table.bands[ri]));
         }
         // The strings of a fundamental, 1 or 2, are chosen in the table.
         const StringFigures &row = rows[ri];
         if (!row.octave && table.stringsColumn >= 0) {
-            auto *count = new QSpinBox(analysisTable);
-            count->setObjectName(QStringLiteral("strings%1").arg(row.course));
-            count->setRange(1, 2);
-            count->setValue(m_study.stringCounts()[static_cast<std::size_t>(row.course - 1)]);
-            count->setFrame(false);
-            count->setToolTip(QStringLiteral("Strings on this course's fundamental: 1 single, "
-                                             "2 a unison pair."));
-            const int course = row.course;
-            connect(count, &QSpinBox::valueChanged, this,
-                    [this, course](int v) { m_host.guarded([&] { stringsChange(course, v); }); });
-            analysisTable->setCellWidget(r, table.stringsColumn, count);
+            const int strings = m_study.stringCounts()[static_cast<std::size_t>(row.course - 1)];
+            auto *count =
+                static_cast<QSpinBox *>(analysisTable->cellWidget(r, table.stringsColumn));
+            if (!count) {
+                count = new QSpinBox(analysisTable);
+                count->setObjectName(QStringLiteral("strings%1").arg(row.course));
+                count->setRange(1, 2);
+                count->setValue(strings);
+                count->setFrame(false);
+                count->setToolTip(QStringLiteral("Strings on this course's fundamental: 1 single, "
+                                                 "2 a unison pair."));
+                const int course = row.course;
+                connect(count, &QSpinBox::valueChanged, this, [this, course](int v) {
+                    m_host.guarded([&] { stringsChange(course, v); });
+                });
+                analysisTable->setCellWidget(r, table.stringsColumn, count);
+            } else if (count->value() != strings) {
+                const QSignalBlocker still(count);
+                count->setValue(strings);
+            }
         }
     }
     analysisTable->setEditTriggers(custom ? QAbstractItemView::DoubleClicked |
                                                 QAbstractItemView::EditKeyPressed |
                                                 QAbstractItemView::AnyKeyPressed
                                           : QAbstractItemView::NoEditTriggers);
-    analysisTable->resizeColumnsToContents();
+    if (const QString widths = widthKey(table.headers, table.cells); widths != m_tableWidths) {
+        m_tableWidths = widths;
+        analysisTable->resizeColumnsToContents();
+    }
     analysisTotals->setText(m_study.totalsText());
 
     const std::vector<QStringList> order = m_study.orderTexts(false);
-    orderList->clearContents();
-    orderList->setColumnCount(3);
-    orderList->setHorizontalHeaderLabels(
-        {QStringLiteral("Material"),
-         QStringLiteral("Gauge (%1)").arg(unitName(m_study.choices().diameterUnit)),
-         QStringLiteral("Strings")});
-    orderList->setRowCount(static_cast<int>(order.size()));
-    for (int r = 0; r < orderList->rowCount(); ++r) {
-        for (int c = 0; c < 3; ++c)
-            orderList->setItem(r, c,
-                               new QTableWidgetItem(order[static_cast<std::size_t>(r)].at(c)));
+    const QStringList orderHeaders = {
+        QStringLiteral("Material"),
+        QStringLiteral("Gauge (%1)").arg(unitName(m_study.choices().diameterUnit)),
+        QStringLiteral("Strings")};
+    if (orderList->rowCount() != static_cast<int>(order.size()) ||
+        orderList->horizontalHeaderItem(1) == nullptr ||
+        orderList->horizontalHeaderItem(1)->text() != orderHeaders.at(1)) {
+        orderList->clearContents();
+        orderList->setColumnCount(3);
+        orderList->setHorizontalHeaderLabels(orderHeaders);
+        orderList->setRowCount(static_cast<int>(order.size()));
+        m_orderWidths.clear();
     }
-    orderList->resizeColumnsToContents();
+    for (int r = 0; r < orderList->rowCount(); ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const QString &text = order[static_cast<std::size_t>(r)].at(c);
+            if (QTableWidgetItem *item = orderList->item(r, c))
+                showText(item, text);
+            else
+                orderList->setItem(r, c, new QTableWidgetItem(text));
+        }
+    }
+    if (const QString widths = widthKey(orderHeaders, order); widths != m_orderWidths) {
+        m_orderWidths = widths;
+        orderList->resizeColumnsToContents();
+    }
     tensionChart->setData(m_study.rows(), m_study.choices().tensionUnit,
                           m_study.preferences().warningRatio);
 }

@@ -66,6 +66,11 @@ private:
     analysis::Study &m_study;
     Subscription m_listening;
     bool m_showing = false; // controls being set from the session
+    // What the tables were last laid out for: their columns and strings, and
+    // their texts with every digit alike (the columns' widths).
+    QString m_tableShape;
+    QString m_tableWidths;
+    QString m_orderWidths;
 
     QSpinBox *workAhz = nullptr;
     QComboBox *repitchMode = nullptr;

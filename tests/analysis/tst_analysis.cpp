@@ -136,6 +136,7 @@ private slots:
     void equivalentMaterial();
     void gaugeTexts_data();
     void gaugeTexts();
+    void changeTooSmallToShow();
     void orderOfAThirteenCourseLute();
     void equalProfileIsOverrideMode();
     void scaledProfile();
@@ -683,6 +684,33 @@ void TestAnalysis::gaugeTexts()
     QCOMPARE(order[0], (QStringList{"Gut", texts.at(0), "2"}));
     QCOMPARE(order[1], (QStringList{"Gut", texts.at(1), "2"}));
     QCOMPARE(order[2], (QStringList{"Total", "", "4"}));
+}
+
+// A gauge a hair thinner or thicker than the string changes its tension by
+// less than the last digit shown: no sign before the zero.
+void TestAnalysis::changeTooSmallToShow()
+{
+    GaugeCatalogues catalogues{};
+    catalogues[0] = catalogueFromList(QStringLiteral("0.40"));
+    std::vector<StringFigures> rows(2);
+    for (StringFigures &r : rows) {
+        r.material = 0;
+        r.computed = true;
+        r.tension = 35.0L;
+        r.course = 1;
+    }
+    rows[0].diameter = 0.40001L; // 35 x (0.4 / 0.40001)^2: -0.005 %
+    rows[1].diameter = 0.39999L; // +0.005 %
+    const std::vector<SnappedGauge> snapped = snapRows(rows, catalogues, Snap::Nearest);
+    for (const bool dot : {true, false}) {
+        TableOptions options;
+        options.dotDecimals = dot;
+        Table t;
+        t.cells.resize(2);
+        appendGaugeColumns(t, rows, snapped, -1, QString(), {}, options);
+        QCOMPARE(t.cells[0].at(2), dot ? QStringLiteral("0.0") : RealToText(0.0L, 1).trimmed());
+        QCOMPARE(t.cells[1].at(2), t.cells[0].at(2));
+    }
 }
 
 void TestAnalysis::orderOfAThirteenCourseLute()

@@ -184,6 +184,7 @@ private slots:
 
     void showsEveryString();
     void listensWhileItLives();
+    void tableShowsTheSession();
     void followsTheInstrumentLive();
     void units();
     void retuning();
@@ -896,6 +897,53 @@ void TestWorkbench::pdfThatCannotBeWritten()
     QCOMPARE(QDir(locked.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              folderIsAFile ? QStringList{QStringLiteral("lutes")} : QStringList{});
     QCOMPARE(readAll(folder), folderIsAFile ? QByteArray("not a folder") : QByteArray());
+}
+
+// Kept items and measured columns follow every kind of change: the table
+// shows the session's cells, status colours and editable cells exactly.
+void TestWorkbench::tableShowsTheSession()
+{
+    auto same = [this] {
+        const Table &t = host->session.table();
+        QCOMPARE(table()->rowCount(), int(t.cells.size()));
+        QCOMPARE(table()->columnCount(), int(t.headers.size()));
+        const bool custom = host->session.choices().profile.mode == ProfileMode::Custom;
+        for (int r = 0; r < table()->rowCount(); ++r) {
+            for (int c = 0; c < table()->columnCount(); ++c) {
+                QTableWidgetItem *item = table()->item(r, c);
+                QCOMPARE(item->text(), t.cells[std::size_t(r)].at(c));
+                QCOMPARE(bool(item->flags() & Qt::ItemIsEditable),
+                         custom && c == t.tensionColumn &&
+                             host->session.listRows()[std::size_t(r)].computed);
+                // Every text whole in its column.
+                QVERIFY(table()->columnWidth(c) >=
+                        table()->fontMetrics().horizontalAdvance(item->text()));
+            }
+            QCOMPARE(table()->item(r, t.statusColumn)->background().color().isValid() &&
+                         table()->item(r, t.statusColumn)->background().style() != Qt::NoBrush,
+                     t.bands[std::size_t(r)] != Band::Unknown);
+        }
+    };
+    same();
+    for (int length : {61, 72, 45}) {
+        for (stringOb &r : host->records)
+            r.strLen = length;
+        host->changed();
+        same();
+    }
+    auto *profile = find<QComboBox>("profileMode");
+    profile->setCurrentIndex(3); // custom: the tension cells open
+    emit profile->activated(3);
+    same();
+    host->setCourse(9, "D", 1, 1);
+    host->changed();
+    same();
+    host->list.setLine(SettingsList::kFirstDensityLine, QStringLiteral("heavy")); // gut unknown
+    host->changed();
+    same();
+    profile->setCurrentIndex(0);
+    emit profile->activated(0);
+    same();
 }
 
 QTEST_MAIN(TestWorkbench)
