@@ -106,6 +106,14 @@ private:
                                 2 * m_table.frameWidth();
         m_window.resize(QSize(windowWidthFor(tableWidthNeeded()), windowHeightFor(tableHeight))
                             .boundedTo(room()));
+        // The layout may give the table less than its hint promised: what it
+        // lacks is added, as far as the screen allows.
+        m_window.layout()->activate();
+        if (QLayout *client = m_table.parentWidget()->layout())
+            client->activate();
+        const int lacking = tableHeight - m_table.height();
+        if (lacking > 0)
+            m_window.resize(QSize(m_window.width(), m_window.height() + lacking).boundedTo(room()));
     }
 
     void widen()

@@ -105,6 +105,8 @@ Workbench::Workbench(WorkbenchHost &host, QWidget *parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     buildControls();
     buildMenus();
+    // Filled before it is first sized, so that its columns and captions count.
+    showStudy();
     fitWindowToTable(*this, *analysisTable, 25); // a theorbo: 14 courses, 11 octave strings
     // Hidden, the window is brought up to date when it is shown.
     m_listening = m_study.listen([this] {
@@ -170,8 +172,11 @@ void Workbench::buildControls()
     analysisTable->setHorizontalHeader(new TwoLineHeader(analysisTable));
     analysisTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     analysisTable->verticalHeader()->setVisible(false);
+    // Rows as high as their text needs: a theorbo's 25 strings on one screen.
+    analysisTable->verticalHeader()->setDefaultSectionSize(analysisTable->fontMetrics().height() +
+                                                           6);
     analysisTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    layout->addWidget(analysisTable, 3);
+    layout->addWidget(analysisTable, 1);
     analysisTotals = new QLabel(client);
     analysisTotals->setObjectName(QStringLiteral("analysisTotals"));
     analysisTotals->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -180,13 +185,17 @@ void Workbench::buildControls()
     orderList->setObjectName(QStringLiteral("orderList"));
     orderList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     orderList->verticalHeader()->setVisible(false);
-    orderList->setMaximumHeight(150);
+    orderList->verticalHeader()->setDefaultSectionSize(orderList->fontMetrics().height() + 6);
     orderList->setToolTip(QStringLiteral("The strings to order: each material and gauge once, "
                                          "with the number of strings."));
-    layout->addWidget(orderList, 1);
+    // The order list beside the chart, so that the table has the height of
+    // a theorbo's 25 strings on a screen of 1024 pixels.
+    auto *below = new QHBoxLayout;
+    layout->addLayout(below, 0);
+    below->addWidget(orderList, 1);
     tensionChart = new TensionChart(client);
-    tensionChart->setMinimumHeight(240);
-    layout->addWidget(tensionChart, 2);
+    tensionChart->setMinimumHeight(250);
+    below->addWidget(tensionChart, 2);
 
     auto guard = [this](void (Workbench::*handler)()) {
         return [this, handler] { m_host.guarded([&] { (this->*handler)(); }); };

@@ -65,8 +65,15 @@ void TestAnalysisWindow::theorboFitsAfterARepitch()
     QVERIFY(headers.contains(QStringLiteral("Status")));
     QVERIFY(headers.contains(QStringLiteral("Diameter at 415 (mm)")));
     QVERIFY(!table->horizontalScrollBar()->isVisible());
-    // 25 rows and the chart are more than 1024 pixels: as tall as the screen.
-    QCOMPARE(analysis()->frameGeometry().height(), screen.height());
+    // All 25 strings at once, the order list and the chart below them.
+    qInfo("window %dx%d, table viewport %d high, rows %d, header %d, chart %d",
+          analysis()->frameGeometry().width(), analysis()->frameGeometry().height(),
+          table->viewport()->height(), table->rowHeight(0), table->horizontalHeader()->height(),
+          analysis()->findChild<QWidget *>(QStringLiteral("tensionChart"))->height());
+    QVERIFY(!table->verticalScrollBar()->isVisible());
+    QVERIFY(table->rowViewportPosition(24) + table->rowHeight(24) <= table->viewport()->height());
+    qInfo("window %dx%d, table viewport %d high", analysis()->frameGeometry().width(),
+          analysis()->frameGeometry().height(), table->viewport()->height());
 }
 
 QTEST_MAIN(TestAnalysisWindow)
