@@ -1,6 +1,6 @@
 // The analysis-file reader: any bytes give choices or a FileError, and the
 // choices read are written and read back to the same.
-#include "analysis/profile.h"
+#include "analysis/choices.h"
 #include "physics/errors.h"
 
 #include <cstdint>

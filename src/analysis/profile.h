@@ -53,44 +53,4 @@ struct Profile
 std::array<stringOb, kCourses> withProfile(std::span<const stringOb> courses,
                                            const Profile &profile);
 
-/// What the analysis window keeps beside a set file, apart from the set's own
-/// bytes: the profile, the strings per course, the pitch it is analysed at,
-/// the units and the gauge choices.
-struct Choices
-{
-    static constexpr int kVersion = 1;
-
-    Profile profile;
-    std::array<std::optional<int>, kCourses> strings{}; ///< set by the user, 1 or 2
-    std::optional<int> analysedAt;                      ///< a' (Hz) other than the list's
-    Retune retune = Retune::KeepTensions;
-    TensionUnit tensionUnit = TensionUnit::Newton;
-    DiameterUnit diameterUnit = DiameterUnit::Millimetre;
-    Snap snap = Snap::Nearest;
-    int equivalentMaterial = -1; ///< -1: none shown
-
-    friend bool operator==(const Choices &, const Choices &) = default;
-
-    /// The JSON file, with its format name and version.
-    QByteArray toJson() const;
-    /// Reads a file written by toJson(). Throws FileError for a file that is
-    /// not JSON, of another format or version, or holds a value out of range.
-    static Choices fromJson(const QByteArray &json);
-    /// The largest file fromFile() reads.
-    static constexpr qint64 kMaxFileBytes = 1 << 20;
-    /// Reads the file at \a path. Throws FileError for a file that cannot be
-    /// opened or holds more than kMaxFileBytes, and as fromJson().
-    static Choices fromFile(const QString &path);
-};
-
-/// The file kept beside \a setPath: "<set name>.analysis.json" in its folder.
-QString sidecarPath(const QString &setPath);
-
-/// The file name the analysis's exports propose, ending in "." and
-/// \a extension: the set's name ("theorbo.csv" for ".../theorbo.set"), else
-/// \a description with the characters a file name may not hold made blanks
-/// (at most 64 characters), else "analysis". Never throws.
-QString exportFileName(const QString &setPath, const QString &description,
-                       const QString &extension);
-
 } // namespace analysis

@@ -3,7 +3,7 @@
 #include "analysis/analysis.h"
 #include "analysis/gauges.h"
 #include "analysis/preferences.h"
-#include "analysis/profile.h"
+#include "analysis/choices.h"
 #include "analysis/table.h"
 #include "instrument/notifier.h"
 #include "physics/errors.h"

@@ -11,7 +11,7 @@
 #include "shell/shell.h"
 #include "shell/windowframe.h"
 #include "single/form1.h"
-#include "app/analysishost.h"
+#include "app/workbenchlink.h"
 #include "physics/errors.h"
 #include "workbench/workbenchhost.h"
 #include "workbench/workbenchloader.h"
@@ -45,11 +45,11 @@ Program::Program(Shell &shell)
 
     // The note lists and the printed page follow the main window's note face.
     const bool noteFont = form1->hasNoteFont();
-    analysisHost = std::make_unique<AnalysisHost>(shell, *instrument, *settings, noteFont);
+    workbenchLink = std::make_unique<WorkbenchLink>(shell, *instrument, *settings, noteFont);
     list = std::make_unique<TList>(shell, *instrument, *hints, noteFont,
                                    TList::Links{[this] { showMain(); }, [this] { showPreview(); },
                                                 [this, modal] { modal(about); },
-                                                [this] { showAnalysis(); }});
+                                                [this] { showWorkbench(); }});
     shell.guarded([this] { list->FormCreate(); });
 
     const auto showSettings = [this] { form1->ShowSettingsLabels(); };
@@ -112,13 +112,13 @@ void Program::showMain()
     form1->activateWindow();
 }
 
-void Program::showAnalysis()
+void Program::showWorkbench()
 {
     if (!workbench) {
         if (!m_module)
             m_module = std::make_unique<WorkbenchModule>(m_shell.programDirectory());
         try {
-            workbench.reset(m_module->factory().createWorkbench(*analysisHost));
+            workbench.reset(m_module->factory().createWorkbench(*workbenchLink));
         } catch (const AppError &) {
             // An installation without the module: say what is missing.
             m_shell.alertBox(Platform::Box::Error,

@@ -13,7 +13,7 @@ class TDens;
 class TUDSet;
 class Tabout;
 class TTextView;
-class AnalysisHost;
+class WorkbenchLink;
 class WorkbenchModule;
 class QWidget;
 
@@ -68,11 +68,11 @@ public:
     OnDemand<Tabout> about;
     OnDemand<TTextView> textView;
     /// The string analysis, made (its module loaded) the first time it is asked for.
-    std::unique_ptr<AnalysisHost> analysisHost;
+    std::unique_ptr<WorkbenchLink> workbenchLink;
     std::unique_ptr<QWidget> workbench;
 
     /// Shows the string analysis, loading its module the first time.
-    void showAnalysis();
+    void showWorkbench();
 
 private:
     void showList();

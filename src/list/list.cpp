@@ -599,8 +599,8 @@ void TList::Help2Click()
 
 void TList::Analysis1Click()
 {
-    if (m_links.showAnalysis)
-        m_links.showAnalysis();
+    if (m_links.showWorkbench)
+        m_links.showWorkbench();
 }
 
 void TList::About1Click()

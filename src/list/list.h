@@ -40,7 +40,7 @@ public:
         std::function<void()> showPreview;
         std::function<void()> showAbout;
         /// The string analysis (F4).
-        std::function<void()> showAnalysis;
+        std::function<void()> showWorkbench;
     };
 
     /// \a noteFont: the note lists take the private note face.

@@ -2,8 +2,8 @@
 // its handlers, and the exports and the printed page.
 #include "workbench.h"
 
-#include "gaugecatalogue.h"
-#include "materiallimits.h"
+#include "gaugecataloguedialog.h"
+#include "materiallimitsdialog.h"
 #include "tablefit.h"
 #include "tensionchart.h"
 #include "workbenchshared.h"

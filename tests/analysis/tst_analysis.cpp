@@ -2,6 +2,7 @@
 #include "analysis/analysis.h"
 #include "analysis/gauges.h"
 #include "analysis/preferences.h"
+#include "analysis/choices.h"
 #include "analysis/profile.h"
 #include "analysis/table.h"
 #include "physics/errors.h"

@@ -3,7 +3,7 @@
 // choices made in it are kept beside a saved set and come back with it.
 #include "guifixture.h"
 
-#include "analysis/profile.h"
+#include "analysis/choices.h"
 #include "app/program.h"
 #include "instrument/instrument.h"
 #include "list/list.h"

@@ -1,6 +1,6 @@
-#include "gaugecatalogue.h"
+#include "gaugecataloguedialog.h"
 
-#include "materiallimits.h"
+#include "materiallimitsdialog.h"
 #include "physics/errors.h"
 #include "settings/settingslist.h"
 #include "analysis/study.h"

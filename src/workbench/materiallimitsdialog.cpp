@@ -1,4 +1,4 @@
-#include "materiallimits.h"
+#include "materiallimitsdialog.h"
 
 #include "physics/errors.h"
 #include "physics/numtext.h"

@@ -16,11 +16,11 @@ struct Subject;
 /// analysis session, made when first needed (the analysis shown, or a set
 /// opened or saved), which follows the instrument and keeps its choices
 /// beside the set files.
-class AnalysisHost final : public WorkbenchHost
+class WorkbenchLink final : public WorkbenchHost
 {
 public:
-    AnalysisHost(Shell &shell, Instrument &instrument, SettingsFile &settings, bool noteFont);
-    ~AnalysisHost() override;
+    WorkbenchLink(Shell &shell, Instrument &instrument, SettingsFile &settings, bool noteFont);
+    ~WorkbenchLink() override;
 
     analysis::Study &study() override;
     bool hasNoteFont() const override { return m_noteFont; }

@@ -1,24 +1,24 @@
 // What the string analysis reads of the running program, and the analysis
 // session that follows the instrument and its set files.
 
-#include "analysishost.h"
+#include "workbenchlink.h"
 
 #include "analysis/study.h"
 #include "instrument/instrument.h"
 #include "settings/settingsfile.h"
 #include "shell/shell.h"
 
-AnalysisHost::AnalysisHost(Shell &shell, Instrument &instrument, SettingsFile &settings,
-                           bool noteFont)
+WorkbenchLink::WorkbenchLink(Shell &shell, Instrument &instrument, SettingsFile &settings,
+                             bool noteFont)
     : m_shell(shell), m_instrument(instrument), m_settings(settings), m_noteFont(noteFont)
 {
     m_setFiles = m_instrument.listenToSetFiles(
         [this](const QString &path, bool saved) { setFile(path, saved); });
 }
 
-AnalysisHost::~AnalysisHost() = default;
+WorkbenchLink::~WorkbenchLink() = default;
 
-analysis::Subject AnalysisHost::subject() const
+analysis::Subject WorkbenchLink::subject() const
 {
     analysis::Subject s;
     s.courses = m_instrument.courses();
@@ -32,7 +32,7 @@ analysis::Subject AnalysisHost::subject() const
     return s;
 }
 
-analysis::Study &AnalysisHost::study()
+analysis::Study &WorkbenchLink::study()
 {
     if (!m_study) {
         m_study = std::make_unique<analysis::Study>([this] { return subject(); },
@@ -42,7 +42,7 @@ analysis::Study &AnalysisHost::study()
     return *m_study;
 }
 
-void AnalysisHost::setFile(const QString &path, bool saved)
+void WorkbenchLink::setFile(const QString &path, bool saved)
 {
     m_shell.guarded([&] {
         try {
@@ -53,27 +53,27 @@ void AnalysisHost::setFile(const QString &path, bool saved)
     });
 }
 
-QString AnalysisHost::helpFile() const
+QString WorkbenchLink::helpFile() const
 {
     return m_shell.helpFile();
 }
 
-QString AnalysisHost::documentsFolder() const
+QString WorkbenchLink::documentsFolder() const
 {
     return m_shell.setFileDirectory();
 }
 
-QString AnalysisHost::currentSetPath() const
+QString WorkbenchLink::currentSetPath() const
 {
     return m_instrument.setPath();
 }
 
-Platform &AnalysisHost::platform()
+Platform &WorkbenchLink::platform()
 {
     return m_shell.platform();
 }
 
-void AnalysisHost::guarded(const std::function<void()> &handler)
+void WorkbenchLink::guarded(const std::function<void()> &handler)
 {
     m_shell.guarded(handler);
 }
