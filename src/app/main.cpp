@@ -1,3 +1,4 @@
+// The program's entry: the application object, the program's style, start-up.
 #include "app/program.h"
 #include "shell/programstyle.h"
 #include "shell/qtplatform.h"

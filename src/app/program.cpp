@@ -1,3 +1,5 @@
+// Start-up: the settings, the instrument and the windows made and wired, and
+// the windows shown on request.
 #include "program.h"
 
 #include "instrument/instrument.h"

@@ -1,3 +1,5 @@
+// The list window: its controls built on first showing, its menus, and its
+// handlers turned into operations of the instrument.
 #include "list.h"
 
 #include "physics/pitch.h"

@@ -1,3 +1,4 @@
+// The note names, the pitch standards and the frequency of a note.
 #include "pitch.h"
 
 #include "checkedmath.h"

@@ -1,3 +1,4 @@
+// The six-byte real of the program's files: conversion from and to long double.
 #include "real6.h"
 
 #include "errors.h"

@@ -1,3 +1,4 @@
+// The reverse calculation: the frequency a string of a given diameter reaches.
 #include "reversepitch.h"
 
 #include "checkedmath.h"

@@ -1,3 +1,4 @@
+// The string record: suggested tensions, frequency and diameters.
 #include "stringob.h"
 
 #include "checkedmath.h"

@@ -1,3 +1,4 @@
+// Printing a page on Qt's print support, on the default printer or one chosen.
 #include "printing.h"
 
 #include "physics/errors.h"

@@ -1,3 +1,4 @@
+// The printed page of the string list as texts, points and rules.
 #include "pagelayout.h"
 
 #include "physics/numtext.h"

@@ -1,3 +1,4 @@
+// Paints a laid-out page on any paint device.
 #include "pagepainter.h"
 
 #include <QFontMetrics>

@@ -1,3 +1,5 @@
+// The report actions of the list window: the text on the clipboard, the page
+// printed.
 #include "reportactions.h"
 
 #include "report/pagelayout.h"

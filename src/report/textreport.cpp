@@ -1,3 +1,4 @@
+// The string list as text, as the clipboard gets it.
 #include "textreport.h"
 
 #include "physics/numtext.h"

@@ -1,3 +1,4 @@
+// The print preview: the page drawn small, Print, Clip and Close.
 #include "textview.h"
 
 #include "report/reportactions.h"

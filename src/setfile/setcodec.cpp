@@ -1,3 +1,5 @@
+// The string-set files: both layouts read and the current one written, field
+// by field.
 #include "setcodec.h"
 
 #include "physics/errors.h"

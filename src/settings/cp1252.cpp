@@ -1,3 +1,4 @@
+// Texts to and from the Windows-1252 code page of the program's files.
 #include "cp1252.h"
 
 #include <array>

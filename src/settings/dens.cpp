@@ -1,3 +1,4 @@
+// The densities dialog: the six densities typed, taken, or kept as defaults.
 #include "dens.h"
 
 #include "physics/errors.h"

@@ -1,3 +1,4 @@
+// Where the settings file is kept and where the string-set dialogs start.
 #include "filelocations.h"
 
 #include "savefile.h"

@@ -1,3 +1,4 @@
+// The pop-up hints switch, kept in the settings' hints line.
 #include "hintsswitch.h"
 
 #include "settings/settingsfile.h"

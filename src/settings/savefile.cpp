@@ -1,3 +1,4 @@
+// Files replaced atomically: a failed write leaves the previous file whole.
 #include "savefile.h"
 
 #include "physics/errors.h"

@@ -1,3 +1,4 @@
+// The settings list with the file it is kept in: read, created, saved.
 #include "settingsfile.h"
 
 bool SettingsFile::exists() const

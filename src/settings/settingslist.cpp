@@ -1,3 +1,5 @@
+// The settings lines: densities, material names and the hints flag, and their
+// file's text.
 #include "settingslist.h"
 
 #include "cp1252.h"

@@ -1,3 +1,4 @@
+// The dialog that names the two user-defined materials.
 #include "udset.h"
 
 #include "settings/settingsfile.h"

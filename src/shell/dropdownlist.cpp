@@ -1,3 +1,4 @@
+// A drop-down list whose change event is the user's own.
 #include "dropdownlist.h"
 
 #include <QAbstractItemView>

@@ -1,3 +1,4 @@
+// The help window: the help file shown at a topic.
 #include "helpviewer.h"
 
 #include <QFileInfo>

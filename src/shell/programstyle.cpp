@@ -1,3 +1,4 @@
+// The program's style: the platform's, with the overflow pictures read late.
 #include "programstyle.h"
 
 #include <QApplication>

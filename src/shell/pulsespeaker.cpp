@@ -1,3 +1,4 @@
+// The tone on the default audio output, written by a worker thread.
 #include "pulsespeaker.h"
 
 #include "shell/sound.h"

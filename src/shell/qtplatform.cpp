@@ -1,3 +1,5 @@
+// The platform on Qt: message boxes, file dialogs, clipboard, printer, help,
+// sound and modal dialogs.
 #include "qtplatform.h"
 
 #include "physics/errors.h"

@@ -1,3 +1,4 @@
+// What the windows share: the platform, the error guard, the program's folder.
 #include "shell.h"
 
 #include "settings/settingslist.h"

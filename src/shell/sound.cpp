@@ -1,3 +1,4 @@
+// The tone generator's interface and the millisecond tick counter.
 #include "sound.h"
 
 void SoundTone(std::uint16_t frequency, std::int32_t durationMs, const SoundDevices &devices)

@@ -1,3 +1,4 @@
+// A whole-number spin edit that keeps what the user types until it is left.
 #include "spinedit.h"
 
 #include "physics/errors.h"

@@ -1,3 +1,5 @@
+// Fixed outer sizes of windows, their frames included, their placing and the
+// faces they are built in.
 #include "windowframe.h"
 
 #include <QApplication>

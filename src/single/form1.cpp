@@ -1,3 +1,5 @@
+// The single-string window: its controls, the six materials' diameters, the
+// densities and names, the hints.
 #include "form1.h"
 
 #include "physics/numtext.h"

@@ -1,3 +1,4 @@
+// The single-string window's reverse mode: a diameter typed gives its note.
 #include "form1.h"
 
 #include "physics/numtext.h"

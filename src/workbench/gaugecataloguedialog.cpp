@@ -1,3 +1,4 @@
+// The gauge catalogue dialog: each material's gauges by a rule or a list.
 #include "gaugecataloguedialog.h"
 
 #include "materiallimitsdialog.h"

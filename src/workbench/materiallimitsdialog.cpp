@@ -1,3 +1,5 @@
+// The material limits dialog: breaking indexes, largest diameters, the warning
+// ratio.
 #include "materiallimitsdialog.h"
 
 #include "physics/errors.h"

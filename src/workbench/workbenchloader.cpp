@@ -1,3 +1,4 @@
+// The analysis module beside the program, loaded when first asked for.
 #include "workbenchloader.h"
 
 #include "physics/errors.h"

@@ -1,3 +1,5 @@
+// What the analysis window and its dialogs share: material names, refusals,
+// the OK and Cancel row.
 #include "workbenchshared.h"
 
 #include "analysis/analysis.h"

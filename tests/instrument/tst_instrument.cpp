@@ -1,3 +1,5 @@
+// The instrument on its own: creation, recalculation, tension entry, fill-down,
+// Clear All, string sets, its listeners and snapshots.
 #include "instrument/instrument.h"
 #include "physics/errors.h"
 #include "physics/numtext.h"

@@ -1,3 +1,4 @@
+// The list window driven as a user drives it, offscreen.
 #include "guifixture.h"
 
 #include "list/list.h"

@@ -1,3 +1,4 @@
+// Number texts: reading typed numbers and writing them to the shown digit.
 #include "physics/errors.h"
 #include "physics/numtext.h"
 

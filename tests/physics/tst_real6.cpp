@@ -1,3 +1,4 @@
+// The six-byte real: conversions, rounding, range and bytes.
 #include "physics/errors.h"
 #include "physics/real6.h"
 

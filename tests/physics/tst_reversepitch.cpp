@@ -1,3 +1,4 @@
+// The reverse calculation: diameter to frequency, and its refusals.
 #include "physics/errors.h"
 #include "physics/pitch.h"
 #include "physics/reversepitch.h"

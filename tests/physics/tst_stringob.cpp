@@ -1,3 +1,4 @@
+// The string record: suggested tensions, frequencies and diameters.
 #include "physics/errors.h"
 #include "physics/numtext.h"
 #include "physics/pitch.h"

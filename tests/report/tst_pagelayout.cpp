@@ -1,3 +1,4 @@
+// The printed page laid out: every text, point and rule in its place.
 #include "reportinputs.h"
 #include "report/pagelayout.h"
 

@@ -1,3 +1,4 @@
+// The laid-out page painted: where ink falls on the page, counted in pixels.
 #include "report/pagepainter.h"
 
 #include <QFontMetrics>

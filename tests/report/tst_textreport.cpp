@@ -1,3 +1,4 @@
+// The text report of the string list, character for character.
 #include "reportinputs.h"
 #include "report/textreport.h"
 

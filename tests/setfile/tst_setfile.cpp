@@ -1,3 +1,4 @@
+// The string-set files: both layouts read, the current one written, bad files.
 #include "support/failures.h"
 #include "support/testfiles.h"
 #include "instrument/instrument.h"

@@ -1,3 +1,4 @@
+// The densities and names dialogs, driven offscreen.
 #include "guifixture.h"
 
 #include "settings/dens.h"

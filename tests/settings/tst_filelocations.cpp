@@ -1,3 +1,4 @@
+// Where the settings file is kept and where the set dialogs start.
 #include "support/ordinaryuser.h"
 #include "support/testfiles.h"
 #include "settings/filelocations.h"

@@ -1,3 +1,4 @@
+// The settings lines and their file.
 #include "physics/errors.h"
 #include "support/diskfull.h"
 #include "support/ordinaryuser.h"

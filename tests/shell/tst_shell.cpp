@@ -1,3 +1,5 @@
+// Start-up, the error guard, the note face, the hints, help and about, the
+// windows' borders and faces.
 #include "guifixture.h"
 
 #include "list/list.h"

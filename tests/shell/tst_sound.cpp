@@ -1,3 +1,4 @@
+// The tone generator's interface and the tick counter.
 #include "shell/sound.h"
 
 #include <QTest>

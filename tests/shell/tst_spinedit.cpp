@@ -1,3 +1,4 @@
+// The spin edit: typing, stepping and the range.
 #include "guifixture.h"
 #include "shell/spinedit.h"
 #include "single/form1.h"

@@ -1,3 +1,4 @@
+// The single-string window driven as a user drives it, offscreen.
 #include "guifixture.h"
 
 #include "physics/numtext.h"

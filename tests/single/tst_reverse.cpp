@@ -1,3 +1,4 @@
+// The single-string window's reverse mode.
 #include "guifixture.h"
 
 #include "settings/settingslist.h"

@@ -1,3 +1,4 @@
+// The scripted platform of the GUI tests.
 #include "fakeplatform.h"
 
 #include "physics/errors.h"

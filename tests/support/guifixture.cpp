@@ -1,3 +1,4 @@
+// The program started offscreen in a folder of its own, for the GUI tests.
 #include "guifixture.h"
 
 #include "testfiles.h"
