@@ -118,6 +118,7 @@ private slots:
     void choicesFileOnOpening_data();
     void choicesFileOnOpening();
     void choicesKeptBesideSavedSets();
+    void choicesFileThatCannotBeWritten();
 };
 
 void TestStudy::rowsOfTheInstrument()
@@ -499,6 +500,28 @@ void TestStudy::choicesKeptBesideSavedSets()
     s.study.setFileEvent(first, false);
     s.study.setFileEvent(dir.filePath(QStringLiteral("second.set")), true);
     QCOMPARE(readAll(dir.filePath(QStringLiteral("second.analysis.json"))), kept);
+}
+
+// The set's folder takes files, but the choices' file cannot be written
+// there (its name is taken by a folder): said once, the set left alone.
+void TestStudy::choicesFileThatCannotBeWritten()
+{
+    Session s;
+    const QDir dir(s.dir.path());
+    const QString set = dir.filePath(QStringLiteral("lute.set"));
+    writeAll(set, "the set's own bytes");
+    QVERIFY(dir.mkdir(QStringLiteral("lute.analysis.json")));
+    s.study.setProfileMode(ProfileMode::Scaled);
+    try {
+        s.study.setFileEvent(set, true);
+        QFAIL("no refusal");
+    } catch (const Refusal &refusal) {
+        QCOMPARE(refusal.message(), QStringLiteral("The analysis file lute.analysis.json could not "
+                                                   "be written; the set itself was saved."));
+    }
+    QCOMPARE(readAll(set), QByteArray("the set's own bytes"));
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("lute.analysis.json"))).isDir());
+    QCOMPARE(int(s.study.choices().profile.mode), int(ProfileMode::Scaled));
 }
 
 QTEST_GUILESS_MAIN(TestStudy)
