@@ -1,0 +1,216 @@
+// Bass strings against hand-worked cases: linear densities of every
+// construction, gut-equivalents, tensions as the list states them, core
+// stress, stiffness, the wire designed for a tension, and the refusals.
+#include "analysis/bass.h"
+#include "physics/errors.h"
+#include "physics/pitch.h"
+#include "physics/stringob.h"
+#include "settings/settingslist.h"
+#include "support/failures.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+
+using namespace analysis;
+
+namespace {
+
+bool near(long double a, long double b, long double tolerance)
+{
+    return std::fabs(a - b) <= tolerance;
+}
+
+#define QCOMPARE_NEAR(actual, expected, tolerance)                                                 \
+    QVERIFY2(near((actual), (expected), (tolerance)),                                              \
+             qPrintable(QStringLiteral("%1 is not %2")                                             \
+                            .arg(double(actual), 0, 'g', 12)                                       \
+                            .arg(double(expected), 0, 'g', 12)))
+
+// G at a' = 440: two octaves below g'.
+long double frequencyOfG()
+{
+    return pitchFrequency(440, static_cast<int>(NoteNames().indexOf(QStringLiteral("G"))));
+}
+
+constexpr long double kNylon = 1120.0L; // kg/m³, as the settings file's 1.12 g/cm³
+constexpr long double kGut = 1.36L;     // g/cm³
+constexpr long double kCopper = 8960.0L;
+
+} // namespace
+
+class TestBass : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void linearDensities_data();
+    void linearDensities();
+    void woundBassOnNylon();
+    void weighedString();
+    void plainGutAsTheListComputesIt();
+    void stiffnessOfThickGut();
+    void designedWire();
+    void refusals_data();
+    void refusals();
+};
+
+void TestBass::linearDensities_data()
+{
+    QTest::addColumn<long double>("mu");       // kg/m, computed
+    QTest::addColumn<long double>("expected"); // kg/m, by hand
+    // 1120 x π x 0.0006² / 4
+    QTest::newRow("nylon core 0.60") << solidLinearDensity(0.60L, kNylon) << 3.16673e-4L;
+    // 8960 x π x 0.0002² / 4 x √(1 + (π x 0.8 / 0.2)²) = 2.81487e-4 x 12.6060
+    QTest::newRow("copper 0.20 close-wound on 0.60")
+        << roundWireLinearDensity(0.20L, kCopper, 0.60L) << 3.54845e-3L;
+    // the same at a pitch of 0.40: √(1 + (π x 0.8 / 0.4)²) = 6.36226
+    QTest::newRow("copper 0.20 open-wound at 0.40 on 0.60")
+        << roundWireLinearDensity(0.20L, kCopper, 0.60L, 0.40L) << 1.79089e-3L;
+    // 8960 x π x 0.0001 x 0.0007
+    QTest::newRow("flat copper 0.10 on 0.60")
+        << flatWireLinearDensity(0.10L, kCopper, 0.60L) << 1.97041e-3L;
+    QTest::newRow("multifilament 3000 dtex") << multifilamentLinearDensity(3000.0L) << 3.0e-4L;
+    QTest::newRow("3.000 g on 120 cm") << weighedLinearDensity(3.0L, 120.0L) << 2.5e-3L;
+    // A maker's gut-equivalent of 1.40 mm at 1.30 g/cm³: 1300 x π x 0.0014² / 4
+    QTest::newRow("gut-equivalent 1.40 at 1.30")
+        << linearDensityOfEquivalent(1.40L, 1.30L) << 2.001195e-3L;
+}
+
+void TestBass::linearDensities()
+{
+    QFETCH(long double, mu);
+    QFETCH(long double, expected);
+    QCOMPARE_NEAR(mu, expected, expected * 2e-6L);
+}
+
+// Nylon core 0.60 mm, copper 0.20 mm close-wound, G (97.9989 Hz) on 70 cm.
+void TestBass::woundBassOnNylon()
+{
+    const long double mu =
+        solidLinearDensity(0.60L, kNylon) + roundWireLinearDensity(0.20L, kCopper, 0.60L);
+    QCOMPARE_NEAR(mu * 1000.0L, 3.86512L, 5e-5L); // g/m
+    // 3.86512e-3 x (2 x 0.70 x 97.9989)² = 72.7547 N; the list states 0.981 of it.
+    QCOMPARE_NEAR(siTension(mu, 70.0L, frequencyOfG()), 72.7547L, 5e-4L);
+    QCOMPARE_NEAR(listTension(mu, 70.0L, frequencyOfG()), 71.3724L, 5e-4L);
+    // √(4 x 3.86512e-3 / (π x 1360)) = 1.90225 mm
+    QCOMPARE_NEAR(equivalentDiameterOf(mu, kGut), 1.90225L, 5e-5L);
+}
+
+// 3.000 g weighed on 1.200 m, as G on 60 cm.
+void TestBass::weighedString()
+{
+    const long double mu = weighedLinearDensity(3.0L, 120.0L);
+    QCOMPARE_NEAR(equivalentDiameterOf(mu, kGut), 1.52987L, 5e-5L);
+    // 2.5e-3 x (2 x 0.60 x 97.9989)² = 34.5736 N; x 0.981 = 33.9167 N
+    QCOMPARE_NEAR(listTension(mu, 60.0L, frequencyOfG()), 33.9167L, 5e-4L);
+}
+
+// A plain string and a wound one of the same weight show the same tension:
+// the list's own diameter for a tension, read back through the weight.
+void TestBass::plainGutAsTheListComputesIt()
+{
+    const SettingsList settings = SettingsList::defaults();
+    for (const long double tension : {22.0L, 28.0L, 41.5L}) {
+        stringOb r;
+        r.init();
+        r.strLen = 60;
+        r.diapLen = 100;
+        r.aHz = 440;
+        r.pitchIdx = static_cast<int>(NoteNames().indexOf(QStringLiteral("G")));
+        r.fundMat = 0;
+        r.fundTen = Real6(tension);
+        const long double listDiameter = r.Diam(settings);
+        const long double mu = linearDensityFor(tension, 60.0L, frequencyOfG());
+        // The list rounds its diameter to six bytes: to the ninth digit.
+        QCOMPARE_NEAR(equivalentDiameterOf(mu, kGut), listDiameter, 1e-9L);
+        QCOMPARE_NEAR(
+            listTension(solidLinearDensity(listDiameter, kGut * 1000.0L), 60.0L, frequencyOfG()),
+            tension, 1e-7L);
+    }
+    // Gut G on 60 cm at 28 N: 1.39004 mm.
+    QCOMPARE_NEAR(equivalentDiameterOf(linearDensityFor(28.0L, 60.0L, frequencyOfG()), kGut),
+                  1.39004L, 5e-5L);
+}
+
+void TestBass::stiffnessOfThickGut()
+{
+    // A 1.36 mm gut G on 60 cm pulls with 1360 x π x 0.00136² / 4 x
+    // (1.2 x 97.9989)² = 27.3219 N; at E = 6 GPa, B = π³ x 6e9 x 0.00136⁴ /
+    // (64 x 27.3219 x 0.36) = 1.01103e-3 and the 8th partial lies
+    // 600 x log2(1 + 64 B) = 54.27 cents sharp.
+    const long double force = siTension(solidLinearDensity(1.36L, 1360.0L), 60.0L, frequencyOfG());
+    QCOMPARE_NEAR(force, 27.3219L, 5e-4L);
+    const long double b = stiffness(youngsModulus(6.0L, 0.0L, 0.0L), 1.36L, force, 60.0L);
+    QCOMPARE_NEAR(b, 1.01103e-3L, 5e-8L);
+    QCOMPARE_NEAR(partialCents(b), 54.273L, 5e-3L);
+    // The list's 28 N string of 1.39004 mm (28.5423 N): B = 1.05619e-3, 56.62 cents.
+    const long double b28 = stiffness(6.0e9L, 1.3900418L, 28.0L / 0.981L, 60.0L);
+    QCOMPARE_NEAR(b28, 1.05619e-3L, 5e-8L);
+    QCOMPARE_NEAR(partialCents(b28), 56.619L, 5e-3L);
+    // Nylon stiffens with its stress: 4.5 GPa + 39 x 200 MPa = 12.3 GPa.
+    QCOMPARE(youngsModulus(4.5L, 39.0L, 200.0e6L), 12.3e9L);
+}
+
+// G on 60 cm at 28 N on a 0.40 mm nylon core, with copper: the exact wire
+// (by bisection here, by hand in the note's table) is 0.155871 mm; the
+// stocked 0.15 or 0.16 gives the tension of its own weight.
+void TestBass::designedWire()
+{
+    const long double core = solidLinearDensity(0.40L, kNylon);
+    const WireDesign nearest = designWire(core, 0.40L, kCopper, 28.0L, 60.0L, frequencyOfG(),
+                                          defaultWireCatalogue(), Snap::Nearest);
+    QCOMPARE_NEAR(nearest.exactMm, 0.155871L, 5e-7L);
+    QVERIFY(nearest.wireMm);
+    QCOMPARE_NEAR(*nearest.wireMm, 0.16L, 1e-12L);
+    QVERIFY(!nearest.outside);
+    // The exact wire gives the tension asked for.
+    QCOMPARE_NEAR(listTension(core + roundWireLinearDensity(nearest.exactMm, kCopper, 0.40L), 60.0L,
+                              frequencyOfG()),
+                  28.0L, 1e-9L);
+    const WireDesign thinner = designWire(core, 0.40L, kCopper, 28.0L, 60.0L, frequencyOfG(),
+                                          defaultWireCatalogue(), Snap::NextThinner);
+    QCOMPARE_NEAR(*thinner.wireMm, 0.15L, 1e-12L);
+    // 0.15 mm: 26.7468 N as the list states it, gut-equivalent 1.35858 mm,
+    // the core carrying 27.2648 N on 0.1257 mm²: 216.97 MPa.
+    QCOMPARE_NEAR(thinner.tension, 26.7468L, 5e-4L);
+    QCOMPARE_NEAR(equivalentDiameterOf(thinner.linearDensity, kGut), 1.35858L, 5e-5L);
+    QCOMPARE_NEAR(coreStress(thinner.tension / kListPerSiTension, 0.40L) / 1.0e6L, 216.967L, 5e-3L);
+    // A nylon core breaking at f·L 257 Hz·m: 1120 x (2 x 257)² = 295.9 MPa.
+    QCOMPARE_NEAR(breakingStress(1.12L, 257.0L) / 1.0e6L, 295.9L, 0.05L);
+}
+
+using Call = std::function<void()>;
+Q_DECLARE_METATYPE(Call)
+
+void TestBass::refusals_data()
+{
+    QTest::addColumn<Call>("call");
+    const long double core = solidLinearDensity(0.40L, kNylon);
+    QTest::newRow("wire of 0") << Call([] { roundWireLinearDensity(0.0L, kCopper, 0.6L); });
+    QTest::newRow("core of 0") << Call([] { solidLinearDensity(0.0L, kNylon); });
+    QTest::newRow("pitch below the wire")
+        << Call([] { roundWireLinearDensity(0.2L, kCopper, 0.6L, 0.19L); });
+    QTest::newRow("flat wire on nothing")
+        << Call([] { flatWireLinearDensity(0.1L, kCopper, 0.0L); });
+    QTest::newRow("mass of 0") << Call([] { weighedLinearDensity(0.0L, 120.0L); });
+    QTest::newRow("length of 0") << Call([] { weighedLinearDensity(3.0L, 0.0L); });
+    QTest::newRow("dtex of 0") << Call([] { multifilamentLinearDensity(0.0L); });
+    QTest::newRow("equivalent without density")
+        << Call([] { linearDensityOfEquivalent(1.4L, 0.0L); });
+    // A 0.40 mm nylon core alone on D at 60 cm weighs more than 0.5 N allows.
+    QTest::newRow("core heavier than the tension") << Call([core] {
+        designWire(core, 0.40L, kCopper, 0.5L, 60.0L, frequencyOfG(), defaultWireCatalogue(),
+                   Snap::Nearest);
+    });
+}
+
+void TestBass::refusals()
+{
+    QFETCH(Call, call);
+    expectFailure(Failure::InvalidOperation, call);
+}
+
+QTEST_GUILESS_MAIN(TestBass)
+#include "tst_bass.moc"
