@@ -2,6 +2,7 @@
 // construction, gut-equivalents, tensions as the list states them, core
 // stress, stiffness, the wire designed for a tension, and the refusals.
 #include "analysis/bass.h"
+#include "analysis/stringdesign.h"
 #include "physics/errors.h"
 #include "physics/pitch.h"
 #include "physics/stringob.h"
@@ -54,6 +55,11 @@ private slots:
     void designedWire();
     void refusals_data();
     void refusals();
+    void designs_data();
+    void designs();
+    void designRefusals_data();
+    void designRefusals();
+    void designsInTheFile();
 };
 
 void TestBass::linearDensities_data()
@@ -210,6 +216,170 @@ void TestBass::refusals()
 {
     QFETCH(Call, call);
     expectFailure(Failure::InvalidOperation, call);
+}
+
+namespace {
+
+// The six materials as the settings file has them, in g/cm³.
+MaterialDensities settingsDensities()
+{
+    return {1.36L, 1.15L, 1.12L, 1.79L, 1.36L, std::nullopt};
+}
+
+StringDesign woundOnNylon()
+{
+    StringDesign d;
+    d.kind = StringKind::Wound;
+    d.coreMaterial = 2; // nylon
+    d.coreDiameter = 0.60L;
+    d.layers.push_back({QStringLiteral("copper"), kCopper, WireShape::Round, 0.20L, {}});
+    return d;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(StringDesign)
+
+void TestBass::designs_data()
+{
+    QTest::addColumn<StringDesign>("design");
+    QTest::addColumn<long double>("mu");    // kg/m, by hand
+    QTest::addColumn<long double>("outer"); // mm, 0 when not known
+    QTest::addColumn<QString>("words");
+
+    QTest::newRow("copper on nylon")
+        << woundOnNylon() << 3.86512e-3L << 1.00L << "copper 0.20 on Nylon 0.60";
+    StringDesign two = woundOnNylon();
+    // A second layer of flat silver 0.05 thick on 1.00 mm:
+    // 10490 x π x 0.00005 x 0.00105 = 1.73015e-3 kg/m more.
+    two.layers.push_back({QStringLiteral("silver"), 10490.0L, WireShape::Flat, 0.05L, {}});
+    QTest::newRow("two layers") << two << 5.59527e-3L << 1.10L
+                                << "silver 0.05 flat over copper 0.20 on Nylon 0.60";
+    StringDesign silk;
+    silk.kind = StringKind::Wound;
+    silk.coreMaterial = -1;
+    silk.coreDtex = 3000.0L;
+    silk.coreDiameter = 0.70L;
+    // 3e-4 + 8960 x π x 0.00015² / 4 x √(1 + (π x 0.85 / 0.3)²) = 3e-4 + 1.58336e-4 x 8.95718
+    silk.layers.push_back({QStringLiteral("copper"), kCopper, WireShape::Round, 0.15L, 0.30L});
+    QTest::newRow("open-wound on a multifilament core")
+        << silk << 1.718246e-3L << 1.00L << "copper 0.15 at 0.30 on multifilament 3000 dtex 0.70";
+    StringDesign weighed;
+    weighed.kind = StringKind::Weighed;
+    weighed.pieceMass = 3.0L;
+    weighed.pieceLength = 120.0L;
+    weighed.measuredDiameter = 1.42L;
+    QTest::newRow("weighed") << weighed << 2.5e-3L << 1.42L << "3.000 g on 120.0 cm";
+    StringDesign published;
+    published.kind = StringKind::Published;
+    published.gutEquivalent = 1.40L;
+    published.referenceDensity = 1.30L;
+    QTest::newRow("gut-equivalent")
+        << published << 2.001195e-3L << 0.0L << "gut-equivalent 1.40 at 1.30";
+    StringDesign weight;
+    weight.kind = StringKind::Published;
+    weight.unitWeight = 2.75L;
+    QTest::newRow("unit weight") << weight << 2.75e-3L << 0.0L << "2.75 g/m";
+}
+
+void TestBass::designs()
+{
+    QFETCH(StringDesign, design);
+    QFETCH(long double, mu);
+    QFETCH(long double, outer);
+    QFETCH(QString, words);
+    const DesignFigures f = figuresOf(design, settingsDensities());
+    QCOMPARE_NEAR(f.linearDensity, mu, mu * 2e-6L);
+    QCOMPARE(f.outerDiameter.has_value(), outer > 0.0L);
+    if (outer > 0.0L)
+        QCOMPARE_NEAR(*f.outerDiameter, outer, 1e-12L);
+    const QStringList names = {"Gut", "Silk", "Nylon", "PVF", "Nylgut", ""};
+    QCOMPARE(describe(design, names), words);
+}
+
+void TestBass::designRefusals_data()
+{
+    QTest::addColumn<StringDesign>("design");
+    QTest::addColumn<QString>("message");
+    StringDesign d = woundOnNylon();
+    d.coreDiameter = 0.0L;
+    QTest::newRow("core of 0") << d << "Core diameter (mm): enter a number above 0.";
+    d = woundOnNylon();
+    d.layers[0].size = -0.1L;
+    QTest::newRow("wire below 0") << d << "Wire (mm): enter a number above 0.";
+    d = woundOnNylon();
+    d.layers[0].pitch = 0.15L;
+    QTest::newRow("pitch below the wire")
+        << d << "Winding pitch (mm): enter at least the wire's width.";
+    d = woundOnNylon();
+    d.layers.clear();
+    QTest::newRow("no first layer") << d << "Wire (mm): a wound string needs a first layer.";
+    d = woundOnNylon();
+    d.coreMaterial = 5;
+    QTest::newRow("core of unknown density") << d << "Core material: its density is not known.";
+    d = StringDesign{};
+    d.kind = StringKind::Weighed;
+    d.pieceLength = 120.0L;
+    QTest::newRow("mass of 0") << d << "Piece mass (g): enter a number above 0.";
+    d = StringDesign{};
+    d.kind = StringKind::Published;
+    d.gutEquivalent = 1.4L;
+    QTest::newRow("gut-equivalent without its density")
+        << d << "Reference density (g/cm³): a gut-equivalent needs its reference density.";
+    d = StringDesign{};
+    d.kind = StringKind::Published;
+    d.unitWeight = 0.0L;
+    QTest::newRow("unit weight of 0") << d << "Unit weight (g/m): enter a number above 0.";
+}
+
+void TestBass::designRefusals()
+{
+    QFETCH(StringDesign, design);
+    QFETCH(QString, message);
+    try {
+        figuresOf(design, settingsDensities());
+        QFAIL("no refusal");
+    } catch (const InvalidOperationError &e) {
+        QCOMPARE(QString::fromUtf8(e.what()), message);
+    }
+}
+
+// The file keeps doubles: every value here is one a double holds exactly,
+// so that the round trip compares whole.
+void TestBass::designsInTheFile()
+{
+    StringDesign two;
+    two.kind = StringKind::Wound;
+    two.coreMaterial = 3;
+    two.coreDiameter = 0.625L;
+    two.layers.push_back({QStringLiteral("copper"), 8960.0L, WireShape::Round, 0.125L, 0.25L});
+    two.layers.push_back({QStringLiteral("silver"), 10490.0L, WireShape::Flat, 0.0625L, {}});
+    StringDesign silk;
+    silk.kind = StringKind::Wound;
+    silk.coreMaterial = -1;
+    silk.coreDtex = 2750.0L;
+    silk.coreDiameter = 0.75L;
+    silk.layers.push_back({QStringLiteral("tungsten"), 19250.0L, WireShape::Round, 0.1875L, {}});
+    StringDesign weighed;
+    weighed.kind = StringKind::Weighed;
+    weighed.pieceMass = 3.125L;
+    weighed.pieceLength = 118.5L;
+    weighed.measuredDiameter = 1.375L;
+    StringDesign published;
+    published.kind = StringKind::Published;
+    published.gutEquivalent = 1.5L;
+    published.referenceDensity = 1.3125L;
+    StringDesign weight;
+    weight.kind = StringKind::Published;
+    weight.unitWeight = 2.5L;
+    for (const StringDesign &d : {two, silk, weighed, published, weight})
+        QCOMPARE(designFromJson(toJson(d)), d);
+    QJsonObject odd = toJson(two);
+    odd.insert(QStringLiteral("kind"), QStringLiteral("braided"));
+    expectFailure(Failure::File, [&] { designFromJson(odd); });
+    odd = toJson(two);
+    odd.insert(QStringLiteral("coreMaterial"), 6);
+    expectFailure(Failure::File, [&] { designFromJson(odd); });
 }
 
 QTEST_GUILESS_MAIN(TestBass)

@@ -1,0 +1,278 @@
+// How a string is made (plain, wound, weighed, published), what each kind
+// comes to, and its form in the choices' file.
+#include "stringdesign.h"
+
+#include "analysis/bass.h"
+#include "physics/errors.h"
+#include "physics/numtext.h"
+
+#include <QJsonArray>
+
+#include <cmath>
+
+namespace analysis {
+
+namespace {
+
+[[noreturn]] void refuse(const char *field, const char *rule = "enter a number above 0")
+{
+    throw InvalidOperationError(std::string(field) + ": " + rule + ".");
+}
+
+void requirePositive(long double value, const char *field)
+{
+    if (!(value > 0.0L) || !std::isfinite(value))
+        refuse(field);
+}
+
+[[noreturn]] void corrupt(const char *what)
+{
+    throw FileError(std::string("Analysis file, string design: ") + what);
+}
+
+long double number(const QJsonObject &o, const char *key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (!v.isDouble() || !std::isfinite(v.toDouble()) || v.toDouble() < 0.0)
+        corrupt(key);
+    return static_cast<long double>(v.toDouble());
+}
+
+std::optional<long double> optionalNumber(const QJsonObject &o, const char *key)
+{
+    if (!o.contains(QLatin1String(key)) || o.value(QLatin1String(key)).isNull())
+        return std::nullopt;
+    return number(o, key);
+}
+
+void putOptional(QJsonObject &o, const char *key, const std::optional<long double> &value)
+{
+    if (value)
+        o.insert(QLatin1String(key), double(*value));
+}
+
+QString dot(long double value, int decimals)
+{
+    return RealToDotText(value, decimals);
+}
+
+} // namespace
+
+QString kindName(StringKind kind)
+{
+    switch (kind) {
+    case StringKind::Wound:
+        return QStringLiteral("wound");
+    case StringKind::Weighed:
+        return QStringLiteral("weighed");
+    case StringKind::Published:
+        return QStringLiteral("published");
+    case StringKind::Plain:
+        break;
+    }
+    return QStringLiteral("plain");
+}
+
+DesignFigures figuresOf(const StringDesign &design, const MaterialDensities &densities)
+{
+    DesignFigures f;
+    switch (design.kind) {
+    case StringKind::Plain:
+        throw InvalidOperationError("A plain string is the list's own");
+    case StringKind::Wound: {
+        long double under = 0;
+        if (design.coreMaterial < 0) {
+            requirePositive(design.coreDtex, "Core (dtex)");
+            requirePositive(design.coreDiameter, "Core diameter (mm)");
+            f.linearDensity = multifilamentLinearDensity(design.coreDtex);
+        } else {
+            requirePositive(design.coreDiameter, "Core diameter (mm)");
+            const auto m = static_cast<std::size_t>(design.coreMaterial);
+            if (m >= densities.size() || !densities[m] || !(*densities[m] > 0.0L))
+                refuse("Core material", "its density is not known");
+            f.linearDensity = solidLinearDensity(design.coreDiameter, *densities[m] * 1000.0L);
+        }
+        under = design.coreDiameter;
+        f.coreDiameter = design.coreDiameter;
+        f.coreMaterial = design.coreMaterial;
+        if (design.layers.empty())
+            refuse("Wire (mm)", "a wound string needs a first layer");
+        if (design.layers.size() > 2)
+            refuse("Second wire (mm)", "two layers at most");
+        for (std::size_t i = 0; i < design.layers.size(); ++i) {
+            const WireLayer &layer = design.layers[i];
+            const char *wire = i == 0 ? "Wire (mm)" : "Second wire (mm)";
+            requirePositive(layer.size, wire);
+            requirePositive(layer.density, i == 0 ? "Wire metal" : "Second wire metal");
+            if (layer.shape == WireShape::Flat) {
+                f.linearDensity += flatWireLinearDensity(layer.size, layer.density, under);
+            } else {
+                if (layer.pitch && !(*layer.pitch >= layer.size))
+                    refuse("Winding pitch (mm)", "enter at least the wire's width");
+                f.linearDensity +=
+                    roundWireLinearDensity(layer.size, layer.density, under, layer.pitch);
+            }
+            under += 2.0L * layer.size;
+        }
+        f.outerDiameter = under;
+        break;
+    }
+    case StringKind::Weighed:
+        requirePositive(design.pieceMass, "Piece mass (g)");
+        requirePositive(design.pieceLength, "Piece length (cm)");
+        if (design.measuredDiameter)
+            requirePositive(*design.measuredDiameter, "Outer diameter (mm)");
+        f.linearDensity = weighedLinearDensity(design.pieceMass, design.pieceLength);
+        f.outerDiameter = design.measuredDiameter;
+        break;
+    case StringKind::Published:
+        if (design.gutEquivalent) {
+            requirePositive(*design.gutEquivalent, "Gut-equivalent (mm)");
+            if (!(design.referenceDensity > 0.0L))
+                refuse("Reference density (g/cm³)", "a gut-equivalent needs its reference density");
+            f.linearDensity =
+                linearDensityOfEquivalent(*design.gutEquivalent, design.referenceDensity);
+        } else if (design.unitWeight) {
+            requirePositive(*design.unitWeight, "Unit weight (g/m)");
+            f.linearDensity = *design.unitWeight * 0.001L;
+        } else {
+            refuse("Gut-equivalent (mm)", "enter a gut-equivalent or a unit weight");
+        }
+        break;
+    }
+    return f;
+}
+
+QJsonObject toJson(const StringDesign &d)
+{
+    QJsonObject o{{QStringLiteral("kind"), kindName(d.kind)}};
+    switch (d.kind) {
+    case StringKind::Plain:
+        break;
+    case StringKind::Wound: {
+        o.insert(QStringLiteral("coreMaterial"), d.coreMaterial);
+        o.insert(QStringLiteral("coreDiameter"), double(d.coreDiameter));
+        if (d.coreMaterial < 0)
+            o.insert(QStringLiteral("coreDtex"), double(d.coreDtex));
+        QJsonArray layers;
+        for (const WireLayer &l : d.layers) {
+            QJsonObject layer{{QStringLiteral("metal"), l.metal},
+                              {QStringLiteral("density"), double(l.density)},
+                              {QStringLiteral("shape"), l.shape == WireShape::Flat
+                                                            ? QStringLiteral("flat")
+                                                            : QStringLiteral("round")},
+                              {QStringLiteral("size"), double(l.size)}};
+            putOptional(layer, "pitch", l.pitch);
+            layers.append(layer);
+        }
+        o.insert(QStringLiteral("layers"), layers);
+        break;
+    }
+    case StringKind::Weighed:
+        o.insert(QStringLiteral("pieceMass"), double(d.pieceMass));
+        o.insert(QStringLiteral("pieceLength"), double(d.pieceLength));
+        putOptional(o, "measuredDiameter", d.measuredDiameter);
+        break;
+    case StringKind::Published:
+        putOptional(o, "gutEquivalent", d.gutEquivalent);
+        if (d.gutEquivalent)
+            o.insert(QStringLiteral("referenceDensity"), double(d.referenceDensity));
+        putOptional(o, "unitWeight", d.unitWeight);
+        break;
+    }
+    return o;
+}
+
+StringDesign designFromJson(const QJsonObject &o)
+{
+    StringDesign d;
+    const QString kind = o.value(QStringLiteral("kind")).toString();
+    bool known = false;
+    for (StringKind k :
+         {StringKind::Plain, StringKind::Wound, StringKind::Weighed, StringKind::Published}) {
+        if (kind == kindName(k)) {
+            d.kind = k;
+            known = true;
+        }
+    }
+    if (!known)
+        corrupt("kind");
+    switch (d.kind) {
+    case StringKind::Plain:
+        break;
+    case StringKind::Wound: {
+        const QJsonValue material = o.value(QStringLiteral("coreMaterial"));
+        if (!material.isDouble() || material.toInt(-2) < -1 || material.toInt(-2) >= kMaterials)
+            corrupt("coreMaterial");
+        d.coreMaterial = material.toInt();
+        d.coreDiameter = number(o, "coreDiameter");
+        if (d.coreMaterial < 0)
+            d.coreDtex = number(o, "coreDtex");
+        const QJsonArray layers = o.value(QStringLiteral("layers")).toArray();
+        if (layers.size() > 2)
+            corrupt("layers");
+        for (const QJsonValue &v : layers) {
+            const QJsonObject lo = v.toObject();
+            WireLayer l;
+            l.metal = lo.value(QStringLiteral("metal")).toString();
+            l.density = number(lo, "density");
+            const QString shape = lo.value(QStringLiteral("shape")).toString();
+            if (shape != QLatin1String("round") && shape != QLatin1String("flat"))
+                corrupt("shape");
+            l.shape = shape == QLatin1String("flat") ? WireShape::Flat : WireShape::Round;
+            l.size = number(lo, "size");
+            l.pitch = optionalNumber(lo, "pitch");
+            d.layers.push_back(l);
+        }
+        break;
+    }
+    case StringKind::Weighed:
+        d.pieceMass = number(o, "pieceMass");
+        d.pieceLength = number(o, "pieceLength");
+        d.measuredDiameter = optionalNumber(o, "measuredDiameter");
+        break;
+    case StringKind::Published:
+        d.gutEquivalent = optionalNumber(o, "gutEquivalent");
+        if (d.gutEquivalent)
+            d.referenceDensity = number(o, "referenceDensity");
+        d.unitWeight = optionalNumber(o, "unitWeight");
+        break;
+    }
+    return d;
+}
+
+QString describe(const StringDesign &d, const QStringList &materialNames)
+{
+    switch (d.kind) {
+    case StringKind::Plain:
+        break;
+    case StringKind::Wound: {
+        const QString core = d.coreMaterial < 0
+                                 ? QStringLiteral("multifilament %1 dtex").arg(dot(d.coreDtex, 0))
+                                 : materialNames.value(d.coreMaterial);
+        QStringList layers;
+        for (auto it = d.layers.rbegin(); it != d.layers.rend(); ++it) {
+            QString layer = it->metal + QLatin1Char(' ') + dot(it->size, 2);
+            if (it->shape == WireShape::Flat)
+                layer += QStringLiteral(" flat");
+            else if (it->pitch)
+                layer += QStringLiteral(" at %1").arg(dot(*it->pitch, 2));
+            layers << layer;
+        }
+        return layers.join(QStringLiteral(" over ")) +
+               QStringLiteral(" on %1 %2").arg(core, dot(d.coreDiameter, 2));
+    }
+    case StringKind::Weighed:
+        return QStringLiteral("%1 g on %2 cm").arg(dot(d.pieceMass, 3), dot(d.pieceLength, 1));
+    case StringKind::Published:
+        if (d.gutEquivalent)
+            return QStringLiteral("gut-equivalent %1 at %2")
+                .arg(dot(*d.gutEquivalent, 2), dot(d.referenceDensity, 2));
+        if (d.unitWeight)
+            return QStringLiteral("%1 g/m").arg(dot(*d.unitWeight, 2));
+        break;
+    }
+    return QString();
+}
+
+} // namespace analysis

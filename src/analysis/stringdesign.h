@@ -1,0 +1,101 @@
+#pragma once
+
+#include "analysis/analysis.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// How a string of the analysis is made: plain (the list's material and
+// diameter), wound on a core, weighed, or as its maker publishes it. Every
+// kind comes to a linear density; the figures follow from it.
+namespace analysis {
+
+enum class StringKind
+{
+    Plain,     ///< the list's material and diameter
+    Wound,     ///< a core with one or two layers of wire
+    Weighed,   ///< a piece weighed over its length
+    Published, ///< the maker's gut-equivalent, or a unit weight
+};
+
+enum class WireShape
+{
+    Round,
+    Flat,
+};
+
+/// One layer of wire.
+struct WireLayer
+{
+    QString metal;           ///< as the metals table names it
+    long double density = 0; ///< kg/m³, kept with the string
+    WireShape shape = WireShape::Round;
+    long double size = 0;             ///< mm: a round wire's diameter, a flat one's thickness
+    std::optional<long double> pitch; ///< mm per turn when open-wound; none close-wound
+
+    friend bool operator==(const WireLayer &, const WireLayer &) = default;
+};
+
+struct StringDesign
+{
+    StringKind kind = StringKind::Plain;
+    // Wound.
+    int coreMaterial = 2;          ///< 0 to 5, or -1 for a multifilament core
+    long double coreDiameter = 0;  ///< mm
+    long double coreDtex = 0;      ///< a multifilament core's linear density
+    std::vector<WireLayer> layers; ///< the first on the core, then the second
+    // Weighed.
+    long double pieceMass = 0;                   ///< g
+    long double pieceLength = 0;                 ///< cm
+    std::optional<long double> measuredDiameter; ///< mm, the outside as measured
+    // Published: a gut-equivalent with its reference density, or a unit weight.
+    std::optional<long double> gutEquivalent; ///< mm
+    long double referenceDensity = 0;         ///< g/cm³ of the gut-equivalent
+    std::optional<long double> unitWeight;    ///< g/m
+
+    friend bool operator==(const StringDesign &, const StringDesign &) = default;
+};
+
+/// The densities (g/cm³) of the six materials as the settings give them;
+/// empty where one is no number.
+using MaterialDensities = std::array<std::optional<long double>, kMaterials>;
+
+/// What a design comes to.
+struct DesignFigures
+{
+    long double linearDensity = 0; ///< kg/m
+    /// Outside diameter (mm): the core and its layers, or as measured; empty
+    /// when not known (a published figure).
+    std::optional<long double> outerDiameter;
+    /// The core a wound string's tension rests on (mm), and its material
+    /// (-1 multifilament); empty for the other kinds.
+    std::optional<long double> coreDiameter;
+    int coreMaterial = -1;
+};
+
+/// The figures of \a design, not plain. Throws InvalidOperationError whose
+/// text names the field (as the design dialog captions it) for a value out of
+/// range: a wire or core of 0 or below, a pitch below the wire's width, a
+/// mass, length or unit weight of 0, a gut-equivalent without a reference
+/// density, a wound string without a first layer, a core material whose
+/// density is not known.
+DesignFigures figuresOf(const StringDesign &design, const MaterialDensities &densities);
+
+/// A design as the choices' file keeps it, and back. fromJson throws
+/// FileError for an object that does not hold together.
+QJsonObject toJson(const StringDesign &design);
+StringDesign designFromJson(const QJsonObject &object);
+
+/// "plain", "wound", "weighed", "published".
+QString kindName(StringKind kind);
+
+/// The construction in words, for the table and the order list:
+/// "Cu 0.15 on nylon 0.40", "3.000 g on 120.0 cm", "gut-equivalent 1.40 at
+/// 1.30", "2.50 g/m"; empty for a plain string.
+QString describe(const StringDesign &design, const QStringList &materialNames);
+
+} // namespace analysis
