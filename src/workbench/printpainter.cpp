@@ -18,6 +18,9 @@ QFont printQFont(const PrintFont &font, bool noteFont, const QPaintDevice &devic
     // page may be drawn a little smaller than that to fit the paper.
     f.setPointSizeF(font.points * scale * 72.0 / device.logicalDpiY());
     f.setBold(font.bold);
+    // Any letter spacing keeps Qt from joining "fi" into one ligature glyph,
+    // so that the PDF's text reads, searches and copies as it is written.
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.02);
     return f;
 }
 

@@ -584,6 +584,7 @@ void TestWorkbench::exportPdfOfATheorbo()
     host->theorbo();
     host->changed();
     find<QSpinBox>("workAhz")->setValue(415);
+    host->session.setProfileMode(ProfileMode::Equal);
     const QString path = dir.filePath(QStringLiteral("theorbo.pdf"));
     exportTo("ExportPdf", path);
 
@@ -621,6 +622,8 @@ void TestWorkbench::exportPdfOfATheorbo()
     }
     QVERIFY(stringLines > 0);
     QCOMPARE(stringLines % 25, 0);
+    // Searchable as written: no "fi" ligature in "profile".
+    QVERIFY(lines.indexOf(QRegularExpression(QStringLiteral("^Tension profile: +equal$"))) >= 0);
 
     const std::vector<QStringList> order = host->session.orderTexts(false);
     QCOMPARE(order.back(),
