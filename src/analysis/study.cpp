@@ -519,6 +519,20 @@ QByteArray Study::csv() const
                  exportTail(totals(), order(), materialNames(), tableOptions(true)));
 }
 
+PrintInput Study::printInput() const
+{
+    PrintInput input;
+    input.title = QStringLiteral("Mirravo32 String Analysis");
+    input.header = exportHeader();
+    input.table = table();
+    input.totals = totalsText();
+    input.orderHeaders = {QStringLiteral("Material"),
+                          QStringLiteral("Gauge (%1)").arg(unitName(m_choices.diameterUnit)),
+                          QStringLiteral("Strings")};
+    input.orderRows = orderTexts(false);
+    return input;
+}
+
 // ---------------------------------------------------------------------------
 // The file beside a set
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/analysis.h"
+#include "analysis/analysispage.h"
 #include "analysis/gauges.h"
 #include "analysis/preferences.h"
 #include "analysis/choices.h"
@@ -153,6 +154,10 @@ public:
     std::vector<std::pair<QString, QString>> exportHeader() const;
     /// The whole CSV file.
     QByteArray csv() const;
+    /// What the printed pages show (layoutPrintPages): the title, the header,
+    /// the table and the totals as the window shows them, and the order list
+    /// under its captions.
+    PrintInput printInput() const;
 
     // The file beside a set.
     /// A set was opened (\a saved false) or saved at \a path. Opened: the

@@ -13,9 +13,9 @@ class PrintPlugin : public QObject, public PrintService
 
 public:
     void printOnDefault(const Platform::PageDrawer &draw) override { printOnDefaultPrinter(draw); }
-    bool printOnChosen(const Platform::PageDrawer &draw) override
+    bool printOnChosen(const Platform::Document &document) override
     {
-        return printOnChosenPrinter(draw);
+        return printOnChosenPrinter(document);
     }
 };
 

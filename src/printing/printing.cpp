@@ -1,4 +1,5 @@
-// Printing a page on Qt's print support, on the default printer or one chosen.
+// Printing on Qt's print support: one page on the default printer, a
+// document of several pages on a printer chosen in the dialog.
 #include "printing.h"
 
 #include "physics/errors.h"
@@ -25,7 +26,7 @@ void printOnePage(QPrinter &printer, const Platform::PageDrawer &draw)
 
 } // namespace
 
-bool printOnChosenPrinter(const Platform::PageDrawer &draw)
+bool printOnChosenPrinter(const Platform::Document &document)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(appTitle());
@@ -33,7 +34,22 @@ bool printOnChosenPrinter(const Platform::PageDrawer &draw)
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    printOnePage(printer, draw);
+    // The document decides how its pages lie, whatever the dialog left.
+    printer.setPageOrientation(QPageLayout::Portrait);
+    const Platform::DocumentPages pages =
+        document.layOut(printer, printer.pageLayout().paintRect(QPageLayout::Point).size());
+    printer.setPageOrientation(pages.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw PrinterError("the printer refused the job");
+    const QSize page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    for (int i = 0; i < pages.count; ++i) {
+        if (i > 0 && !printer.newPage())
+            throw PrinterError("the print job failed");
+        document.drawPage(painter, printer, page, i);
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        throw PrinterError("the print job failed");
     return true;
 }
 

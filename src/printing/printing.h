@@ -6,6 +6,7 @@
 /// support, without a dialog. Throws PrinterError.
 void printOnDefaultPrinter(const Platform::PageDrawer &draw);
 
-/// Shows the print dialog, then prints one page on the printer the user
-/// chose; false when the dialog was cancelled. Throws PrinterError.
-bool printOnChosenPrinter(const Platform::PageDrawer &draw);
+/// Shows the print dialog, then prints \a document in one job on the printer
+/// the user chose: laid out for its paper upright, then its pages turned as
+/// the layout asks. False when the dialog was cancelled. Throws PrinterError.
+bool printOnChosenPrinter(const Platform::Document &document);

@@ -14,8 +14,8 @@ public:
     /// As printOnDefaultPrinter.
     virtual void printOnDefault(const Platform::PageDrawer &draw) = 0;
     /// As printOnChosenPrinter.
-    virtual bool printOnChosen(const Platform::PageDrawer &draw) = 0;
+    virtual bool printOnChosen(const Platform::Document &document) = 0;
 };
 
-#define PrintService_iid "org.vardune.Mirravo32.PrintService/1.0"
+#define PrintService_iid "org.vardune.Mirravo32.PrintService/2.0"
 Q_DECLARE_INTERFACE(PrintService, PrintService_iid)

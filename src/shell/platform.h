@@ -3,6 +3,7 @@
 #include "shell/sound.h"
 
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
@@ -46,6 +47,25 @@ public:
     /// page's printable size in device pixels.
     using PageDrawer = std::function<void(QPainter &, QPaintDevice &, QSize)>;
 
+    /// How many pages a document has and whether they lie turned (landscape).
+    struct DocumentPages
+    {
+        int count = 1;
+        bool landscape = false;
+    };
+
+    /// A document of one or more pages, laid out once the printer and its
+    /// paper are known, then drawn page by page.
+    struct Document
+    {
+        /// Lays the pages out for \a printer (for text widths) and the
+        /// printable area of its paper upright (portrait), in points.
+        std::function<DocumentPages(QPaintDevice &printer, QSizeF upright)> layOut;
+        /// Draws page \a index (from 0) with the painter on it; \a page is
+        /// its printable size in device pixels.
+        std::function<void(QPainter &, QPaintDevice &, QSize page, int index)> drawPage;
+    };
+
     ~Platform() override = default;
 
     /// Shows a modal box and returns the button pressed. \a caption empty
@@ -66,14 +86,10 @@ public:
     /// Throws PrinterError when there is no printer or the job is refused.
     virtual void printPage(const PageDrawer &draw) = 0;
 
-    /// Prints one page on a printer the user chooses in the printer dialog;
-    /// false when the dialog was cancelled. Throws PrinterError as printPage.
-    /// Without a dialog of its own, a platform prints on the default printer.
-    virtual bool printPageChosen(const PageDrawer &draw)
-    {
-        printPage(draw);
-        return true;
-    }
+    /// Prints \a document in one job on a printer the user chooses in the
+    /// printer dialog, its pages turned as its layout asks; false when the
+    /// dialog was cancelled. Throws PrinterError as printPage.
+    virtual bool printDocumentChosen(const Document &document) = 0;
 
     /// Opens the help file at the topic with the given jump name.
     virtual void showHelp(const QString &helpFile, const QString &topic) = 0;

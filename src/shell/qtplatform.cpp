@@ -128,9 +128,9 @@ void QtPlatform::printPage(const PageDrawer &draw)
     printService().printOnDefault(draw);
 }
 
-bool QtPlatform::printPageChosen(const PageDrawer &draw)
+bool QtPlatform::printDocumentChosen(const Document &document)
 {
-    return printService().printOnChosen(draw);
+    return printService().printOnChosen(document);
 }
 
 void QtPlatform::showHelp(const QString &helpFile, const QString &topic)

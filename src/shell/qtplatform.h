@@ -39,7 +39,7 @@ public:
     std::optional<QString> saveFileName(const FileDialog &settings) override;
     void setClipboardText(const QString &text) override;
     void printPage(const PageDrawer &draw) override;
-    bool printPageChosen(const PageDrawer &draw) override;
+    bool printDocumentChosen(const Document &document) override;
     void showHelp(const QString &helpFile, const QString &topic) override;
     int addFont(const QString &fontFile) override;
     void removeFont(const QString &fontFile) override;

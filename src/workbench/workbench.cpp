@@ -4,6 +4,7 @@
 
 #include "gaugecataloguedialog.h"
 #include "materiallimitsdialog.h"
+#include "printpainter.h"
 #include "tablefit.h"
 #include "tensionchart.h"
 #include "workbenchshared.h"
@@ -669,10 +670,20 @@ void Workbench::ExportPdfClick()
             writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
             writer.setTitle(QStringLiteral("Mirravo32 String Analysis"));
             writer.setCreator(QStringLiteral("Mirravo32"));
+            const PrintPages pages = layoutPrintPages(
+                m_study.printInput(), writer.pageLayout().paintRect(QPageLayout::Point).size(),
+                printTextWidth(writer, m_host.hasNoteFont()));
+            writer.setPageOrientation(pages.landscape ? QPageLayout::Landscape
+                                                      : QPageLayout::Portrait);
             QPainter painter;
             if (!painter.begin(&writer))
                 throw FileError("cannot draw the PDF page");
-            paintPage(painter, writer.pageLayout().paintRectPixels(writer.resolution()).size());
+            const QSize page = writer.pageLayout().paintRectPixels(writer.resolution()).size();
+            for (std::size_t i = 0; i < pages.pages.size(); ++i) {
+                if (i > 0)
+                    writer.newPage();
+                paintPage(painter, pages, i, page);
+            }
             painter.end();
         }
         return bytes;
@@ -681,98 +692,37 @@ void Workbench::ExportPdfClick()
 
 void Workbench::PrintAnalysisClick()
 {
-    m_host.platform().printPageChosen(
-        [this](QPainter &painter, QPaintDevice &, QSize page) { paintPage(painter, page); });
+    PrintPages pages;
+    m_host.platform().printDocumentChosen(
+        {[&](QPaintDevice &printer, QSizeF upright) {
+             pages = layoutPrintPages(m_study.printInput(), upright,
+                                      printTextWidth(printer, m_host.hasNoteFont()));
+             return Platform::DocumentPages{static_cast<int>(pages.pages.size()), pages.landscape};
+         },
+         [&](QPainter &painter, QPaintDevice &, QSize page, int index) {
+             paintPage(painter, pages, static_cast<std::size_t>(index), page);
+         }});
 }
 
-void Workbench::paintPage(QPainter &painter, QSize page) const
+void Workbench::paintPage(QPainter &painter, const PrintPages &pages, std::size_t index,
+                          QSize page) const
 {
-    const int w = page.width();
-    const int h = page.height();
-    painter.save();
-    QFont font = painter.font();
-    font.setFamily(QStringLiteral("DejaVu Sans"));
-    // Sizes in parts of the page, whatever the device's resolution.
-    auto sized = [&](double fraction, bool bold = false) {
-        QFont f = font;
-        f.setPixelSize(std::max(1, static_cast<int>(h * fraction)));
-        f.setBold(bold);
-        return f;
-    };
-    int y = 0;
-    auto line = [&](const QString &text, const QFont &f) {
-        painter.setFont(f);
-        const int lineHeight = QFontMetrics(f, painter.device()).height();
-        painter.drawText(QRect(0, y, w, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
-        y += lineHeight;
-    };
-    line(QStringLiteral("Mirravo32 String Analysis"), sized(0.022, true));
-    y += h / 120;
-    for (const auto &[name, value] : m_study.exportHeader())
-        line(name + QStringLiteral(": ") + value, sized(0.012));
-    y += h / 100;
-
-    // The table, its font made small enough for the widest column set to fit.
-    QFont cellFont = sized(0.0105);
-    QFont noteFont = cellFont;
-    if (m_host.hasNoteFont())
-        noteFont.setFamily(QStringLiteral("vardune"));
-    const Table &table = m_study.table();
-    const int columns = static_cast<int>(table.headers.size());
-    std::vector<int> widths(static_cast<std::size_t>(columns), 0);
-    for (int attempt = 0; attempt < 6; ++attempt) {
-        const QFontMetrics fm(cellFont, painter.device());
-        QFont headFont = cellFont;
-        headFont.setBold(true);
-        const QFontMetrics headMetrics(headFont, painter.device());
-        int total = 0;
-        for (int c = 0; c < columns; ++c) {
-            int width = headMetrics.horizontalAdvance(table.headers.at(c));
-            for (const QStringList &row : table.cells)
-                width = std::max(width, fm.horizontalAdvance(row.at(c)));
-            widths[static_cast<std::size_t>(c)] = width + fm.averageCharWidth() * 2;
-            total += widths[static_cast<std::size_t>(c)];
-        }
-        if (total <= w)
-            break;
-        cellFont.setPixelSize(std::max(1, cellFont.pixelSize() * w / total));
-        noteFont.setPixelSize(cellFont.pixelSize());
-    }
-    const int rowHeight = QFontMetrics(cellFont, painter.device()).height() * 5 / 4;
-    auto drawRow = [&](const QStringList &cells, bool head, Band band) {
-        int x = 0;
-        for (int c = 0; c < columns; ++c) {
-            // The status cell in its band's colour, as in the window.
-            if (!head && c == table.statusColumn && bandColour(band).isValid())
-                painter.fillRect(QRect(x, y, widths[static_cast<std::size_t>(c)], rowHeight),
-                                 bandColour(band));
-            QFont f = head ? cellFont : (c == table.noteColumn ? noteFont : cellFont);
-            f.setBold(head);
-            painter.setFont(f);
-            const int cw = widths[static_cast<std::size_t>(c)];
-            painter.drawText(QRect(x, y, cw, rowHeight), Qt::AlignCenter, cells.at(c));
-            x += cw;
-        }
-        y += rowHeight;
-    };
-    drawRow(table.headers, true, Band::Unknown);
-    painter.drawLine(0, y, w, y);
-    for (std::size_t r = 0; r < table.cells.size(); ++r)
-        drawRow(table.cells[r], false, table.bands[r]);
-    painter.drawLine(0, y, w, y);
-    y += h / 100;
-    line(m_study.totalsText(), sized(0.011));
-    QStringList order;
-    for (const QStringList &l : m_study.orderTexts(false))
-        order << (l.at(1).isEmpty()
-                      ? l.at(0) + QStringLiteral(": ") + l.at(2)
-                      : l.at(0) + QLatin1Char(' ') + l.at(1) + QStringLiteral(" x ") + l.at(2));
-    line(QStringLiteral("Order list: ") + order.join(QStringLiteral("; ")), sized(0.0095));
-    y += h / 80;
-
-    // The chart below, as large as the page leaves.
-    const int chartHeight = std::min(h - y, h * 2 / 5);
-    if (chartHeight > h / 10)
-        tensionChart->render(&painter, QRectF(0, y, w, chartHeight));
-    painter.restore();
+    const PrintPage &laidOut = pages.pages.at(index);
+    const double scale = printScale(page, pages.size);
+    paintPrintPage(painter, laidOut, scale, m_host.hasNoteFont(), bandColour);
+    if (!laidOut.chart)
+        return;
+    // A chart of its own, a pixel to a point, so that its texts print at
+    // about the size of the page's whatever the window's chart measures.
+    const QRectF place = *laidOut.chart;
+    TensionChart chart;
+    chart.setAttribute(Qt::WA_DontShowOnScreen);
+    chart.resize(place.size().toSize());
+    chart.setData(m_study.rows(), m_study.choices().tensionUnit,
+                  m_study.preferences().warningRatio);
+    chart.show();
+    chart.render(
+        &painter,
+        QRectF(place.x() * scale, place.y() * scale, place.width() * scale, place.height() * scale),
+        QRect(), Qt::IgnoreAspectRatio);
 }

@@ -59,8 +59,10 @@ private:
     void showChoices();
     void showProfileFields();
     void showTable();
-    /// Draws the page of the PDF and the printout.
-    void paintPage(class QPainter &painter, QSize page) const;
+    /// Draws page \a index of \a pages (the PDF's or the printout's) on a
+    /// printable area of \a page device pixels, the chart where it is laid out.
+    void paintPage(class QPainter &painter, const analysis::PrintPages &pages, std::size_t index,
+                   QSize page) const;
 
     WorkbenchHost &m_host;
     analysis::Study &m_study;

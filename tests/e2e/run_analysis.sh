@@ -92,18 +92,24 @@ grep -q '^Order list,' "$csv" || fail "no order list"
 grep -q "^Total,,27$cr\$" "$csv" || fail "the order list does not count 27 strings"
 [ "$(grep -c '^[0-9]*,fund\.' "$csv")" -eq 14 ] || fail "not 14 strings in the table"
 
-step "the same as one PDF page"
+step "the same as PDF pages, the order list with its total"
 focus "$ANALYSIS_WID"
 keys alt+f d
 file_dialog 'Save' "$WORK/theorbo.pdf"
 wait_file "$WORK/theorbo.pdf"
 sleep 0.5
-pdfinfo "$WORK/theorbo.pdf" | grep -Eq '^Pages: +1$' || fail "the PDF is not one page"
+cp "$WORK/theorbo.pdf" "$E2E_ART/theorbo.pdf"
+pages="$(pdfinfo "$WORK/theorbo.pdf" | sed -n 's/^Pages: *//p')"
+[ "${pages:-0}" -ge 2 ] || fail "the theorbo's 25 strings and order list are not on several pages"
 text="$(pdftotext -layout "$WORK/theorbo.pdf" -)"
-for expected in "Mirravo32 String Analysis" "Description: Theorbo in A" ": scaled" "Gauges: nearest" "Order list" "Total load on the bridge"; do
+for expected in "Mirravo32 String Analysis" "Order list" "Total load on the bridge" "Page $pages of $pages"; do
     grep -qF "$expected" <<<"$text" || fail "the PDF lacks \"$expected\""
 done
-pdftoppm -png -r 50 -singlefile "$WORK/theorbo.pdf" "$E2E_ART/analysis-page" || true
+for expected in 'Description: +Theorbo in A' 'Tension profile: +scaled' 'Gauges: +nearest'; do
+    grep -Eq "$expected" <<<"$text" || fail "the PDF lacks \"$expected\""
+done
+grep -Eq '^ *Total +27( |$)' <<<"$text" || fail "the PDF's order list does not count 27 strings"
+pdftoppm -png -r 50 -f 1 -l 1 -singlefile "$WORK/theorbo.pdf" "$E2E_ART/analysis-page" || true
 
 step "the set saved; the analysis choices beside it"
 focus "$LIST_WID"

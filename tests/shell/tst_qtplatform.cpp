@@ -95,9 +95,15 @@ void TestQtPlatform::printingWithoutItsModuleIsAPrinterError()
     QtPlatform platform(empty.path() + QLatin1Char('/'));
     bool drawn = false;
     const Platform::PageDrawer draw = [&](QPainter &, QPaintDevice &, QSize) { drawn = true; };
+    const Platform::Document document{
+        [&](QPaintDevice &, QSizeF) {
+            drawn = true;
+            return Platform::DocumentPages{};
+        },
+        [&](QPainter &, QPaintDevice &, QSize, int) { drawn = true; }};
     try {
         if (chosen)
-            platform.printPageChosen(draw);
+            platform.printDocumentChosen(document);
         else
             platform.printPage(draw);
         QFAIL("printing went on without its module");

@@ -139,6 +139,33 @@ void FakePlatform::printPage(const PageDrawer &draw)
     ++pagesPrinted;
 }
 
+bool FakePlatform::printDocumentChosen(const Document &document)
+{
+    if (!printerAvailable)
+        throw PrinterError("no default printer");
+    if (realPrinter)
+        return printOnChosenPrinter(document);
+    constexpr int dotsPerMetre = 5906; // 150 dpi: the page is A4
+    QImage upright(printerPage, QImage::Format_RGB32);
+    upright.setDotsPerMeterX(dotsPerMetre);
+    upright.setDotsPerMeterY(dotsPerMetre);
+    const Platform::DocumentPages pages =
+        document.layOut(upright, QSizeF(printerPage) * 72.0 / 150.0);
+    const QSize size = pages.landscape ? printerPage.transposed() : printerPage;
+    for (int i = 0; i < pages.count; ++i) {
+        QImage page(size, QImage::Format_RGB32);
+        page.setDotsPerMeterX(dotsPerMetre);
+        page.setDotsPerMeterY(dotsPerMetre);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        document.drawPage(painter, page, size, i);
+        painter.end();
+        lastPage = page;
+        ++pagesPrinted;
+    }
+    return true;
+}
+
 void FakePlatform::showHelp(const QString &helpFile, const QString &topic)
 {
     helpRequests << helpFile + QLatin1Char('#') + topic;

@@ -76,6 +76,10 @@ public:
     std::optional<QString> saveFileName(const FileDialog &settings) override;
     void setClipboardText(const QString &text) override { clipboard = text; }
     void printPage(const PageDrawer &draw) override;
+    /// Without a real printer: the pages on images of printerPage at 150
+    /// dpi (turned for a landscape document), counted in pagesPrinted, the
+    /// last kept. With one: the print dialog, then the chosen printer.
+    bool printDocumentChosen(const Document &document) override;
     void showHelp(const QString &helpFile, const QString &topic) override;
     int addFont(const QString &fontFile) override;
     void removeFont(const QString &fontFile) override;

@@ -118,6 +118,17 @@ public:
         for (int c = 1; c <= 6; ++c)
             setCourse(c, notes[c - 1], 0, c >= 4 ? 0 : -1);
     }
+    // Fourteen courses re-entrant, octave strings from course 4, courses 7
+    // to 14 off the neck: 25 strings.
+    void theorbo()
+    {
+        const char *notes[14] = {"a", "e", "b", "g", "d",  "A",  "G",
+                                 "F", "E", "D", "C", "B'", "A'", "G'"};
+        for (int c = 1; c <= 14; ++c) {
+            setCourse(c, notes[c - 1], c <= 2 ? 2 : 0, c >= 4 ? 0 : -1);
+            records[static_cast<std::size_t>(c - 1)].isDiap = c >= 7 ? 1 : 0;
+        }
+    }
 };
 
 int column(QTableWidget *t, const QString &header)
@@ -127,6 +138,16 @@ int column(QTableWidget *t, const QString &header)
             return c;
     }
     return -1;
+}
+
+// What a poppler tool (pdftotext, pdfinfo) prints for \a arguments.
+QString poppler(const QString &tool, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(tool, arguments);
+    if (!p.waitForFinished(20000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QString cell(QTableWidget *t, int row, const QString &header)
@@ -197,9 +218,11 @@ private slots:
     void pitchFieldRefusesOutOfRange();
     void exportCsv();
     void exportPdf();
+    void exportPdfOfATheorbo();
     void failedExportKeepsThePreviousFile();
     void emptyInstrument();
     void printsThePage();
+    void printsEveryPage();
     void customTensions();
     void customTensionsInOtherUnits_data();
     void customTensionsInOtherUnits();
@@ -553,6 +576,73 @@ void TestWorkbench::exportPdf()
                 .contains(QRegularExpression(QStringLiteral("Pages: +1\\n"))));
 }
 
+// A theorbo at another a': the table is wider than an upright page and
+// longer than a turned one. Every page is numbered, every page with strings
+// on it has the table's header row, every string is there, and the order
+// list follows line by line to its total.
+void TestWorkbench::exportPdfOfATheorbo()
+{
+    host->theorbo();
+    host->changed();
+    find<QSpinBox>("workAhz")->setValue(415);
+    host->session.setProfileMode(ProfileMode::Equal);
+    const QString path = dir.filePath(QStringLiteral("theorbo.pdf"));
+    exportTo("ExportPdf", path);
+
+    const QString info = poppler(QStringLiteral("pdfinfo"), {path});
+    const QRegularExpressionMatch count =
+        QRegularExpression(QStringLiteral("Pages: +(\\d+)\\n")).match(info);
+    QVERIFY2(count.hasMatch(), qPrintable(info));
+    const int pages = count.captured(1).toInt();
+    QVERIFY(pages >= 2);
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size: +([0-9.]+) x ([0-9.]+) pts \\(A4\\)"))
+            .match(info);
+    QVERIFY2(size.hasMatch() && size.captured(1).toDouble() > size.captured(2).toDouble(),
+             qPrintable(info)); // turned
+
+    static const QRegularExpression stringLine(QStringLiteral("^ *\\d+ +(fund\\.|oct\\.) "));
+    int stringLines = 0;
+    QStringList lines;
+    for (int n = 1; n <= pages; ++n) {
+        const QString number = QString::number(n);
+        const QString page = poppler(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-layout"), QStringLiteral("-f"), number,
+                                      QStringLiteral("-l"), number, path, QStringLiteral("-")});
+        QVERIFY2(page.contains(QStringLiteral("Page %1 of %2").arg(n).arg(pages)),
+                 qPrintable(page));
+        bool headed = false;
+        for (const QString &line : page.split(QLatin1Char('\n'))) {
+            headed = headed || line.trimmed().startsWith(QStringLiteral("Course"));
+            if (stringLine.match(line).hasMatch()) {
+                QVERIFY2(headed, qPrintable(QStringLiteral("page %1: ").arg(n) + line));
+                ++stringLines;
+            }
+            lines << line;
+        }
+    }
+    QVERIFY(stringLines > 0);
+    QCOMPARE(stringLines % 25, 0);
+    // Searchable as written: no "fi" ligature in "profile".
+    QVERIFY(lines.indexOf(QRegularExpression(QStringLiteral("^Tension profile: +equal$"))) >= 0);
+
+    const std::vector<QStringList> order = host->session.orderTexts(false);
+    QCOMPARE(order.back(),
+             (QStringList{"Total", "", QString::number(host->session.totals().strings)}));
+    qsizetype at = lines.indexOf(QRegularExpression(QStringLiteral("^ *Order list")));
+    QVERIFY(at >= 0);
+    for (const QStringList &line : order) {
+        QStringList cells = line;
+        cells.removeAll(QString());
+        for (QString &c : cells)
+            c = QRegularExpression::escape(c);
+        const QRegularExpression wanted(QStringLiteral("^ *") + cells.join(QStringLiteral(" +")) +
+                                        QStringLiteral("( |$)"));
+        at = lines.indexOf(wanted, at + 1);
+        QVERIFY2(at >= 0, qPrintable(line.join(QLatin1Char(' '))));
+    }
+}
+
 void TestWorkbench::failedExportKeepsThePreviousFile()
 {
     const QString path = dir.filePath(QStringLiteral("keep.csv"));
@@ -596,6 +686,17 @@ void TestWorkbench::printsThePage()
             dark += line[x] < 128;
     }
     QVERIFY(dark > 500);
+}
+
+// The theorbo on the printer: one page after another, turned.
+void TestWorkbench::printsEveryPage()
+{
+    host->theorbo();
+    host->changed();
+    find<QSpinBox>("workAhz")->setValue(415);
+    window->findChild<QAction *>(QStringLiteral("PrintAnalysis"))->trigger();
+    QVERIFY(host->fake.pagesPrinted >= 2);
+    QVERIFY(host->fake.lastPage.width() > host->fake.lastPage.height());
 }
 
 void TestWorkbench::customTensions()
