@@ -38,6 +38,9 @@ const QString kWide = QStringLiteral("    "); // between the figures of the tota
 QStringList wrap(const QString &text, double width, const PrintFont &font,
                  const PrintTextWidth &measure, const QString &separator = kWide)
 {
+    // A width worked out as a column's less its padding may come out a hair
+    // under the text it was measured from: a millionth of a point is spared.
+    width += 1e-6;
     if (measure(text, font) <= width)
         return {text};
     QStringList lines;

@@ -8,6 +8,7 @@
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QTest>
 
 #include <map>
@@ -134,6 +135,8 @@ private slots:
     void pages();
     void orientationAndParts_data();
     void orientationAndParts();
+    void captionsBreakBetweenWords_data();
+    void captionsBreakBetweenWords();
 };
 
 void TestPrintPages::pages_data()
@@ -349,6 +352,51 @@ void TestPrintPages::orientationAndParts()
         columns << head.mid(3);
     }
     QCOMPARE(columns, input.table.headers.mid(3));
+}
+
+void TestPrintPages::captionsBreakBetweenWords_data()
+{
+    QTest::addColumn<double>("perCharacter"); // points of width per character and point of size
+    // Among them widths of five, six and seven characters at 8 pt that come
+    // out a hair smaller once the padding is added and taken away again.
+    for (const double factor : {0.5009, 0.5422, 0.55, 0.6, 0.617, 0.6502, 0.7})
+        QTest::newRow(qPrintable(QString::number(factor))) << factor;
+}
+
+// A caption is broken between its words only, whatever the widths come to:
+// a column as wide as its widest word less its padding must still hold it.
+void TestPrintPages::captionsBreakBetweenWords()
+{
+    QFETCH(double, perCharacter);
+    QTemporaryDir dir;
+    const Subject subject = theorbo();
+    Study study([&] { return subject; }, dir.filePath(QStringLiteral("analysis.ini")));
+    study.setAnalysedAt(415);
+    study.setEquivalentMaterial(2);
+    const PrintInput input = study.printInput();
+    QSet<QString> words;
+    for (const QString &caption : input.table.headers + input.orderHeaders)
+        for (const QString &word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            words.insert(word);
+    const PrintPages pages =
+        layoutPrintPages(input, kA4, [perCharacter](const QString &text, const PrintFont &font) {
+            return static_cast<double>(text.size()) * font.points * perCharacter;
+        });
+    const QRectF head = [&] {
+        for (const PrintText &t : pages.pages.front().texts) {
+            if (t.text == QStringLiteral("Course"))
+                return t.box;
+        }
+        return QRectF();
+    }();
+    QVERIFY(!head.isNull());
+    for (const PrintText &t : pages.pages.front().texts) {
+        // The header row: bold, level with the first caption.
+        if (!t.font.bold || t.box.top() < head.top() - 1 || t.box.top() > head.bottom() + 40)
+            continue;
+        for (const QString &word : t.text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            QVERIFY2(words.contains(word), qPrintable(t.text));
+    }
 }
 
 QTEST_MAIN(TestPrintPages)
