@@ -369,6 +369,7 @@ void Workbench::showTable()
         const QStringList &cells = table.cells[ri];
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells.at(c));
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable); // only custom tensions are typed
             item->setToolTip(table.tooltips[ri]);
             if (c == table.noteColumn)
                 item->setFont(noteFont);
