@@ -1,14 +1,21 @@
-// A seeded stream of random user actions across both windows, the preview
-// and the dialogs, with every box, question and file dialog answered at
-// random. After every action, without touching the program's state: no box
-// but the program's own messages, every error one of the program's own kinds
-// (a refused input, never a fault), the set never left loading, and the
-// course records and the shown diameters agree with the controls, unless a
-// set was just opened, an input refused or the settings changed; then they
-// must agree again once the window has settled.
+// A seeded stream of random user actions across both windows, the preview,
+// the string analysis and the dialogs, with every box, question and file
+// dialog answered at random. After every action, without touching the
+// program's state: no box but the program's own messages, every error one of
+// the program's own kinds (a refused input, never a fault), the set never
+// left loading, the list window showing its instrument and the analysis
+// window (while shown) its session, control for control; and the course
+// records and the shown diameters agree with the controls, unless a set was
+// just opened, an input refused or the settings changed; then they must
+// agree again once the window has settled.
 //   MONKEY_SEED=<n> MONKEY_ACTIONS=<n> tst_monkey   replays a run
+//   MONKEY_TRACE=1 tst_monkey -maxwarnings 0        and tells every action
 #include "guifixture.h"
 
+#include "analysis/study.h"
+#include "app/workbenchlink.h"
+#include "app/program.h"
+#include "instrument/instrument.h"
 #include "list/list.h"
 #include "physics/errors.h"
 #include "physics/numtext.h"
@@ -26,11 +33,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +63,89 @@ const QString kUnknownEntries = "Some courses of this set name notes or material
 const QStringList kInputErrors = {"ConversionError", "DivisionByZeroError", "InvalidOperationError",
                                   "OverflowError"};
 const QStringList kFileErrors = {"FileError", "ListIndexError"};
+
+// How the analysis window refuses what a user typed: a box naming the field
+// (tallied by what it refuses: the names in it may be any text of a set).
+struct Refusal
+{
+    QRegularExpression text;
+    const char *tally;
+};
+const Refusal kAnalysisRefusals[] = {
+    {QRegularExpression(QStringLiteral("^a' \\(Hz\\): enter a whole number from 300 to 600\\.$")),
+     "(analysis) a'"},
+    {QRegularExpression(QStringLiteral("^(Stopped|Octaves|Diapasons|Course 1|Floor) \\(N\\): enter "
+                                       "a number above 0\\.$")),
+     "(analysis) a profile's tension"},
+    {QRegularExpression(
+         QStringLiteral("^Less per course \\(%\\): enter a number from 0 to below 100\\.$")),
+     "(analysis) the profile's step"},
+    {QRegularExpression(QStringLiteral(
+         "^Tension of course \\d+ (fundamental|octave string): enter a number above 0\\.$")),
+     "(analysis) a custom tension"},
+    {QRegularExpression(QStringLiteral("^(Breaking index|Thickest plain string|Strength) of .*: "
+                                       "enter a number above 0, or leave it empty\\.$")),
+     "(analysis) a material limit"},
+    {QRegularExpression(QStringLiteral("^Warning ratio: enter a number above 0(, or leave it "
+                                       "empty| and below 1)\\.$")),
+     "(analysis) the warning ratio"},
+    {QRegularExpression(
+         QStringLiteral("^The density of .* is no number above 0: set it first\\.$")),
+     "(analysis) a strength without a density"},
+    {QRegularExpression(QStringLiteral("^Gauge list of .*: enter diameters above 0 in mm, "
+                                       "separated by blanks\\.$")),
+     "(analysis) a gauge list"},
+    {QRegularExpression(QStringLiteral("^Gauges of .*: enter from, to and step in mm, each at "
+                                       "least 0\\.001, with from not above to\\.$")),
+     "(analysis) a gauge rule"},
+    // An export into a folder that does not exist.
+    {QRegularExpression(QStringLiteral(
+         "^The file unwritable\\.(csv|pdf) could not be written; nothing was changed\\.$")),
+     "(analysis) an export not written"},
+};
+
+/// The tally of an analysis refusal worded \a text; empty for any other text.
+QString analysisRefusal(const QString &text)
+{
+    for (const Refusal &r : kAnalysisRefusals) {
+        if (r.text.match(text).hasMatch())
+            return QLatin1String(r.tally);
+    }
+    return {};
+}
+
+// The offscreen platform can neither raise a window nor pass on its size
+// hints, and says so each time the analysis window asks: not the program's
+// concern, and it would drown the run's own lines.
+QtMessageHandler testlibHandler = nullptr;
+
+void dropPlatformWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && (text == QLatin1String("This plugin does not support raise()") ||
+                                 text == QLatin1String("This plugin does not support "
+                                                       "propagateSizeHints()")))
+        return;
+    testlibHandler(type, context, text);
+}
+
+// While the analysis window is shown, the share of actions in permille taken
+// in it (one in six closes it); while it is not, the share that opens it
+// (the list window's menu opens it too). Shown, it follows every change of
+// the list, which costs as much again as the change itself: it is shown
+// during about a quarter of the actions, and the other windows get most.
+constexpr int kAnalysisShare = 100;
+constexpr int kAnalysisOpening = 3;
+
+const QStringList kAhzTexts = {"", "299", "300", "392", "415", "440", "466", "600", "601", "-440"};
+// A tension beyond the six-byte range (1e40) is taken by the session but
+// cannot be computed with: it is left out until the session refuses it.
+const QStringList kProfileTexts = {"",      "0",   "-5",     "abc",  "1,5",
+                                   "12.5",  "35",  "35.00",  " 40 ", "33.33333",
+                                   "99.99", "100", "0.0001", "1e9",  "1e30"};
+// For the material limits and the gauge catalogue.
+const QStringList kDialogTexts = {"",      "0",    "-1",  "abc",          "1,5",  "0.0005",
+                                  "0.001", "0.02", "0.3", "0.5",          "0.9",  "1.2",
+                                  "3.7",   "250",  "1e9", "0.4 0.45 0.5", "0.5 x"};
 
 // The least share of actions, in percent, after which the course records
 // and the shown diameters must agree with the controls.
@@ -94,6 +192,31 @@ private:
 
     TList *list() { return f.program().list.get(); }
     TForm1 *form() { return f.program().form1.get(); }
+    QWidget *analysis() { return f.program().workbench.get(); }
+    bool analysisShown() { return analysis() && analysis()->isVisible(); }
+    Instrument &instrument() { return *f.program().instrument; }
+    /// The analysis session; made by the analysis window.
+    analysis::Study &study() { return f.program().workbenchLink->study(); }
+    /// The analysis preferences of this run, fresh for each run.
+    QTemporaryDir configHome;
+
+    /// The list window's controls that show the instrument.
+    struct ListControls
+    {
+        DropDownList *ahz = nullptr;
+        SpinEdit *stringLength = nullptr;
+        SpinEdit *diapasonLength = nullptr;
+        SpinEdit *adjust = nullptr;
+        QComboBox *description = nullptr;
+        QPushButton *mode = nullptr;
+        std::array<DropDownList *, TList::kCourseCount> pitch{};
+        std::array<DropDownList *, TList::kCourseCount> fundMat{};
+        std::array<DropDownList *, TList::kCourseCount> octMat{};
+        std::array<QCheckBox *, TList::kCourseCount> diapason{}; // from course 7
+        std::array<QLineEdit *, TList::kCourseCount> fdia{};
+        std::array<QLineEdit *, TList::kCourseCount> oDia{};
+        std::array<QLineEdit *, Instrument::kTensionFieldCount> tensions{};
+    } lc;
 
     void makeFiles()
     {
@@ -179,6 +302,13 @@ private:
 
     void act()
     {
+        if (analysisShown())
+            ++analysisShownFor;
+        if (pick(1000) < (analysisShown() ? kAnalysisShare : kAnalysisOpening)) {
+            ++analysisActions;
+            actInAnalysis();
+            return;
+        }
         QWidget *w = window();
         switch (pick(6)) {
         case 0: { // a click
@@ -237,9 +367,8 @@ private:
         case 5: { // a menu command
             QList<QAction *> actions;
             for (QAction *a : w->findChildren<QAction *>()) {
-                // The string analysis is a window of its own with its own tests.
                 if (!a->isSeparator() && !a->menu() && a->objectName() != QStringLiteral("Exit1") &&
-                    a->objectName() != QStringLiteral("Analysis1") && !a->objectName().isEmpty())
+                    !a->objectName().isEmpty())
                     actions << a;
             }
             if (actions.isEmpty())
@@ -252,6 +381,303 @@ private:
         }
     }
 
+    // The string analysis: F4 while it is not shown, else one of its controls.
+    void actInAnalysis()
+    {
+        if (!analysisShown()) {
+            GuiFixture::activate(list());
+            if (pick(2)) {
+                lastAction = QStringLiteral("key F4 in List");
+                QTest::keyClick(list(), Qt::Key_F4);
+            } else {
+                lastAction = QStringLiteral("menu Analysis1");
+                list()->findChild<QAction *>(QStringLiteral("Analysis1"))->trigger();
+            }
+            return;
+        }
+        QWidget *w = analysis();
+        if (QApplication::activeWindow() != w)
+            GuiFixture::activate(w);
+        switch (pick(8)) {
+        case 0:
+            chooseInAnalysis(w, {"repitchMode", "tensionUnit", "diameterUnit", "profileMode",
+                                 "snapMode", "equivMaterial"});
+            break;
+        case 1:
+            if (pick(2))
+                typeAnalysedAt(w);
+            else
+                typeProfileValue(w);
+            break;
+        case 2:
+        case 3:
+            typeInTable(w);
+            break;
+        case 4:
+            changeStrings(w);
+            break;
+        case 5:
+            analysisMenu(w);
+            break;
+        case 6:
+            analysisDialog(w);
+            break;
+        case 7:
+            closeAnalysis(w);
+            break;
+        }
+    }
+
+    /// Up or Down a few times in one of the drop-down lists \a names.
+    void chooseInAnalysis(QWidget *w, const QStringList &names)
+    {
+        auto *combo = f.find<QComboBox>(w, names.at(pick(static_cast<int>(names.size()))));
+        lastAction = QStringLiteral("choose in %1").arg(combo->objectName());
+        combo->setFocus();
+        for (int i = 0, n = 1 + pick(4); i < n; ++i)
+            QTest::keyClick(combo, pick(2) ? Qt::Key_Down : Qt::Key_Up);
+    }
+
+    /// Confirms what was typed into \a target: Enter, Tab, or nothing yet.
+    void confirm(QWidget *target)
+    {
+        switch (pick(3)) {
+        case 0:
+            QTest::keyClick(target, Qt::Key_Return);
+            break;
+        case 1:
+            QTest::keyClick(target, Qt::Key_Tab);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void typeAnalysedAt(QWidget *w)
+    {
+        auto *spin = f.find<QSpinBox>(w, QStringLiteral("workAhz"));
+        if (pick(3) == 0) {
+            const Qt::Key key = pick(2) ? Qt::Key_Up : Qt::Key_Down;
+            lastAction = QStringLiteral("key %1 in workAhz").arg(key);
+            spin->setFocus();
+            QTest::keyClick(spin, key);
+            return;
+        }
+        const QString text = kAhzTexts.at(pick(static_cast<int>(kAhzTexts.size())));
+        lastAction = QStringLiteral("type '%1' in workAhz").arg(text);
+        GuiFixture::retype(spin, text);
+        confirm(spin);
+    }
+
+    /// A value typed into a field of the equal or scaled profile; when
+    /// neither is chosen, the profile is chosen instead.
+    void typeProfileValue(QWidget *w)
+    {
+        QList<QLineEdit *> shown;
+        for (const char *name : {"equalStopped", "equalOctave", "equalDiapason", "scaledFirst",
+                                 "scaledStep", "scaledFloor"}) {
+            auto *field = f.find<QLineEdit>(w, QLatin1String(name));
+            if (field->isVisible())
+                shown << field;
+        }
+        if (shown.isEmpty()) {
+            chooseInAnalysis(w, {"profileMode"});
+            return;
+        }
+        QLineEdit *field = shown.at(pick(static_cast<int>(shown.size())));
+        const QString text = kProfileTexts.at(pick(static_cast<int>(kProfileTexts.size())));
+        lastAction = QStringLiteral("type '%1' in %2").arg(text, field->objectName());
+        GuiFixture::retype(field, text);
+        confirm(field);
+    }
+
+    /// A cell of the table clicked and a text typed into it: where that
+    /// opens an editor (the tensions of the custom profile), the text is
+    /// taken with Enter or Tab, cancelled with Escape, or left open.
+    void typeInTable(QWidget *w)
+    {
+        auto *table = f.find<QTableWidget>(w, QStringLiteral("analysisTable"));
+        if (table->rowCount() == 0 || table->columnCount() == 0)
+            return;
+        // Mostly a tension, and in the custom profile, where they take typing.
+        const analysis::Study &session = study();
+        if (session.choices().profile.mode != analysis::ProfileMode::Custom && pick(2)) {
+            auto *profile = f.find<QComboBox>(w, QStringLiteral("profileMode"));
+            lastAction = QStringLiteral("key End in profileMode");
+            profile->setFocus();
+            QTest::keyClick(profile, Qt::Key_End);
+            return;
+        }
+        const int tensions = session.table().tensionColumn;
+        const int row = pick(table->rowCount());
+        const int column = tensions >= 0 && pick(2) ? tensions : pick(table->columnCount());
+        QTableWidgetItem *item = table->item(row, column);
+        if (!item)
+            return;
+        const QString text = kProfileTexts.at(pick(static_cast<int>(kProfileTexts.size())));
+        lastAction = QStringLiteral("type '%1' in row %2 column %3 of the table")
+                         .arg(text)
+                         .arg(row)
+                         .arg(column);
+        table->scrollToItem(item);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualItemRect(item).center());
+        // The first key opens the editor; F2 opens it with the cell's text.
+        if (text.isEmpty() || pick(3) == 0)
+            QTest::keyClick(table, Qt::Key_F2);
+        else
+            QTest::keyClick(table, text.front().toLatin1());
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (!editor || !table->isAncestorOf(editor))
+            return;
+        GuiFixture::retype(editor, text);
+        switch (pick(4)) {
+        case 0:
+            QTest::keyClick(editor, Qt::Key_Escape);
+            break;
+        case 1:
+            QTest::keyClick(editor, Qt::Key_Tab);
+            break;
+        case 2:
+            break; // taken when the editor loses the focus
+        default:
+            QTest::keyClick(editor, Qt::Key_Return);
+            break;
+        }
+        // The view takes the editor's text once its key is done, as the
+        // event loop goes on.
+        QCoreApplication::processEvents();
+    }
+
+    /// The strings on a fundamental, in their spin box in the table.
+    void changeStrings(QWidget *w)
+    {
+        auto *table = f.find<QTableWidget>(w, QStringLiteral("analysisTable"));
+        QList<QSpinBox *> counts;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            for (int c = 0; c < table->columnCount(); ++c) {
+                if (auto *count = qobject_cast<QSpinBox *>(table->cellWidget(r, c)))
+                    counts << count;
+            }
+        }
+        if (counts.isEmpty())
+            return;
+        // A change builds the table again: the box goes once its event is done.
+        QPointer<QSpinBox> count = counts.at(pick(static_cast<int>(counts.size())));
+        count->setFocus();
+        if (pick(2)) {
+            const Qt::Key key = pick(2) ? Qt::Key_Up : Qt::Key_Down;
+            lastAction = QStringLiteral("key %1 in %2").arg(key).arg(count->objectName());
+            QTest::keyClick(count, key);
+            return;
+        }
+        const char digit = "0123"[pick(4)];
+        lastAction = QStringLiteral("type '%1' in %2").arg(digit).arg(count->objectName());
+        QTest::keyClick(count, Qt::Key_A, Qt::ControlModifier);
+        if (count)
+            QTest::keyClick(count, digit);
+        if (count && pick(2))
+            QTest::keyClick(count, Qt::Key_Return);
+    }
+
+    /// One of the File and Help menu's commands; the export dialogs are
+    /// answered with a file of this run, one in a folder that does not
+    /// exist, or cancelled.
+    void analysisMenu(QWidget *w)
+    {
+        const char *const names[] = {"ExportCsv", "ExportPdf", "PrintAnalysis", "AnalysisHelp"};
+        const QString name = QLatin1String(names[pick(4)]);
+        lastAction = QStringLiteral("menu %1").arg(name);
+        const bool exporting = name.startsWith(QStringLiteral("Export"));
+        if (exporting) {
+            const QString extension =
+                name == QStringLiteral("ExportCsv") ? QStringLiteral("csv") : QStringLiteral("pdf");
+            switch (pick(4)) {
+            case 0:
+                f.platform().fileNames.push_back(std::nullopt);
+                break;
+            case 1:
+                f.platform().fileNames.push_back(
+                    f.path(QStringLiteral("no-such-folder/unwritable.") + extension));
+                break;
+            default:
+                f.platform().fileNames.push_back(f.path(QStringLiteral("analysis.") + extension));
+                break;
+            }
+        }
+        w->findChild<QAction *>(name)->trigger();
+        if (exporting && !f.platform().fileNames.empty()) {
+            f.platform().fileNames.clear();
+            f.platform().problems << name + QStringLiteral(" asked for no file name");
+        }
+    }
+
+    /// The material limits or the gauge catalogue, by its button or its
+    /// menu item: a few fields retyped, then OK or Cancel (and Cancel after
+    /// an OK that was refused, now and then).
+    void analysisDialog(QWidget *w)
+    {
+        const bool limits = pick(2);
+        const QString dialog =
+            limits ? QStringLiteral("MaterialLimits") : QStringLiteral("GaugeCatalogue");
+        f.platform().modalScripts.push_back([this](QDialog &d) {
+            const auto edits = d.findChildren<QLineEdit *>();
+            for (int i = 0, n = pick(4); i < n && !edits.isEmpty(); ++i)
+                GuiFixture::retype(edits.at(pick(static_cast<int>(edits.size()))),
+                                   kDialogTexts.at(pick(static_cast<int>(kDialogTexts.size()))));
+            const auto boxes = d.findChildren<QCheckBox *>(); // the gauge lists
+            if (!boxes.isEmpty() && pick(3) == 0)
+                QTest::mouseClick(boxes.at(pick(static_cast<int>(boxes.size()))), Qt::LeftButton);
+            QList<QPushButton *> computes; // a breaking index from a strength
+            for (QPushButton *b : d.findChildren<QPushButton *>()) {
+                if (b->objectName().startsWith(QStringLiteral("fromStrength")))
+                    computes << b;
+            }
+            if (!computes.isEmpty() && pick(3) == 0)
+                QTest::mouseClick(computes.at(pick(static_cast<int>(computes.size()))),
+                                  Qt::LeftButton);
+            QTest::mouseClick(d.findChild<QPushButton *>(pick(3) ? QStringLiteral("OkButton")
+                                                                 : QStringLiteral("CancelButton")),
+                              Qt::LeftButton);
+            if (d.isVisible() && pick(2))
+                QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("CancelButton")),
+                                  Qt::LeftButton);
+        });
+        if (pick(2)) {
+            lastAction = QStringLiteral("click %1Button").arg(dialog);
+            QTest::mouseClick(f.find<QPushButton>(w, dialog + QStringLiteral("Button")),
+                              Qt::LeftButton);
+        } else {
+            lastAction = QStringLiteral("menu %11").arg(dialog);
+            w->findChild<QAction *>(dialog + QStringLiteral("1"))->trigger();
+        }
+        if (!f.platform().modalScripts.empty()) {
+            f.platform().modalScripts.clear();
+            f.platform().problems << QStringLiteral("the dialog %1 did not open").arg(dialog);
+        }
+    }
+
+    /// Closed by its menu, its shortcut, or as a window manager closes it.
+    void closeAnalysis(QWidget *w)
+    {
+        switch (pick(3)) {
+        case 0:
+            lastAction = QStringLiteral("menu CloseAnalysis");
+            w->findChild<QAction *>(QStringLiteral("CloseAnalysis"))->trigger();
+            break;
+        case 1:
+            lastAction = QStringLiteral("key Ctrl+W in Workbench");
+            QTest::keyClick(w, Qt::Key_W, Qt::ControlModifier);
+            break;
+        default:
+            lastAction = QStringLiteral("close Workbench");
+            w->close();
+            break;
+        }
+    }
+
+    int analysisShownFor = 0;   // actions begun with the analysis window shown
+    int analysisActions = 0;    // actions in it, or opening it
     QMap<QString, int> seen;    // boxes by text, for the closing line
     QMap<QString, int> refused; // the program's own errors by kind
     // Why the course records may stand apart from the controls for now:
@@ -357,15 +783,241 @@ private:
         return {};
     }
 
+    void findListControls()
+    {
+        lc.ahz = f.find<DropDownList>(list(), QStringLiteral("Ahz2"));
+        lc.stringLength = f.find<SpinEdit>(list(), QStringLiteral("StringLen2"));
+        lc.diapasonLength = f.find<SpinEdit>(list(), QStringLiteral("DiapLen"));
+        lc.adjust = f.find<SpinEdit>(list(), QStringLiteral("Adjust2"));
+        lc.description = f.find<QComboBox>(list(), QStringLiteral("instname"));
+        lc.mode = f.find<QPushButton>(list(), QStringLiteral("Button1"));
+        for (int i = 0; i < TList::kCourseCount; ++i) {
+            const QString n = QString::number(i + 1);
+            const auto k = static_cast<std::size_t>(i);
+            lc.pitch[k] = f.find<DropDownList>(list(), QStringLiteral("pitch") + n);
+            lc.fundMat[k] = f.find<DropDownList>(list(), QStringLiteral("fundMat") + n);
+            lc.octMat[k] = f.find<DropDownList>(list(), QStringLiteral("OctMat") + n);
+            if (i + 1 >= TList::kFirstDiapason)
+                lc.diapason[k] = f.find<QCheckBox>(list(), QStringLiteral("diapCHk") + n);
+            lc.fdia[k] = f.find<QLineEdit>(list(), QStringLiteral("fdia") + n);
+            lc.oDia[k] = f.find<QLineEdit>(list(), QStringLiteral("oDia") + n);
+        }
+        const char *const tensions[] = {"ten1", "ten2", "ten3", "tenO", "tenD", "tenOD"};
+        for (std::size_t k = 0; k < lc.tensions.size(); ++k)
+            lc.tensions[k] = f.find<QLineEdit>(list(), QLatin1String(tensions[k]));
+    }
+
+    static QString differs(const QString &what, const QString &shown, const QString &held)
+    {
+        return QStringLiteral("%1: the window shows '%2', its model holds '%3'")
+            .arg(what, shown, held);
+    }
+
+    /// The list window shows what its instrument holds, as showInstrument()
+    /// puts it: a selection beyond a list's items shows as none.
+    QString listMismatch()
+    {
+        const Instrument &in = instrument();
+        const auto selection = [](const QComboBox *list, int index) {
+            return index >= 0 && index < list->count() ? index : -1;
+        };
+        const auto compare = [&](const QString &what, const QComboBox *list, int index) -> QString {
+            const int held = selection(list, index);
+            if (list->currentIndex() == held)
+                return {};
+            return differs(what, list->currentText(), held < 0 ? QString() : list->itemText(held));
+        };
+        QString broken =
+            compare(QStringLiteral("the pitch standard"), lc.ahz, in.pitchStandardIndex());
+        const std::pair<SpinEdit *, int> spins[] = {{lc.stringLength, in.stringLength()},
+                                                    {lc.diapasonLength, in.diapasonLength()},
+                                                    {lc.adjust, in.adjust()}};
+        for (const auto &[spin, held] : spins) {
+            if (broken.isEmpty() && spin->value() != held)
+                broken = differs(spin->objectName(), spin->text(), QString::number(held));
+        }
+        if (broken.isEmpty() && lc.description->currentText() != in.description())
+            broken = differs(QStringLiteral("the description"), lc.description->currentText(),
+                             in.description());
+        const QString mode =
+            in.isOverrideMode() ? QStringLiteral("Suggest") : QStringLiteral("Overide");
+        if (broken.isEmpty() && lc.mode->text() != mode)
+            broken = differs(QStringLiteral("the mode button"), lc.mode->text(), mode);
+        for (int i = 0; broken.isEmpty() && i < TList::kCourseCount; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const int n = i + 1;
+            const Instrument::Row &row = in.row(n);
+            for (DropDownList *materials : {lc.fundMat[k], lc.octMat[k]}) {
+                QStringList items;
+                for (int j = 0; j < materials->count(); ++j)
+                    items << materials->itemText(j);
+                if (broken.isEmpty() && items != in.materialItems())
+                    broken = differs(materials->objectName() + QStringLiteral("'s items"),
+                                     items.join(QLatin1Char('|')),
+                                     in.materialItems().join(QLatin1Char('|')));
+            }
+            if (broken.isEmpty())
+                broken = compare(QStringLiteral("course %1's note").arg(n), lc.pitch[k], row.note);
+            if (broken.isEmpty())
+                broken = compare(QStringLiteral("course %1's material").arg(n), lc.fundMat[k],
+                                 row.material);
+            if (broken.isEmpty())
+                broken = compare(QStringLiteral("course %1's octave material").arg(n), lc.octMat[k],
+                                 row.octaveMaterial);
+            if (broken.isEmpty() && lc.diapason[k] && lc.diapason[k]->isChecked() != row.diapason)
+                broken = differs(QStringLiteral("course %1's diapason box").arg(n),
+                                 QString::number(lc.diapason[k]->isChecked()),
+                                 QString::number(row.diapason));
+            if (broken.isEmpty() && lc.fdia[k]->text() != row.diameter)
+                broken = differs(QStringLiteral("course %1's diameter").arg(n), lc.fdia[k]->text(),
+                                 row.diameter);
+            if (broken.isEmpty() && lc.oDia[k]->text() != row.octaveDiameter)
+                broken = differs(QStringLiteral("course %1's octave diameter").arg(n),
+                                 lc.oDia[k]->text(), row.octaveDiameter);
+        }
+        for (int k = 0; broken.isEmpty() && k < Instrument::kTensionFieldCount; ++k) {
+            const QLineEdit *field = lc.tensions[static_cast<std::size_t>(k)];
+            const Instrument::Field &held = in.tensionField(k);
+            if (field->text() != held.text || field->isModified() != held.typed)
+                broken = differs(field->objectName(),
+                                 field->text() + (field->isModified() ? " (typed)" : ""),
+                                 held.text + (held.typed ? " (typed)" : ""));
+            const bool stopped = k < Instrument::kStoppedTensionFields;
+            if (broken.isEmpty() && stopped && field->isReadOnly() == in.isOverrideMode())
+                broken = differs(field->objectName() + QStringLiteral(" read-only"),
+                                 QString::number(field->isReadOnly()),
+                                 QString::number(!in.isOverrideMode()));
+        }
+        return broken;
+    }
+
+    /// \a text in a profile field stands for \a value: the value's own text
+    /// or the same number as the user typed it ("35.00" for 35).
+    static bool showsValue(const QString &text, long double value)
+    {
+        try {
+            return RealToDotText(textToNumber(text), 4) == RealToDotText(value, 4);
+        } catch (const AppError &) {
+            return false;
+        }
+    }
+
+    /// While shown, the analysis window shows its session: the choices, the
+    /// profile's values (but in a field being typed into), the table cell
+    /// for cell with the strings of each fundamental, the totals and the
+    /// order list.
+    QString analysisMismatch()
+    {
+        if (!analysisShown())
+            return {};
+        QWidget *w = analysis();
+        const analysis::Study &s = study();
+        const analysis::Choices &c = s.choices();
+        auto *workAhz = f.find<QSpinBox>(w, QStringLiteral("workAhz"));
+        if (workAhz->value() != s.analysedAt())
+            return differs(QStringLiteral("a'"), workAhz->text(), QString::number(s.analysedAt()));
+        const std::pair<const char *, int> choices[] = {
+            {"repitchMode", c.retune == analysis::Retune::KeepGauges ? 1 : 0},
+            {"tensionUnit", static_cast<int>(c.tensionUnit)},
+            {"diameterUnit", static_cast<int>(c.diameterUnit)},
+            {"profileMode", static_cast<int>(c.profile.mode)},
+            {"snapMode", static_cast<int>(c.snap)},
+            {"equivMaterial", c.equivalentMaterial + 1}}; // after "(none)"
+        for (const auto &[name, held] : choices) {
+            auto *combo = f.find<QComboBox>(w, QLatin1String(name));
+            if (combo->currentIndex() != held)
+                return differs(QLatin1String(name), combo->currentText(), QString::number(held));
+        }
+        auto *equivalent = f.find<QComboBox>(w, QStringLiteral("equivMaterial"));
+        QStringList names;
+        for (int i = 1; i < equivalent->count(); ++i)
+            names << equivalent->itemText(i);
+        if (names != s.materialNames())
+            return differs(QStringLiteral("the materials to compare with"),
+                           names.join(QLatin1Char('|')), s.materialNames().join(QLatin1Char('|')));
+        const char *const fields[] = {"equalStopped", "equalOctave", "equalDiapason",
+                                      "scaledFirst",  "scaledStep",  "scaledFloor"};
+        for (int i = 0; i < analysis::kProfileFields; ++i) {
+            auto *field = f.find<QLineEdit>(w, QLatin1String(fields[i]));
+            const long double held = s.profileValue(static_cast<analysis::ProfileField>(i));
+            if (!(field->hasFocus() && field->isModified()) && !showsValue(field->text(), held))
+                return differs(field->objectName(), field->text(), RealToDotText(held, 4));
+        }
+
+        auto *table = f.find<QTableWidget>(w, QStringLiteral("analysisTable"));
+        const analysis::Table &t = s.table();
+        if (table->rowCount() != static_cast<int>(t.cells.size()) ||
+            table->columnCount() != static_cast<int>(t.headers.size()))
+            return differs(
+                QStringLiteral("the table's rows and columns"),
+                QStringLiteral("%1 x %2").arg(table->rowCount()).arg(table->columnCount()),
+                QStringLiteral("%1 x %2").arg(t.cells.size()).arg(t.headers.size()));
+        for (int col = 0; col < table->columnCount(); ++col) {
+            const QTableWidgetItem *head = table->horizontalHeaderItem(col);
+            const QString shown = head ? head->text() : QString();
+            if (shown != t.headers.at(col))
+                return differs(QStringLiteral("the caption of column %1").arg(col), shown,
+                               t.headers.at(col));
+        }
+        const std::vector<analysis::StringFigures> &rows = s.listRows();
+        for (int r = 0; r < table->rowCount(); ++r) {
+            const QStringList &cells = t.cells[static_cast<std::size_t>(r)];
+            for (int col = 0; col < table->columnCount(); ++col) {
+                const QTableWidgetItem *item = table->item(r, col);
+                const QString shown = item ? item->text() : QStringLiteral("(no cell)");
+                if (shown != cells.at(col))
+                    return differs(
+                        QStringLiteral("row %1 under '%2'").arg(r).arg(t.headers.at(col)), shown,
+                        cells.at(col));
+            }
+            if (t.stringsColumn < 0 || static_cast<std::size_t>(r) >= rows.size() ||
+                rows[static_cast<std::size_t>(r)].octave)
+                continue;
+            const int course = rows[static_cast<std::size_t>(r)].course;
+            const int held = s.stringCounts()[static_cast<std::size_t>(course - 1)];
+            auto *count = qobject_cast<QSpinBox *>(table->cellWidget(r, t.stringsColumn));
+            if (!count || count->value() != held)
+                return differs(QStringLiteral("the strings of course %1").arg(course),
+                               count ? count->text() : QStringLiteral("(no box)"),
+                               QString::number(held));
+        }
+        auto *totals = f.find<QLabel>(w, QStringLiteral("analysisTotals"));
+        if (totals->text() != s.totalsText())
+            return differs(QStringLiteral("the totals"), totals->text(), s.totalsText());
+        auto *order = f.find<QTableWidget>(w, QStringLiteral("orderList"));
+        const std::vector<QStringList> lines = s.orderTexts(false);
+        if (order->rowCount() != static_cast<int>(lines.size()))
+            return differs(QStringLiteral("the order list's lines"),
+                           QString::number(order->rowCount()), QString::number(lines.size()));
+        for (int r = 0; r < order->rowCount(); ++r) {
+            for (int col = 0; col < order->columnCount(); ++col) {
+                const QTableWidgetItem *item = order->item(r, col);
+                const QString shown = item ? item->text() : QString();
+                const QString held = lines[static_cast<std::size_t>(r)].value(col);
+                if (shown != held)
+                    return differs(QStringLiteral("the order list's line %1").arg(r), shown, held);
+            }
+        }
+        return {};
+    }
+
     QString checkInvariants()
     {
         bool refusedInput = false;
         for (const auto &box : f.platform().takeBoxes()) {
-            ++seen[box.text];
-            if (!kOwnMessages.contains(box.text) && box.text != kUnknownEntries)
+            const QString refusal = analysisRefusal(box.text);
+            ++seen[refusal.isEmpty() ? box.text : refusal];
+            if (!kOwnMessages.contains(box.text) && box.text != kUnknownEntries &&
+                refusal.isEmpty())
                 return QStringLiteral("a box that is not the program's own: ") + box.text;
         }
         for (const auto &error : f.platform().takeErrors()) {
+            // Refused in the analysis window, with its own words: the list
+            // window is not concerned.
+            if (!analysisRefusal(error.box).isEmpty()) {
+                ++refused[error.kind];
+                continue;
+            }
             if (!kInputErrors.contains(error.kind) &&
                 !(setOpened && kFileErrors.contains(error.kind)))
                 return QStringLiteral("an error that should not happen: %1 (%2), shown as '%3'")
@@ -377,6 +1029,16 @@ private:
             return f.platform().problems.join(QStringLiteral("; "));
         if (list()->isLoadingSet())
             return QStringLiteral("the window was left loading a set");
+        QString shown = listMismatch();
+        try {
+            if (shown.isEmpty())
+                shown = analysisMismatch();
+        } catch (const AppError &e) {
+            shown = QStringLiteral("the analysis cannot give its figures: ") +
+                    QString::fromLocal8Bit(e.what());
+        }
+        if (!shown.isEmpty())
+            return shown;
 
         if (setOpened)
             pending << QStringLiteral("a set was opened");
@@ -407,7 +1069,15 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The analysis keeps its preferences in the user's configuration folder.
+        QVERIFY(configHome.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+        testlibHandler = qInstallMessageHandler(dropPlatformWarnings);
+    }
     void cleanup() { f.stop(); }
+    void cleanupTestCase() { qInstallMessageHandler(testlibHandler); }
 
     void randomActions()
     {
@@ -420,17 +1090,31 @@ private slots:
         qInfo("monkey: seed %u, %d actions (replay with MONKEY_SEED=%u)", seed, count, seed);
         rng.seed(seed);
         f.start();
+        // The analysis module beside the program, as it is installed.
+        QVERIFY(QFile::copy(QStringLiteral(MIRRAVO_WORKBENCH_MODULE),
+                            f.path(QStringLiteral("libmirravo32_workbench.so"))));
         makeFiles();
         answerAtRandom();
         settingsSeen = form()->settings().lines();
         GuiFixture::activate(list());
+        findListControls();
         for (int i = 0; i < count; ++i) {
             lastAction.clear();
-            if (unsettledFor >= kMendAfter)
-                mend();
-            else
-                act();
-            const QString broken = checkInvariants();
+            QString broken;
+            try {
+                if (unsettledFor >= kMendAfter)
+                    mend();
+                else
+                    act();
+            } catch (const std::exception &e) {
+                // Every handler runs under the program's guard: nothing gets out.
+                broken = QStringLiteral("an error escaped the program: ") +
+                         QString::fromLocal8Bit(e.what());
+            }
+            if (qEnvironmentVariableIsSet("MONKEY_TRACE"))
+                qInfo("%d: %s", i, qPrintable(lastAction));
+            if (broken.isEmpty())
+                broken = checkInvariants();
             if (!broken.isEmpty()) {
                 f.ignoreBoxesAtExit = true;
                 QFAIL(qPrintable(QStringLiteral("seed %1, action %2 (%3): %4")
@@ -448,6 +1132,8 @@ private slots:
         const double share = count > 0 ? 100.0 * checked / count : 100.0;
         qInfo("monkey: %d actions done, seed %u; boxes: %s", count, seed, qPrintable(tally(seen)));
         qInfo("monkey: refused inputs: %s", qPrintable(tally(refused)));
+        qInfo("monkey: the analysis window shown during %d actions, %d actions in it or opening it",
+              analysisShownFor, analysisActions);
         qInfo("monkey: %d of %d actions checked against the controls (%.1f%%), %d times mended "
               "after %d unchecked in a row; not checked: %s",
               checked, count, share, mended, kMendAfter, qPrintable(tally(unchecked)));

@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTableWidget>
 
@@ -99,7 +100,8 @@ private slots:
     void followsTheInstrumentWhoeverChangesIt();
     void choicesKeptBesideTheSet();
     void corruptChoicesAreIgnored();
-    void missingModuleIsReported();
+    void unloadableModuleIsReported_data();
+    void unloadableModuleIsReported();
     void savedAsBeforeTheAnalysisWasOpened();
     void helpOpensItsSection();
     void exportsProposeANameFromTheSet_data();
@@ -352,16 +354,46 @@ void TestAnalysisLink::corruptChoicesAreIgnored()
     QCOMPARE(table()->rowCount(), 1);
 }
 
-void TestAnalysisLink::missingModuleIsReported()
+void TestAnalysisLink::unloadableModuleIsReported_data()
 {
+    QTest::addColumn<QByteArray>("module"); // the file beside the program
+    QTest::addColumn<bool>("present");
+    QTest::newRow("missing") << QByteArray() << false;
+    const QByteArray real = readAll(QStringLiteral(MIRRAVO_WORKBENCH_MODULE));
+    QTest::newRow("truncated") << real.left(real.size() / 2) << true;
+    QByteArray noise(64 * 1024, '\0');
+    QRandomGenerator bytes(4);
+    for (char &c : noise)
+        c = static_cast<char>(bytes.bounded(256));
+    QTest::newRow("random bytes") << noise << true;
+}
+
+// A module that is missing or cannot be loaded is reported each time F4 asks
+// for it; the list window goes on working.
+void TestAnalysisLink::unloadableModuleIsReported()
+{
+    QFETCH(QByteArray, module);
+    QFETCH(bool, present);
     f.start();
+    if (present)
+        f.writeFile(QStringLiteral("libmirravo32_workbench.so"), module);
     f.program().form1->ListView1Click();
     GuiFixture::activate(list());
+    const QStringList report{"The string analysis could not be loaded: " + f.dir() +
+                             "libmirravo32_workbench.so is missing or damaged."};
     list()->findChild<QAction *>(QStringLiteral("Analysis1"))->trigger();
-    QCOMPARE(f.platform().takeBoxTexts(),
-             QStringList{"The string analysis could not be loaded: " + f.dir() +
-                         "libmirravo32_workbench.so is missing or damaged."});
+    QCOMPARE(f.platform().takeBoxTexts(), report);
     QVERIFY(!analysis());
+    GuiFixture::activate(list());
+    QTest::keyClick(list(), Qt::Key_F4);
+    QCOMPARE(f.platform().takeBoxTexts(), report);
+    QVERIFY(!analysis());
+
+    choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("g'")));
+    choose(drop("fundMat", 1), 0);
+    QVERIFY(!f.find<QLineEdit>(list(), QStringLiteral("fdia1"))->text().trimmed().isEmpty());
+    QCOMPARE(instrument().row(1).note, NoteNames().indexOf(QStringLiteral("g'")));
+    QVERIFY(f.platform().takeBoxTexts().isEmpty());
 }
 
 // A set opened and saved under another name without the analysis ever shown:

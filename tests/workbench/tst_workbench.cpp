@@ -15,6 +15,7 @@
 #include "workbench/workbench.h"
 #include "workbench/workbenchhost.h"
 
+#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QLegendMarker>
@@ -224,6 +225,7 @@ private slots:
     void printsThePage();
     void printsEveryPage();
     void customTensions();
+    void onlyTensionCellsTakeTyping();
     void customTensionsInOtherUnits_data();
     void customTensionsInOtherUnits();
     void profileFields_data();
@@ -727,6 +729,36 @@ void TestWorkbench::customTensions()
              QStringList{"Tension of course 4 octave string: enter a number above 0."});
     QCOMPARE(cell(table(), 4, QStringLiteral("Tension (N)")),
              RealToText(host->records[3].octTen.toLongDouble(), 1).trimmed());
+}
+
+// In the custom profile a key typed into a cell opens its editor only for a
+// tension: every other cell goes on showing the session's text.
+void TestWorkbench::onlyTensionCellsTakeTyping()
+{
+    auto *profile = find<QComboBox>("profileMode");
+    profile->setCurrentIndex(3); // custom
+    emit profile->activated(3);
+    QApplication::setActiveWindow(window.get());
+    const QStringList row = host->session.table().cells[0];
+    const int tension = host->session.table().tensionColumn;
+    auto type = [&](int column) {
+        table()->setFocus();
+        table()->setCurrentCell(0, column);
+        QTest::keyClick(table(), Qt::Key_7);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (editor && table()->isAncestorOf(editor))
+            QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor's text is taken after its key
+    };
+    for (int c = 0; c < table()->columnCount(); ++c) {
+        if (c == tension)
+            continue;
+        type(c);
+        QCOMPARE(table()->item(0, c)->text(), row.at(c));
+    }
+    type(tension);
+    QCOMPARE(table()->item(0, tension)->text(), QStringLiteral("7.0"));
+    QCOMPARE(host->session.table().cells[0].at(tension), QStringLiteral("7.0"));
 }
 
 void TestWorkbench::customTensionsInOtherUnits_data()
