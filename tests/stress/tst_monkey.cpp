@@ -129,11 +129,11 @@ void dropPlatformWarnings(QtMsgType type, const QMessageLogContext &context, con
 }
 
 // While the analysis window is shown, the share of actions in permille taken
-// in it (one in six closes it); while it is not, the share that opens it
-// (the list window's menu opens it too). Shown, it follows every change of
-// the list, which costs as much again as the change itself: it is shown
-// during about a quarter of the actions, and the other windows get most.
-constexpr int kAnalysisShare = 100;
+// in it (one in eight closes it); while it is not, the share that opens it.
+// Shown, it follows every change of the list, which costs as much again as
+// the change itself: it is shown during about a sixth of the actions, and
+// the other windows get most of them.
+constexpr int kAnalysisShare = 120;
 constexpr int kAnalysisOpening = 3;
 
 const QStringList kAhzTexts = {"", "299", "300", "392", "415", "440", "466", "600", "601", "-440"};
@@ -367,8 +367,9 @@ private:
         case 5: { // a menu command
             QList<QAction *> actions;
             for (QAction *a : w->findChildren<QAction *>()) {
+                // The analysis opens at its own rate (actInAnalysis).
                 if (!a->isSeparator() && !a->menu() && a->objectName() != QStringLiteral("Exit1") &&
-                    !a->objectName().isEmpty())
+                    a->objectName() != QStringLiteral("Analysis1") && !a->objectName().isEmpty())
                     actions << a;
             }
             if (actions.isEmpty())
