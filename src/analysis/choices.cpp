@@ -37,10 +37,12 @@ QString modeName(ProfileMode m)
     throw FileError(std::string("Analysis file: ") + what);
 }
 
-long double positive(const QJsonObject &o, const char *key)
+// A tension of the profile, as the list could keep it.
+long double tension(const QJsonObject &o, const char *key)
 {
     const QJsonValue v = o.value(QLatin1String(key));
-    if (!v.isDouble() || !(v.toDouble() > 0.0) || !std::isfinite(v.toDouble()))
+    if (!v.isDouble() || !std::isfinite(v.toDouble()) ||
+        !isProfileTension(static_cast<long double>(v.toDouble())))
         corrupt(key);
     return static_cast<long double>(v.toDouble());
 }
@@ -113,11 +115,11 @@ Choices Choices::fromJson(const QByteArray &json)
     }
     if (!known)
         corrupt("profile mode");
-    c.profile.equalStopped = positive(p, "equalStopped");
-    c.profile.equalOctave = positive(p, "equalOctave");
-    c.profile.equalDiapason = positive(p, "equalDiapason");
-    c.profile.scaledFirst = positive(p, "scaledFirst");
-    c.profile.scaledFloor = positive(p, "scaledFloor");
+    c.profile.equalStopped = tension(p, "equalStopped");
+    c.profile.equalOctave = tension(p, "equalOctave");
+    c.profile.equalDiapason = tension(p, "equalDiapason");
+    c.profile.scaledFirst = tension(p, "scaledFirst");
+    c.profile.scaledFloor = tension(p, "scaledFloor");
     const QJsonValue step = p.value(QStringLiteral("scaledStep"));
     if (!step.isDouble() || step.toDouble() < 0.0 || step.toDouble() >= 100.0)
         corrupt("scaledStep");
@@ -126,7 +128,7 @@ Choices Choices::fromJson(const QByteArray &json)
         const QJsonObject o = v.toObject();
         const int course = index(o, "course", 1, kCourses);
         c.profile.custom[{course, o.value(QStringLiteral("octave")).toBool()}] =
-            positive(o, "tension");
+            tension(o, "tension");
     }
     const QJsonArray counts = root.value(QStringLiteral("strings")).toArray();
     if (counts.size() > kCourses)

@@ -7,6 +7,17 @@
 
 namespace analysis {
 
+bool isProfileTension(long double newtons)
+{
+    if (!(newtons > 0.0L))
+        return false;
+    try {
+        return Real6(newtons).toLongDouble() > 0.0L;
+    } catch (const AppError &) {
+        return false;
+    }
+}
+
 namespace {
 
 long double atLeast(long double value, long double floor)

@@ -41,6 +41,11 @@ struct Profile
     friend bool operator==(const Profile &, const Profile &) = default;
 };
 
+/// True when \a newtons may be a profile's tension: above 0, and a six-byte
+/// real as the list keeps tensions (under 2^127, about 1.7e38, and not so
+/// small that it would be kept as 0). Never throws.
+bool isProfileTension(long double newtons);
+
 /// \a courses with every string's tension taken from \a profile (rounded to
 /// six bytes, as the list stores tensions); notes, materials, lengths and
 /// diapason flags unchanged. Scaled: course n gets max(floor, first x

@@ -198,11 +198,13 @@ void Study::setProfileText(ProfileField field, const QString &text)
     const bool step = field == ProfileField::ScaledStep;
     const std::optional<long double> value = typedNumber(text);
     const bool ok = value && (step ? *value >= 0.0L && *value < 100.0L : *value > 0.0L);
+    const QString caption = profileFieldCaption(field);
     if (!ok) {
-        const QString caption = profileFieldCaption(field);
         throw Refusal(step ? QStringLiteral("%1: enter a number from 0 to below 100.").arg(caption)
                            : QStringLiteral("%1: enter a number above 0.").arg(caption));
     }
+    if (!step && !isProfileTension(*value))
+        throw Refusal(QStringLiteral("%1: enter a number above 0 and below 1.7e38.").arg(caption));
     Profile &p = m_choices.profile;
     long double *const targets[kProfileFields] = {&p.equalStopped, &p.equalOctave, &p.equalDiapason,
                                                   &p.scaledFirst,  &p.scaledStep,  &p.scaledFloor};
@@ -227,7 +229,13 @@ void Study::setCustomTension(int row, const QString &text)
                           .arg(s.course)
                           .arg(stringName(s.octave)));
     // Typed in the unit shown; kept in newtons.
-    m_choices.profile.custom[{s.course, s.octave}] = tensionFrom(*typed, m_choices.tensionUnit);
+    const long double newtons = tensionFrom(*typed, m_choices.tensionUnit);
+    if (!isProfileTension(newtons))
+        throw Refusal(QStringLiteral("Tension of course %1 %2: enter a number above 0 and below "
+                                     "1.7e38 N.")
+                          .arg(s.course)
+                          .arg(stringName(s.octave)));
+    m_choices.profile.custom[{s.course, s.octave}] = newtons;
     m_worthKeeping = true;
     changed();
 }

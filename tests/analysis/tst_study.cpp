@@ -262,6 +262,16 @@ void TestStudy::refusals_data()
         st.setProfileMode(ProfileMode::Custom);
         st.setCustomTension(2, "0");
     }) << "Tension of course 2 octave string: enter a number above 0.";
+    QTest::newRow("stopped beyond the list's tensions")
+        << Change([](Study &st) { st.setProfileText(ProfileField::EqualStopped, "1e40"); })
+        << "Stopped (N): enter a number above 0 and below 1.7e38.";
+    QTest::newRow("floor too small to keep")
+        << Change([](Study &st) { st.setProfileText(ProfileField::ScaledFloor, "1e-50"); })
+        << "Floor (N): enter a number above 0 and below 1.7e38.";
+    QTest::newRow("custom tension beyond the list's") << Change([](Study &st) {
+        st.setProfileMode(ProfileMode::Custom);
+        st.setCustomTension(0, "1e39");
+    }) << "Tension of course 1 fundamental: enter a number above 0 and below 1.7e38 N.";
     QTest::newRow("three strings")
         << Change([](Study &st) { st.setStrings(3, 3); }) << "Strings of course 3: 1 or 2.";
 }
@@ -271,7 +281,7 @@ void TestStudy::refusals()
     QFETCH(Change, change);
     QFETCH(QString, message);
     Session s;
-    if (QByteArray(QTest::currentDataTag()) == "custom tension 0")
+    if (QByteArray(QTest::currentDataTag()).startsWith("custom tension"))
         s.study.setProfileMode(ProfileMode::Custom);
     const Choices before = s.study.choices();
     const int heard = s.heard;
@@ -425,6 +435,8 @@ void TestStudy::choicesFileOnOpening_data()
 })";
     QTest::newRow("today's file") << today << true;
     QTest::newRow("not JSON") << QByteArray("{ profile") << false;
+    QTest::newRow("a tension the list cannot keep")
+        << QByteArray(today).replace("\"equalDiapason\": 42", "\"equalDiapason\": 1e300") << false;
     QTest::newRow("a later version")
         << QByteArray(R"({"format": "mirravo32-analysis", "version": 9})") << false;
     QTest::newRow("over 1 MiB") << QByteArray(today).replace(

@@ -75,13 +75,14 @@ const Refusal kAnalysisRefusals[] = {
     {QRegularExpression(QStringLiteral("^a' \\(Hz\\): enter a whole number from 300 to 600\\.$")),
      "(analysis) a'"},
     {QRegularExpression(QStringLiteral("^(Stopped|Octaves|Diapasons|Course 1|Floor) \\(N\\): enter "
-                                       "a number above 0\\.$")),
+                                       "a number above 0( and below 1\\.7e38)?\\.$")),
      "(analysis) a profile's tension"},
     {QRegularExpression(
          QStringLiteral("^Less per course \\(%\\): enter a number from 0 to below 100\\.$")),
      "(analysis) the profile's step"},
     {QRegularExpression(QStringLiteral(
-         "^Tension of course \\d+ (fundamental|octave string): enter a number above 0\\.$")),
+         "^Tension of course \\d+ (fundamental|octave string): enter a number above 0( and "
+         "below 1\\.7e38 N)?\\.$")),
      "(analysis) a custom tension"},
     {QRegularExpression(QStringLiteral("^(Breaking index|Thickest plain string|Strength) of .*: "
                                        "enter a number above 0, or leave it empty\\.$")),
@@ -137,11 +138,10 @@ constexpr int kAnalysisShare = 120;
 constexpr int kAnalysisOpening = 3;
 
 const QStringList kAhzTexts = {"", "299", "300", "392", "415", "440", "466", "600", "601", "-440"};
-// A tension beyond the six-byte range (1e40) is taken by the session but
-// cannot be computed with: it is left out until the session refuses it.
-const QStringList kProfileTexts = {"",      "0",   "-5",     "abc",  "1,5",
-                                   "12.5",  "35",  "35.00",  " 40 ", "33.33333",
-                                   "99.99", "100", "0.0001", "1e9",  "1e30"};
+// Among them tensions beyond the six-byte range the list keeps tensions in.
+const QStringList kProfileTexts = {"",       "0",     "-5",   "abc",      "1,5",   "12.5",
+                                   "35",     "35.00", " 40 ", "33.33333", "99.99", "100",
+                                   "0.0001", "1e9",   "1e30", "1e40",     "1e-50"};
 // For the material limits and the gauge catalogue.
 const QStringList kDialogTexts = {"",      "0",    "-1",  "abc",          "1,5",  "0.0005",
                                   "0.001", "0.02", "0.3", "0.5",          "0.9",  "1.2",
