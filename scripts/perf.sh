@@ -8,7 +8,7 @@ runs="${PERF_RUNS:-20}"
 bash "$root/scripts/deps.sh" test
 build="$root/build/perf"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target startup_probe minimal_qt bench_windows bench_physics bench_list bench_analysis 2>/dev/null ||
+cmake --build "$build" --target startup_probe minimal_qt bench_windows bench_physics bench_list bench_workbench 2>/dev/null ||
     cmake --build "$build" --target startup_probe minimal_qt bench_windows bench_physics
 bin="$build/bin"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/mirravo32-xdg-$(id -u)}"
@@ -53,21 +53,21 @@ if [ -x "$build/tests/bench_list" ]; then
     # F2 in the main window until the list window is painted (goal < 50 ms).
     QT_QPA_PLATFORM=offscreen "$build/tests/bench_list" firstOpening -iterations "$runs" 2>&1 | grep -E 'median of' | tail -1 || true
 fi
-if [ -x "$build/tests/bench_analysis" ]; then
-    analysis() { QT_QPA_PLATFORM=offscreen "$build/tests/bench_analysis" "$@" 2>&1; }
+if [ -x "$build/tests/bench_workbench" ]; then
+    workbench() { QT_QPA_PLATFORM=offscreen "$build/tests/bench_workbench" "$@" 2>&1; }
     # F4 in the list window until the analysis window is painted, with a
     # 14-course theorbo (goal < 50 ms). The first in a new process loads the
     # module and Qt Charts; later ones in the same process load the module only.
     for _ in $(seq "$runs"); do
-        analysis firstOpening | sed -n 's/.*first opening in this process.*: \([0-9.]*\) ms$/\1/p' | tail -1
-    done | sort -n | awk -v n="$runs" '{a[NR]=$1} END {if (NR) printf "BenchAnalysis::firstOpening() median of %d first openings, each in a new process: %.1f ms\n", n, a[int((NR+1)/2)]}'
-    analysis firstOpening -iterations "$runs" | grep -E 'median of' | tail -1 || true
+        workbench firstOpening | sed -n 's/.*first opening in this process.*: \([0-9.]*\) ms$/\1/p' | tail -1
+    done | sort -n | awk -v n="$runs" '{a[NR]=$1} END {if (NR) printf "BenchWorkbench::firstOpening() median of %d first openings, each in a new process: %.1f ms\n", n, a[int((NR+1)/2)]}'
+    workbench firstOpening -iterations "$runs" | grep -E 'median of' | tail -1 || true
     # Closed and F4 again.
-    analysis reopening -iterations 200 | grep -E 'median of' | tail -1 || true
+    workbench reopening -iterations 200 | grep -E 'median of' | tail -1 || true
     # A string-length step in the list window until the analysis shows it (goal < 2 ms), and painted.
-    analysis lengthChange -iterations 1000 | grep -E 'median of' | tail -2 || true
+    workbench lengthChange -iterations 1000 | grep -E 'median of' | tail -2 || true
     # The File menu's exports of the theorbo (goal < 50 ms each).
-    analysis exports:CSV -iterations 200 | grep -E 'median of' | tail -1 || true
-    analysis exports:PDF -iterations 100 | grep -E 'median of' | tail -1 || true
+    workbench exports:CSV -iterations 200 | grep -E 'median of' | tail -1 || true
+    workbench exports:PDF -iterations 100 | grep -E 'median of' | tail -1 || true
 fi
 "$build/bench/bench_physics" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'median|Benchmark'

@@ -30,7 +30,7 @@ double medianOf(QList<qint64> nanoseconds)
 
 } // namespace
 
-class BenchAnalysis : public QObject
+class BenchWorkbench : public QObject
 {
     Q_OBJECT
 
@@ -68,7 +68,7 @@ private slots:
 // Every opening starts a new program with the module copied beside it, so
 // that the module itself is loaded anew; the libraries it uses (Qt Charts)
 // stay loaded in this process after the first, which is reported apart.
-void BenchAnalysis::firstOpening()
+void BenchWorkbench::firstOpening()
 {
     QList<qint64> nanoseconds;
     QBENCHMARK
@@ -88,7 +88,7 @@ void BenchAnalysis::firstOpening()
           static_cast<long long>(nanoseconds.size()), medianOf(nanoseconds) / 1e6);
 }
 
-void BenchAnalysis::reopening()
+void BenchWorkbench::reopening()
 {
     startTheorbo();
     pressF4();
@@ -108,7 +108,7 @@ void BenchAnalysis::reopening()
 
 // A step of the list's string length with the analysis open: the list and
 // the analysis computed and shown in the same event, then both painted.
-void BenchAnalysis::lengthChange()
+void BenchWorkbench::lengthChange()
 {
     startTheorbo();
     pressF4();
@@ -143,7 +143,7 @@ void BenchAnalysis::lengthChange()
           static_cast<long long>(painted.size()), medianOf(painted) / 1000.0);
 }
 
-void BenchAnalysis::exports_data()
+void BenchWorkbench::exports_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("file");
@@ -155,7 +155,7 @@ void BenchAnalysis::exports_data()
 
 // From the File menu's item to the file written; the fake platform answers
 // the save dialog.
-void BenchAnalysis::exports()
+void BenchWorkbench::exports()
 {
     QFETCH(QString, action);
     QFETCH(QString, file);
@@ -183,11 +183,11 @@ void BenchAnalysis::exports()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    BenchAnalysis bench;
+    BenchWorkbench bench;
     QStringList args = QCoreApplication::arguments();
     if (!args.contains(QStringLiteral("-iterations")))
         args << QStringLiteral("-iterations") << QStringLiteral("1");
     return QTest::qExec(&bench, args);
 }
 
-#include "bench_analysis.moc"
+#include "bench_workbench.moc"

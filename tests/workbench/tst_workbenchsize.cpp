@@ -11,7 +11,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
-class TestAnalysisWindow : public QObject
+class TestWorkbenchSize : public QObject
 {
     Q_OBJECT
 
@@ -25,13 +25,13 @@ private slots:
     void theorboFitsAfterARepitch();
 };
 
-void TestAnalysisWindow::initTestCase()
+void TestWorkbenchSize::initTestCase()
 {
     QVERIFY2(QGuiApplication::primaryScreen()->availableGeometry() == QRect(0, 0, 1280, 1024),
              "run with QT_QPA_PLATFORM=offscreen:configfile=tests/workbench/screen-1280x1024.json");
 }
 
-void TestAnalysisWindow::theorboFitsAfterARepitch()
+void TestWorkbenchSize::theorboFitsAfterARepitch()
 {
     startWithTheorbo(f, MIRRAVO_WORKBENCH_MODULE);
     GuiFixture::activate(f.program().list.get());
@@ -76,5 +76,5 @@ void TestAnalysisWindow::theorboFitsAfterARepitch()
           analysis()->frameGeometry().height(), table->viewport()->height());
 }
 
-QTEST_MAIN(TestAnalysisWindow)
-#include "tst_analysiswindow.moc"
+QTEST_MAIN(TestWorkbenchSize)
+#include "tst_workbenchsize.moc"

@@ -27,7 +27,7 @@
 
 #include <functional>
 
-class TestAnalysisLink : public QObject
+class TestWorkbenchLink : public QObject
 {
     Q_OBJECT
 
@@ -108,7 +108,7 @@ private slots:
     void exportsProposeANameFromTheSet();
 };
 
-void TestAnalysisLink::menuItemAtTheEndOfView()
+void TestWorkbenchLink::menuItemAtTheEndOfView()
 {
     startWithModule();
     auto *view = list()->findChild<QMenu *>(QStringLiteral("View1"));
@@ -147,7 +147,7 @@ void TestAnalysisLink::menuItemAtTheEndOfView()
     QCOMPARE(f.platform().takeBoxTexts(), QStringList{"No starting pitch!"});
 }
 
-void TestAnalysisLink::followsTheListLive()
+void TestWorkbenchLink::followsTheListLive()
 {
     startWithModule();
     choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("g'")));
@@ -177,13 +177,13 @@ void TestAnalysisLink::followsTheListLive()
     QCOMPARE(analysis(), shown);
 }
 
-using ListStep = std::function<void(TestAnalysisLink &)>;
+using ListStep = std::function<void(TestWorkbenchLink &)>;
 Q_DECLARE_METATYPE(ListStep)
 
 // Each input of the list window, with the analysis cell it must change: the
 // row (0 course 1, 1 course 7, 2 course 8, the diapason) and the column's
 // caption; an empty caption means the number of rows.
-void TestAnalysisLink::liveLink_data()
+void TestWorkbenchLink::liveLink_data()
 {
     QTest::addColumn<ListStep>("step");
     QTest::addColumn<int>("row");
@@ -192,35 +192,35 @@ void TestAnalysisLink::liveLink_data()
         QTest::newRow(name) << step << row << QString::fromUtf8(caption);
     };
     add(
-        "note", [](TestAnalysisLink &t) { t.choose(t.drop("pitch", 1), 5); }, 0, "Note");
+        "note", [](TestWorkbenchLink &t) { t.choose(t.drop("pitch", 1), 5); }, 0, "Note");
     add(
-        "material", [](TestAnalysisLink &t) { t.choose(t.drop("fundMat", 1), 2); }, 0, "Material");
+        "material", [](TestWorkbenchLink &t) { t.choose(t.drop("fundMat", 1), 2); }, 0, "Material");
     add(
-        "octave material", [](TestAnalysisLink &t) { t.choose(t.drop("OctMat", 1), 1); }, 0, "");
+        "octave material", [](TestWorkbenchLink &t) { t.choose(t.drop("OctMat", 1), 1); }, 0, "");
     add(
-        "string length", [](TestAnalysisLink &t) { t.pressKey("StringLen2", Qt::Key_Up); }, 0,
+        "string length", [](TestWorkbenchLink &t) { t.pressKey("StringLen2", Qt::Key_Up); }, 0,
         "Length");
     add(
         "diapason box",
-        [](TestAnalysisLink &t) {
+        [](TestWorkbenchLink &t) {
             QTest::mouseClick(t.f.find<QCheckBox>(t.list(), QStringLiteral("diapCHk8")),
                               Qt::LeftButton);
         },
         2, "Length");
     add(
-        "diapason length", [](TestAnalysisLink &t) { t.pressKey("DiapLen", Qt::Key_Up); }, 2,
+        "diapason length", [](TestWorkbenchLink &t) { t.pressKey("DiapLen", Qt::Key_Up); }, 2,
         "Length");
     add(
         "pitch standard",
-        [](TestAnalysisLink &t) {
+        [](TestWorkbenchLink &t) {
             t.choose(t.f.find<DropDownList>(t.list(), QStringLiteral("Ahz2")), 3);
         },
         0, "Frequency");
     add(
-        "adjust", [](TestAnalysisLink &t) { t.pressKey("Adjust2", Qt::Key_Up); }, 0, "Tension");
+        "adjust", [](TestWorkbenchLink &t) { t.pressKey("Adjust2", Qt::Key_Up); }, 0, "Tension");
     add(
         "Override tension",
-        [](TestAnalysisLink &t) {
+        [](TestWorkbenchLink &t) {
             QTest::mouseClick(t.f.find<QPushButton>(t.list(), QStringLiteral("Button1")),
                               Qt::LeftButton);
             auto *field = t.f.find<QLineEdit>(t.list(), QStringLiteral("ten1"));
@@ -232,7 +232,7 @@ void TestAnalysisLink::liveLink_data()
         0, "Tension");
     add(
         "Clear All",
-        [](TestAnalysisLink &t) {
+        [](TestWorkbenchLink &t) {
             t.f.platform().answers.push_back(Platform::Answer::Yes);
             t.list()->findChild<QAction *>(QStringLiteral("C1"))->trigger();
             t.f.platform().takeBoxTexts();
@@ -240,7 +240,7 @@ void TestAnalysisLink::liveLink_data()
         0, "");
     add(
         "set opened",
-        [](TestAnalysisLink &t) {
+        [](TestWorkbenchLink &t) {
             SettingsList settings = SettingsList::defaults();
             Instrument other(settings);
             other.create();
@@ -254,13 +254,13 @@ void TestAnalysisLink::liveLink_data()
         0, "Note");
     add(
         "fill-down",
-        [](TestAnalysisLink &t) {
+        [](TestWorkbenchLink &t) {
             t.list()->findChild<QAction *>(QStringLiteral("TheorboTuning1"))->trigger();
         },
         1, "Note");
 }
 
-void TestAnalysisLink::liveLink()
+void TestWorkbenchLink::liveLink()
 {
     QFETCH(ListStep, step);
     QFETCH(int, row);
@@ -287,7 +287,7 @@ void TestAnalysisLink::liveLink()
 
 // The analysis listens to the instrument, not to the list window: a change
 // made without the window (as an undo or a script makes it) shows in both.
-void TestAnalysisLink::followsTheInstrumentWhoeverChangesIt()
+void TestWorkbenchLink::followsTheInstrumentWhoeverChangesIt()
 {
     startWithModule();
     choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("g'")));
@@ -306,7 +306,7 @@ void TestAnalysisLink::followsTheInstrumentWhoeverChangesIt()
     QCOMPARE(drop("OctMat", 1)->currentIndex(), -1);
 }
 
-void TestAnalysisLink::choicesKeptBesideTheSet()
+void TestWorkbenchLink::choicesKeptBesideTheSet()
 {
     startWithModule();
     choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("g'")));
@@ -333,7 +333,7 @@ void TestAnalysisLink::choicesKeptBesideTheSet()
     QCOMPARE(readAll(set), setBytes);
 }
 
-void TestAnalysisLink::corruptChoicesAreIgnored()
+void TestWorkbenchLink::corruptChoicesAreIgnored()
 {
     startWithModule();
     choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("g'")));
@@ -354,7 +354,7 @@ void TestAnalysisLink::corruptChoicesAreIgnored()
     QCOMPARE(table()->rowCount(), 1);
 }
 
-void TestAnalysisLink::unloadableModuleIsReported_data()
+void TestWorkbenchLink::unloadableModuleIsReported_data()
 {
     QTest::addColumn<QByteArray>("module"); // the file beside the program
     QTest::addColumn<bool>("present");
@@ -370,7 +370,7 @@ void TestAnalysisLink::unloadableModuleIsReported_data()
 
 // A module that is missing or cannot be loaded is reported each time F4 asks
 // for it; the list window goes on working.
-void TestAnalysisLink::unloadableModuleIsReported()
+void TestWorkbenchLink::unloadableModuleIsReported()
 {
     QFETCH(QByteArray, module);
     QFETCH(bool, present);
@@ -398,7 +398,7 @@ void TestAnalysisLink::unloadableModuleIsReported()
 
 // A set opened and saved under another name without the analysis ever shown:
 // its analysis file goes along.
-void TestAnalysisLink::savedAsBeforeTheAnalysisWasOpened()
+void TestWorkbenchLink::savedAsBeforeTheAnalysisWasOpened()
 {
     startWithModule();
     choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("g'")));
@@ -420,7 +420,7 @@ void TestAnalysisLink::savedAsBeforeTheAnalysisWasOpened()
 }
 
 // F1 and the Help menu, last in the menu bar, open the help at the analysis.
-void TestAnalysisLink::helpOpensItsSection()
+void TestWorkbenchLink::helpOpensItsSection()
 {
     const QByteArray help = readAll(QFINDTESTDATA("../../assets/Vardune.hlp"));
     QVERIFY(help.contains("<a name=\"analysis\""));
@@ -447,7 +447,7 @@ void TestAnalysisLink::helpOpensItsSection()
              f.dir() + QStringLiteral("Vardune.hlp#introduction"));
 }
 
-void TestAnalysisLink::exportsProposeANameFromTheSet_data()
+void TestWorkbenchLink::exportsProposeANameFromTheSet_data()
 {
     QTest::addColumn<QString>("set");         // saved as, or none
     QTest::addColumn<QString>("description"); // typed in the list window
@@ -467,7 +467,7 @@ void TestAnalysisLink::exportsProposeANameFromTheSet_data()
                              << "analysis.csv";
 }
 
-void TestAnalysisLink::exportsProposeANameFromTheSet()
+void TestWorkbenchLink::exportsProposeANameFromTheSet()
 {
     QFETCH(QString, set);
     QFETCH(QString, description);
@@ -492,5 +492,5 @@ void TestAnalysisLink::exportsProposeANameFromTheSet()
     QCOMPARE(dialog.defaultExtension, name.section(QLatin1Char('.'), -1));
 }
 
-QTEST_MAIN(TestAnalysisLink)
-#include "tst_analysislink.moc"
+QTEST_MAIN(TestWorkbenchLink)
+#include "tst_workbenchlink.moc"

@@ -88,7 +88,7 @@ QString waitForPdf(const QStringList &before)
 
 } // namespace
 
-class TestAnalysisPrinting : public QObject
+class TestWorkbenchPrinting : public QObject
 {
     Q_OBJECT
 
@@ -116,14 +116,14 @@ private slots:
     void printsEveryPageThroughTheDialog();
 };
 
-void TestAnalysisPrinting::printsEveryPageThroughTheDialog_data()
+void TestWorkbenchPrinting::printsEveryPageThroughTheDialog_data()
 {
     QTest::addColumn<int>("aHz"); // 0: the list's
     QTest::newRow("theorbo") << 0;
     QTest::newRow("theorbo at 415") << 415;
 }
 
-void TestAnalysisPrinting::printsEveryPageThroughTheDialog()
+void TestWorkbenchPrinting::printsEveryPageThroughTheDialog()
 {
     QFETCH(int, aHz);
     f.program().list->findChild<QAction *>(QStringLiteral("Analysis1"))->trigger();
@@ -202,5 +202,5 @@ void TestAnalysisPrinting::printsEveryPageThroughTheDialog()
     QVERIFY(found);
 }
 
-QTEST_MAIN(TestAnalysisPrinting)
-#include "tst_analysisprinting.moc"
+QTEST_MAIN(TestWorkbenchPrinting)
+#include "tst_workbenchprinting.moc"
