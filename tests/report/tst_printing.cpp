@@ -4,6 +4,7 @@
 // tensions and diameters, the footer) is compared with the page the list
 // window lays out, row by row, in order and at its place.
 #include "guifixture.h"
+#include "pdfqueue.h"
 
 #include "list/list.h"
 #include "physics/numtext.h"
@@ -27,66 +28,15 @@
 
 namespace {
 
-struct Word
-{
-    QString text;
-    double x = 0;
-    double y = 0;
-};
+using Word = PdfWord;
 
-// The words of a PDF page with their top-left corners, in reading order.
+// The words of the printed page with their top-left corners, in reading order.
 QList<Word> wordsOf(const QString &pdf)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression re(
-        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
     QList<Word> words;
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        QString text = m.captured(3);
-        text.replace(QStringLiteral("&apos;"), QStringLiteral("'"))
-            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
-            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        words.append({text, m.captured(1).toDouble(), m.captured(2).toDouble()});
-    }
+    for (const QList<Word> &page : pdfPages(pdf))
+        words += page;
     return words;
-}
-
-QStringList pdfFolders()
-{
-    return {QDir::homePath() + QStringLiteral("/PDF"), QStringLiteral("/root/PDF"),
-            QStringLiteral("/var/spool/cups-pdf/ANONYMOUS")};
-}
-
-QStringList pdfFiles()
-{
-    QStringList files;
-    for (const QString &folder : pdfFolders()) {
-        for (const QFileInfo &fi :
-             QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
-            files << fi.filePath();
-    }
-    return files;
-}
-
-// The PDF that appears beside \a before, waiting for it up to 30 s.
-QString waitForPdf(const QStringList &before)
-{
-    for (int i = 0; i < 300; ++i) {
-        for (const QString &file : pdfFiles()) {
-            if (!before.contains(file) && QFileInfo(file).size() > 0) {
-                QTest::qWait(500); // let the writer finish
-                return file;
-            }
-        }
-        QTest::qWait(100);
-    }
-    return {};
 }
 
 // The words of the page in rows: words whose tops are within a point of
@@ -260,7 +210,7 @@ private:
 
     QList<Word> printAndRead()
     {
-        const QStringList before = pdfFiles();
+        const QStringList before = pdfQueueFiles();
         list()->findChild<QAction *>(QStringLiteral("Print1"))->trigger();
         const QString pdf = waitForPdf(before);
         if (pdf.isEmpty())

@@ -3,6 +3,7 @@
 // the default printer a CUPS queue that writes PDF files. The file is read
 // back page by page with poppler's text tool: every text the analysis lays
 // out for that printer stands on its page, and nothing else but the chart.
+#include "pdfqueue.h"
 #include "theorbo.h"
 
 #include "analysis/analysispage.h"
@@ -23,68 +24,7 @@
 
 namespace {
 
-struct Word
-{
-    QString text;
-    QPointF at; ///< top-left corner, points from the sheet's top-left
-};
-
-// The words of each page of a PDF file.
-QList<QList<Word>> pagesOf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression re(
-        QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
-    QList<QList<Word>> pages;
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0) == QStringLiteral("<page ")) {
-            pages.append(QList<Word>());
-            continue;
-        }
-        QString text = m.captured(3);
-        text.replace(QStringLiteral("&apos;"), QStringLiteral("'"))
-            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
-            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        if (!pages.isEmpty())
-            pages.last().append(
-                {text, QPointF(m.captured(1).toDouble(), m.captured(2).toDouble())});
-    }
-    return pages;
-}
-
-QStringList pdfFiles()
-{
-    QStringList files;
-    for (const QString &folder :
-         {QDir::homePath() + QStringLiteral("/PDF"), QStringLiteral("/root/PDF"),
-          QStringLiteral("/var/spool/cups-pdf/ANONYMOUS")}) {
-        for (const QFileInfo &fi :
-             QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
-            files << fi.filePath();
-    }
-    return files;
-}
-
-// The PDF that appears beside \a before, waiting for it up to 30 s.
-QString waitForPdf(const QStringList &before)
-{
-    for (int i = 0; i < 300; ++i) {
-        for (const QString &file : pdfFiles()) {
-            if (!before.contains(file) && QFileInfo(file).size() > 0) {
-                QTest::qWait(500); // let the writer finish
-                return file;
-            }
-        }
-        QTest::qWait(100);
-    }
-    return {};
-}
+using Word = PdfWord;
 
 } // namespace
 
@@ -143,13 +83,13 @@ void TestWorkbenchPrinting::printsEveryPageThroughTheDialog()
         }
     });
     accept.start();
-    const QStringList before = pdfFiles();
+    const QStringList before = pdfQueueFiles();
     QTest::keyClick(analysis(), Qt::Key_P, Qt::ControlModifier);
     accept.stop();
     QVERIFY(accepted);
     const QString pdf = waitForPdf(before);
     QVERIFY2(!pdf.isEmpty(), "no PDF appeared");
-    const QList<QList<Word>> printed = pagesOf(pdf);
+    const QList<QList<Word>> printed = pdfPages(pdf);
 
     // The pages as the analysis lays them out for the default printer.
     QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
@@ -193,7 +133,7 @@ void TestWorkbenchPrinting::printsEveryPageThroughTheDialog()
     for (const QList<Word> &page : printed) {
         for (const Word &word : page) {
             for (const Word &count : page) {
-                const QPointF apart = word.at - count.at;
+                const QPointF apart(word.x - count.x, word.y - count.y);
                 found = found || (word.text == total.at(0) && count.text == total.at(2) &&
                                   (qAbs(apart.x()) < 1 || qAbs(apart.y()) < 1));
             }
