@@ -360,7 +360,9 @@ void TestWorkbenchLink::unloadableModuleIsReported_data()
     QTest::addColumn<bool>("present");
     QTest::newRow("missing") << QByteArray() << false;
     const QByteArray real = readAll(QStringLiteral(MIRRAVO_WORKBENCH_MODULE));
-    QTest::newRow("truncated") << real.left(real.size() / 2) << true;
+    // Cut after its headers: half of it may still hold every loadable part
+    // when debugging sections fill the rest (a sanitizer build).
+    QTest::newRow("truncated") << real.left(4096) << true;
     QByteArray noise(64 * 1024, '\0');
     QRandomGenerator bytes(4);
     for (char &c : noise)
