@@ -148,29 +148,17 @@ void Study::setAnalysedAt(int aHz)
     std::optional<int> chosen;
     if (aHz != subject().pitchStandard)
         chosen = aHz;
-    if (chosen == m_choices.analysedAt)
-        return;
-    m_choices.analysedAt = chosen;
-    m_worthKeeping = true;
-    changed();
+    choose(m_choices.analysedAt, chosen);
 }
 
 void Study::setRetune(Retune retune)
 {
-    if (retune == m_choices.retune)
-        return;
-    m_choices.retune = retune;
-    m_worthKeeping = true;
-    changed();
+    choose(m_choices.retune, retune);
 }
 
 void Study::setProfileMode(ProfileMode mode)
 {
-    if (mode == m_choices.profile.mode)
-        return;
-    m_choices.profile.mode = mode;
-    m_worthKeeping = true;
-    changed();
+    choose(m_choices.profile.mode, mode);
 }
 
 long double Study::profileValue(ProfileField field) const
@@ -208,12 +196,7 @@ void Study::setProfileText(ProfileField field, const QString &text)
     Profile &p = m_choices.profile;
     long double *const targets[kProfileFields] = {&p.equalStopped, &p.equalOctave, &p.equalDiapason,
                                                   &p.scaledFirst,  &p.scaledStep,  &p.scaledFloor};
-    long double &target = *targets[static_cast<int>(field)];
-    if (*value == target)
-        return;
-    target = *value;
-    m_worthKeeping = true;
-    changed();
+    choose(*targets[static_cast<int>(field)], *value);
 }
 
 void Study::setCustomTension(int row, const QString &text)
@@ -251,43 +234,28 @@ void Study::setStrings(int course, int strings)
 
 void Study::setTensionUnit(TensionUnit unit)
 {
-    if (unit == m_choices.tensionUnit)
-        return;
-    m_choices.tensionUnit = unit;
+    // The user's default too, kept for the next session.
     prefs().tensionUnit = unit;
-    m_worthKeeping = true;
-    changed();
-    savePreferences();
+    if (choose(m_choices.tensionUnit, unit))
+        savePreferences();
 }
 
 void Study::setDiameterUnit(DiameterUnit unit)
 {
-    if (unit == m_choices.diameterUnit)
-        return;
-    m_choices.diameterUnit = unit;
     prefs().diameterUnit = unit;
-    m_worthKeeping = true;
-    changed();
-    savePreferences();
+    if (choose(m_choices.diameterUnit, unit))
+        savePreferences();
 }
 
 void Study::setSnap(Snap snap)
 {
-    if (snap == m_choices.snap)
-        return;
-    m_choices.snap = snap;
-    m_worthKeeping = true;
-    changed();
+    choose(m_choices.snap, snap);
 }
 
 void Study::setEquivalentMaterial(int material)
 {
     const int chosen = material >= 0 && material < kMaterials ? material : -1;
-    if (chosen == m_choices.equivalentMaterial)
-        return;
-    m_choices.equivalentMaterial = chosen;
-    m_worthKeeping = true;
-    changed();
+    choose(m_choices.equivalentMaterial, chosen);
 }
 
 // ---------------------------------------------------------------------------

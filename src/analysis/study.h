@@ -188,6 +188,17 @@ private:
     void savePreferences();
     /// After every change: the figures are computed again when asked for.
     void changed();
+    /// A choice made by the user: taken and told when it differs from
+    /// \a slot's; true when it did.
+    template <class T> bool choose(T &slot, const T &value)
+    {
+        if (slot == value)
+            return false;
+        slot = value;
+        m_worthKeeping = true;
+        changed();
+        return true;
+    }
     Choices freshChoices() const;
 
     std::function<Subject()> m_source;

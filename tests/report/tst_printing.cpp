@@ -219,14 +219,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        if (QPrinterInfo::defaultPrinter().isNull()) {
-            if (qEnvironmentVariableIsSet("MIRRAVO_REQUIRE_PRINTER"))
-                QFAIL("no default printer; scripts/cups-pdf.sh start makes one");
-            QSKIP("no default printer");
-        }
-    }
+    void initTestCase() { MIRRAVO_REQUIRE_DEFAULT_PRINTER(); }
     void init()
     {
         f.beforeStart = [](FakePlatform &p) { p.realPrinter = true; };

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -78,3 +79,15 @@ inline QString waitForPdf(const QStringList &before)
     }
     return {};
 }
+
+/// In initTestCase of a test that prints for real: without a default
+/// printer it is skipped, or fails where MIRRAVO_REQUIRE_PRINTER says the
+/// printing system is installed.
+#define MIRRAVO_REQUIRE_DEFAULT_PRINTER()                                                          \
+    do {                                                                                           \
+        if (QPrinterInfo::defaultPrinter().isNull()) {                                             \
+            if (qEnvironmentVariableIsSet("MIRRAVO_REQUIRE_PRINTER"))                              \
+                QFAIL("no default printer; scripts/cups-pdf.sh start makes one");                  \
+            QSKIP("no default printer");                                                           \
+        }                                                                                          \
+    } while (false)

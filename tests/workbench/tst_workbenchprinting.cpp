@@ -37,14 +37,7 @@ private:
     QWidget *analysis() { return f.program().workbench.get(); }
 
 private slots:
-    void initTestCase()
-    {
-        if (QPrinterInfo::defaultPrinter().isNull()) {
-            if (qEnvironmentVariableIsSet("MIRRAVO_REQUIRE_PRINTER"))
-                QFAIL("no default printer; scripts/cups-pdf.sh start makes one");
-            QSKIP("no default printer");
-        }
-    }
+    void initTestCase() { MIRRAVO_REQUIRE_DEFAULT_PRINTER(); }
     void init()
     {
         f.beforeStart = [](FakePlatform &p) { p.realPrinter = true; };
