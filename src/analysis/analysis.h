@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/stringkind.h"
 #include "physics/courses.h"
 #include "physics/stringob.h"
 #include "settings/settingslist.h"
@@ -89,6 +90,21 @@ struct StringFigures
     std::optional<long double> ratio;
     Band band = Band::Unknown;
     bool thick = false; ///< thicker than the material's plain maximum
+
+    // How the string is made, and what follows from its weight
+    // (completeBassFigures). A string of another kind than plain takes its
+    // tension from its construction at its frequency and length; its ratio
+    // and band are its core's (wound), or unknown (weighed, published).
+    StringKind kind = StringKind::Plain;
+    long double linearDensity = 0;               ///< kg/m
+    std::optional<long double> gutEquivalent;    ///< mm, at the density of material 0
+    std::optional<long double> outerDiameter;    ///< mm, when known
+    std::optional<long double> effectiveDensity; ///< g/cm³, when the outside is known
+    std::optional<long double> stiffnessCents;   ///< the 8th partial above 8·f₀
+    std::optional<long double> highestFrequency; ///< Hz below the warning ratio here
+    std::optional<long double> longestLength;    ///< cm below the warning ratio at this pitch
+    bool dull = false;          ///< a plain string whose 8th partial lies too sharp
+    bool outsideWindow = false; ///< a loaded string outside its f·L window
 };
 
 /// What the analysis reads besides the courses.

@@ -87,6 +87,15 @@ QByteArray Choices::toJson() const
                      {QStringLiteral("equivalentMaterial"), equivalentMaterial}};
     if (analysedAt)
         root.insert(QStringLiteral("analysedAt"), *analysedAt);
+    QJsonArray designArray;
+    for (const auto &[key, design] : designs)
+        designArray.append(QJsonObject{{QStringLiteral("course"), key.first},
+                                       {QStringLiteral("octave"), key.second},
+                                       {QStringLiteral("design"), analysis::toJson(design)}});
+    if (!designArray.isEmpty())
+        root.insert(QStringLiteral("designs"), designArray);
+    if (bassFigures)
+        root.insert(QStringLiteral("bassFigures"), true);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -99,7 +108,8 @@ Choices Choices::fromJson(const QByteArray &json)
     const QJsonObject root = doc.object();
     if (root.value(QStringLiteral("format")).toString() != QLatin1String("mirravo32-analysis"))
         corrupt("another format");
-    if (root.value(QStringLiteral("version")).toInt(-1) != kVersion)
+    const int version = root.value(QStringLiteral("version")).toInt(-1);
+    if (version != 1 && version != kVersion)
         corrupt("unknown version");
 
     Choices c;
@@ -148,6 +158,26 @@ Choices Choices::fromJson(const QByteArray &json)
     c.diameterUnit = static_cast<DiameterUnit>(index(root, "diameterUnit", 0, 2));
     c.snap = static_cast<Snap>(index(root, "snap", 0, 2));
     c.equivalentMaterial = index(root, "equivalentMaterial", -1, kMaterials - 1);
+    if (version >= 2) {
+        const QJsonValue shown = root.value(QStringLiteral("bassFigures"));
+        if (!shown.isUndefined() && !shown.isBool())
+            corrupt("bassFigures");
+        c.bassFigures = shown.toBool(false);
+        const QJsonValue list = root.value(QStringLiteral("designs"));
+        if (!list.isUndefined() && !list.isArray())
+            corrupt("designs");
+        for (const QJsonValue &v : list.toArray()) {
+            const QJsonObject o = v.toObject();
+            const int course = index(o, "course", 1, kCourses);
+            const QJsonValue octave = o.value(QStringLiteral("octave"));
+            if (!octave.isBool() || !o.value(QStringLiteral("design")).isObject())
+                corrupt("designs");
+            const StringDesign design =
+                designFromJson(o.value(QStringLiteral("design")).toObject());
+            if (design.kind != StringKind::Plain)
+                c.designs[{course, octave.toBool()}] = design;
+        }
+    }
     return c;
 }
 

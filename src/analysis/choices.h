@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/analysis.h"
+#include "analysis/bassrows.h"
 #include "analysis/gauges.h"
 #include "analysis/profile.h"
 
@@ -16,10 +17,12 @@ namespace analysis {
 
 /// What the analysis window keeps beside a set file, apart from the set's own
 /// bytes: the profile, the strings per course, the pitch it is analysed at,
-/// the units and the gauge choices.
+/// the units, the gauge choices and how the strings that are not plain are
+/// made.
 struct Choices
 {
-    static constexpr int kVersion = 1;
+    /// The version written; version 1 (without string designs) is read too.
+    static constexpr int kVersion = 2;
 
     Profile profile;
     std::array<std::optional<int>, kCourses> strings{}; ///< set by the user, 1 or 2
@@ -29,6 +32,8 @@ struct Choices
     DiameterUnit diameterUnit = DiameterUnit::Millimetre;
     Snap snap = Snap::Nearest;
     int equivalentMaterial = -1; ///< -1: none shown
+    StringDesigns designs;       ///< the strings that are not plain
+    bool bassFigures = false;    ///< the table shows every string's weight and stiffness
 
     friend bool operator==(const Choices &, const Choices &) = default;
 

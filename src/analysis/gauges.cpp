@@ -185,7 +185,7 @@ std::vector<OrderLine> orderList(std::span<const StringFigures> rows,
     }
     std::vector<OrderLine> lines;
     for (const auto &[key, n] : counts)
-        lines.push_back({key.first, key.second, n});
+        lines.push_back({key.first, key.second, n, QString()});
     return lines;
 }
 

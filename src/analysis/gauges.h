@@ -83,6 +83,9 @@ struct OrderLine
     int material = -1;
     long double gauge = 0;
     int strings = 0;
+    /// A string that is not plain, in words ("Cu 0.15 on nylon 0.40,
+    /// gut-equivalent 1.36 mm"); its gauge is then its outside, 0 unknown.
+    QString construction;
 
     friend bool operator==(const OrderLine &, const OrderLine &) = default;
 };

@@ -99,6 +99,58 @@ Preferences Preferences::load(QSettings &store)
         } catch (const AppError &) {
         }
     }
+    if (store.contains(QStringLiteral("metals/names"))) {
+        // A table that does not hold together keeps the default one.
+        const QStringList names = store.value(QStringLiteral("metals/names")).toStringList();
+        const QStringList densities =
+            store.value(QStringLiteral("metals/densities")).toStringList();
+        std::vector<Metal> metals;
+        for (qsizetype i = 0; i < names.size() && i < densities.size(); ++i) {
+            const auto d = realOf(densities.at(i));
+            if (names.at(i).trimmed().isEmpty() || !d || !(*d > 0.0L))
+                break;
+            metals.push_back({names.at(i).trimmed(), *d});
+        }
+        if (!metals.empty() && metals.size() == static_cast<std::size_t>(names.size()))
+            p.metals = std::move(metals);
+    }
+    for (int m = 0; m < kMaterials; ++m) {
+        Elasticity &e = p.elasticities[static_cast<std::size_t>(m)];
+        if (store.contains(materialKey(m, "youngsModulus")))
+            e.baseGPa = positiveReal(store, materialKey(m, "youngsModulus"));
+        if (const auto slope = realOf(store.value(materialKey(m, "youngsSlope")).toString());
+            slope && *slope >= 0.0L)
+            e.slope = *slope;
+    }
+    if (store.contains(QStringLiteral("wires/explicit"))) {
+        GaugeCatalogue read;
+        read.explicitList = store.value(QStringLiteral("wires/explicit")).toBool();
+        const auto from = positiveReal(store, QStringLiteral("wires/from"));
+        const auto to = positiveReal(store, QStringLiteral("wires/to"));
+        const auto step = positiveReal(store, QStringLiteral("wires/step"));
+        if (from && to && step) {
+            read.from = *from;
+            read.to = *to;
+            read.step = *step;
+        }
+        for (const QString &text : store.value(QStringLiteral("wires/list")).toStringList()) {
+            if (const auto d = realOf(text); d && *d > 0.0L)
+                read.list.push_back(*d);
+        }
+        try {
+            (void)read.gauges();
+            p.wireCatalogue = read;
+        } catch (const AppError &) {
+        }
+    }
+    if (const auto cents = positiveReal(store, QStringLiteral("warnings/dullCents")))
+        p.bassWarnings.dullCents = *cents;
+    const auto lowest = positiveReal(store, QStringLiteral("warnings/loadedLowest"));
+    const auto highest = positiveReal(store, QStringLiteral("warnings/loadedHighest"));
+    if (lowest && highest && *lowest < *highest) {
+        p.bassWarnings.loadedLowest = *lowest;
+        p.bassWarnings.loadedHighest = *highest;
+    }
     p.tensionUnit = enumValue(store, QStringLiteral("tensionUnit"), p.tensionUnit, 3);
     p.diameterUnit = enumValue(store, QStringLiteral("diameterUnit"), p.diameterUnit, 3);
     return p;
@@ -125,6 +177,31 @@ void Preferences::save(QSettings &store) const
             list << realText(d);
         store.setValue(key + QStringLiteral("list"), list);
     }
+    QStringList metalNames;
+    QStringList metalDensities;
+    for (const Metal &metal : metals) {
+        metalNames << metal.name;
+        metalDensities << realText(metal.density);
+    }
+    store.setValue(QStringLiteral("metals/names"), metalNames);
+    store.setValue(QStringLiteral("metals/densities"), metalDensities);
+    for (int m = 0; m < kMaterials; ++m) {
+        const Elasticity &e = elasticities[static_cast<std::size_t>(m)];
+        store.setValue(materialKey(m, "youngsModulus"),
+                       e.baseGPa ? realText(*e.baseGPa) : QString());
+        store.setValue(materialKey(m, "youngsSlope"), realText(e.slope));
+    }
+    store.setValue(QStringLiteral("wires/explicit"), wireCatalogue.explicitList);
+    store.setValue(QStringLiteral("wires/from"), realText(wireCatalogue.from));
+    store.setValue(QStringLiteral("wires/to"), realText(wireCatalogue.to));
+    store.setValue(QStringLiteral("wires/step"), realText(wireCatalogue.step));
+    QStringList wires;
+    for (long double d : wireCatalogue.list)
+        wires << realText(d);
+    store.setValue(QStringLiteral("wires/list"), wires);
+    store.setValue(QStringLiteral("warnings/dullCents"), realText(bassWarnings.dullCents));
+    store.setValue(QStringLiteral("warnings/loadedLowest"), realText(bassWarnings.loadedLowest));
+    store.setValue(QStringLiteral("warnings/loadedHighest"), realText(bassWarnings.loadedHighest));
     store.setValue(QStringLiteral("warningRatio"), realText(warningRatio));
     store.setValue(QStringLiteral("tensionUnit"), static_cast<int>(tensionUnit));
     store.setValue(QStringLiteral("diameterUnit"), static_cast<int>(diameterUnit));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "analysis/analysis.h"
+#include "analysis/bass.h"
+#include "analysis/bassrows.h"
 #include "analysis/gauges.h"
 
 #include <QString>
@@ -10,14 +12,20 @@ class QSettings;
 namespace analysis {
 
 /// What the analysis keeps per user, apart from the settings file and the
-/// set files: the material limits, the warning ratio and the units.
+/// set files: the material limits, the warning ratio, the units, the gauge
+/// catalogues, and for bass strings the metals, the materials' Young's moduli,
+/// the wire catalogue and the warnings.
 struct Preferences
 {
     MaterialLimits limits = defaultMaterialLimits();
     long double warningRatio = kDefaultWarningRatio;
     TensionUnit tensionUnit = TensionUnit::Newton;
     DiameterUnit diameterUnit = DiameterUnit::Millimetre;
-    GaugeCatalogues catalogues{}; ///< 0.30 to 3.00 mm by 0.02 for every material
+    GaugeCatalogues catalogues{};                ///< 0.30 to 3.00 mm by 0.02 for every material
+    std::vector<Metal> metals = defaultMetals(); ///< what strings are wound with
+    Elasticities elasticities = defaultElasticities();
+    GaugeCatalogue wireCatalogue = defaultWireCatalogue();
+    BassWarnings bassWarnings;
 
     /// Reads what \a store holds; what it lacks, or holds in a form that is no
     /// number in range, keeps its default. Never throws.

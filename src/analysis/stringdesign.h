@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/analysis.h"
+#include "analysis/stringkind.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -13,14 +14,6 @@
 // diameter), wound on a core, weighed, or as its maker publishes it. Every
 // kind comes to a linear density; the figures follow from it.
 namespace analysis {
-
-enum class StringKind
-{
-    Plain,     ///< the list's material and diameter
-    Wound,     ///< a core with one or two layers of wire
-    Weighed,   ///< a piece weighed over its length
-    Published, ///< the maker's gut-equivalent, or a unit weight
-};
 
 enum class WireShape
 {

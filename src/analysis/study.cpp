@@ -11,6 +11,8 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace analysis {
 
@@ -38,6 +40,32 @@ int targetOf(const Choices &choices, int listAHz)
     if (choices.analysedAt)
         return *choices.analysedAt;
     return listAHz >= kLowestAHz && listAHz <= kHighestAHz ? listAHz : 440;
+}
+
+MaterialDensities densitiesOf(const SettingsList &settings)
+{
+    MaterialDensities densities{};
+    for (int m = 0; m < kMaterials; ++m) {
+        try {
+            densities[static_cast<std::size_t>(m)] =
+                textToNumber(settings.line(SettingsList::densityLine(m)));
+        } catch (const AppError &) {
+        }
+    }
+    return densities;
+}
+
+QStringList namesOf(const SettingsList &settings)
+{
+    QStringList names;
+    for (int m = 0; m < kMaterials; ++m) {
+        try {
+            names << settings.line(SettingsList::nameLine(m));
+        } catch (const AppError &) {
+            names << QString();
+        }
+    }
+    return names;
 }
 
 } // namespace
@@ -258,6 +286,44 @@ void Study::setEquivalentMaterial(int material)
     choose(m_choices.equivalentMaterial, chosen);
 }
 
+void Study::setDesign(int course, bool octave, const StringDesign &design)
+{
+    if (course < 1 || course > kCourses)
+        throw Refusal(
+            QStringLiteral("Course %1: there are courses 1 to %2.").arg(course).arg(kCourses));
+    const StringKey key{course, octave};
+    if (design.kind == StringKind::Plain) {
+        if (m_choices.designs.erase(key) > 0) {
+            m_worthKeeping = true;
+            changed();
+        }
+        return;
+    }
+    try {
+        (void)figuresOf(design, materialDensities());
+    } catch (const AppError &e) {
+        throw Refusal(QString::fromStdString(e.what()));
+    }
+    const auto found = m_choices.designs.find(key);
+    if (found != m_choices.designs.end() && found->second == design)
+        return;
+    m_choices.designs[key] = design;
+    m_choices.bassFigures = true;
+    m_worthKeeping = true;
+    changed();
+}
+
+void Study::setBassFigures(bool shown)
+{
+    choose(m_choices.bassFigures, shown);
+}
+
+StringDesign Study::design(int course, bool octave) const
+{
+    const auto found = m_choices.designs.find({course, octave});
+    return found != m_choices.designs.end() ? found->second : StringDesign{};
+}
+
 // ---------------------------------------------------------------------------
 // Preferences
 
@@ -303,6 +369,42 @@ void Study::setCatalogues(const GaugeCatalogues &catalogues)
     savePreferences();
 }
 
+void Study::setBassPreferences(const std::vector<Metal> &metals, const Elasticities &elasticities,
+                               const BassWarnings &warnings)
+{
+    if (metals.empty())
+        throw Refusal(QStringLiteral("Metals: keep at least one."));
+    for (const Metal &metal : metals) {
+        if (metal.name.trimmed().isEmpty())
+            throw Refusal(QStringLiteral("Metals: every metal needs a name."));
+        if (!(metal.density > 0.0L) || !std::isfinite(metal.density))
+            throw Refusal(
+                QStringLiteral("Density of %1 (kg/m³): enter a number above 0.").arg(metal.name));
+    }
+    if (!(warnings.dullCents > 0.0L))
+        throw Refusal(QStringLiteral("Dull from (cents): enter a number above 0."));
+    if (!(warnings.loadedLowest > 0.0L) || !(warnings.loadedHighest > warnings.loadedLowest))
+        throw Refusal(QStringLiteral("Loaded strings (Hz·m): enter a lowest above 0 and a "
+                                     "highest above it."));
+    prefs().metals = metals;
+    prefs().elasticities = elasticities;
+    prefs().bassWarnings = warnings;
+    changed();
+    savePreferences();
+}
+
+void Study::setWireCatalogue(const GaugeCatalogue &catalogue)
+{
+    try {
+        (void)catalogue.gauges();
+    } catch (const AppError &e) {
+        throw Refusal(QString::fromStdString(e.what()));
+    }
+    prefs().wireCatalogue = catalogue;
+    changed();
+    savePreferences();
+}
+
 // ---------------------------------------------------------------------------
 // Figures
 
@@ -319,13 +421,16 @@ const Study::Figures &Study::figures() const
     Conditions conditions;
     conditions.limits = p.limits;
     conditions.warningRatio = p.warningRatio;
+    const BassConditions bass = bassConditions(f.subject);
     f.rows = analyseStrings(courses, f.subject.settings, conditions);
+    completeBassFigures(f.rows, bass);
     const int listAHz = f.subject.pitchStandard;
     const int target = targetOf(m_choices, listAHz);
     if (listAHz > 0 && target != listAHz) {
         conditions.retuneTo = target;
         conditions.retune = m_choices.retune;
         f.retuned = analyseStrings(courses, f.subject.settings, conditions);
+        completeBassFigures(f.retuned, bass);
     }
     const std::vector<StringFigures> &now = f.retuned.empty() ? f.rows : f.retuned;
     for (int c = 1; c <= kCourses; ++c) {
@@ -340,6 +445,23 @@ const Study::Figures &Study::figures() const
     for (const SnappedGauge &g : f.gauges)
         gauges.push_back(g.gauge);
     f.order = orderList(now, gauges, f.stringCounts);
+    // The strings that are not plain are bought by their construction.
+    const QStringList names = namesOf(f.subject.settings);
+    std::map<std::pair<QString, long double>, int> built;
+    for (const StringFigures &row : now) {
+        const StringDesign d = design(row.course, row.octave);
+        QString words = describe(d, names);
+        f.constructions << words;
+        if (words.isEmpty() || !row.computed)
+            continue;
+        if (row.gutEquivalent)
+            words +=
+                QStringLiteral(", gut-equivalent %1 mm").arg(RealToDotText(*row.gutEquivalent, 2));
+        const auto course = static_cast<std::size_t>(row.course - 1);
+        built[{words, row.outerDiameter.value_or(0.0L)}] += row.octave ? 1 : f.stringCounts[course];
+    }
+    for (const auto &[key, n] : built)
+        f.order.push_back({-1, key.second, n, key.first});
     m_figures = std::move(f);
     m_figures->table = buildTable(*m_figures, false);
     return *m_figures;
@@ -356,23 +478,6 @@ TableOptions Study::tableOptions(bool dotDecimals) const
     return options;
 }
 
-namespace {
-
-QStringList namesOf(const SettingsList &settings)
-{
-    QStringList names;
-    for (int m = 0; m < kMaterials; ++m) {
-        try {
-            names << settings.line(SettingsList::nameLine(m));
-        } catch (const AppError &) {
-            names << QString();
-        }
-    }
-    return names;
-}
-
-} // namespace
-
 Table Study::buildTable(const Figures &f, bool dotDecimals) const
 {
     const TableOptions options = tableOptions(dotDecimals);
@@ -381,18 +486,12 @@ Table Study::buildTable(const Figures &f, bool dotDecimals) const
     const int target = targetOf(m_choices, f.subject.pitchStandard);
     Table table = makeTable(f.rows, f.retuned, NoteNames(), materials, target, m_choices.retune,
                             options, f.stringCounts);
-    std::array<std::optional<long double>, kMaterials> densities{};
-    for (int m = 0; m < kMaterials; ++m) {
-        try {
-            densities[static_cast<std::size_t>(m)] =
-                textToNumber(f.subject.settings.line(SettingsList::densityLine(m)));
-        } catch (const AppError &) {
-        }
-    }
+    const MaterialDensities densities = densitiesOf(f.subject.settings);
     const int equivalent = m_choices.equivalentMaterial;
     appendGaugeColumns(table, now, f.gauges, equivalent,
                        equivalent >= 0 ? materials.value(equivalent) : QString(), densities,
                        options);
+    appendBassColumns(table, now, f.constructions, densities[0], options, m_choices.bassFigures);
     return table;
 }
 
@@ -440,6 +539,29 @@ const std::array<int, kCourses> &Study::stringCounts() const
 QStringList Study::materialNames() const
 {
     return namesOf(subject().settings);
+}
+
+MaterialDensities Study::materialDensities() const
+{
+    return densitiesOf(subject().settings);
+}
+
+QStringList Study::constructions() const
+{
+    return figures().constructions;
+}
+
+BassConditions Study::bassConditions(const Subject &subject) const
+{
+    const Preferences &p = prefs();
+    BassConditions c;
+    c.densities = densitiesOf(subject.settings);
+    c.limits = p.limits;
+    c.warningRatio = p.warningRatio;
+    c.elasticities = p.elasticities;
+    c.warnings = p.bassWarnings;
+    c.designs = m_choices.designs;
+    return c;
 }
 
 std::vector<QStringList> Study::orderTexts(bool dotDecimals) const

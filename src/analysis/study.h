@@ -2,6 +2,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/analysispage.h"
+#include "analysis/bassrows.h"
 #include "analysis/gauges.h"
 #include "analysis/preferences.h"
 #include "analysis/choices.h"
@@ -122,11 +123,26 @@ public:
     void setSnap(Snap snap);
     /// The material (0 to 5) to show every string in as well, -1 none.
     void setEquivalentMaterial(int material);
+    /// How the string of \a course (1 to 14), its octave string when
+    /// \a octave, is made; plain gives it back to the list. Throws Refusal,
+    /// naming the field, for a design that does not hold together.
+    void setDesign(int course, bool octave, const StringDesign &design);
+    /// Every string's weight, gut-equivalent, stiffness and limits in the
+    /// table and the exports; on once a string is not plain.
+    void setBassFigures(bool shown);
+    /// How that string is made: plain unless a design was set.
+    StringDesign design(int course, bool octave) const;
 
     // The per-user preferences.
     const Preferences &preferences() const;
     void setLimits(const MaterialLimits &limits, long double warningRatio);
     void setCatalogues(const GaugeCatalogues &catalogues);
+    /// The metals strings are wound with (at least one, each named and of a
+    /// density above 0), the materials' Young's moduli and the bass warnings.
+    /// Throws Refusal for a table that does not hold together.
+    void setBassPreferences(const std::vector<Metal> &metals, const Elasticities &elasticities,
+                            const BassWarnings &warnings);
+    void setWireCatalogue(const GaugeCatalogue &catalogue);
 
     // The figures.
     const Subject &subject() const;
@@ -146,6 +162,10 @@ public:
     std::vector<QStringList> orderTexts(bool dotDecimals) const;
     /// The material names as the settings give them now.
     QStringList materialNames() const;
+    /// The materials' densities (g/cm³) as the settings give them now.
+    MaterialDensities materialDensities() const;
+    /// How each row of rows() is made, in words: empty for a plain string.
+    QStringList constructions() const;
     /// "Strings: 25    Total load on the bridge: 712.3 N    Highest: ..."
     QString totalsText() const;
 
@@ -179,7 +199,9 @@ private:
         Table table;
         Totals totals;
         std::vector<OrderLine> order;
+        QStringList constructions;
     };
+    BassConditions bassConditions(const Subject &subject) const;
 
     const Figures &figures() const;
     Table buildTable(const Figures &f, bool dotDecimals) const;

@@ -1,6 +1,8 @@
 // The analysis as texts: the table's cells, the order list and the CSV file.
 #include "table.h"
 
+#include "analysis/bass.h"
+#include "analysis/bassrows.h"
 #include "physics/errors.h"
 #include "physics/numtext.h"
 
@@ -123,7 +125,8 @@ std::vector<SnappedGauge> snapRows(std::span<const StringFigures> rows,
     std::vector<SnappedGauge> out;
     for (const StringFigures &r : rows) {
         SnappedGauge g;
-        if (r.computed && r.material >= 0 && r.material < kMaterials) {
+        if (r.computed && r.kind == StringKind::Plain && r.material >= 0 &&
+            r.material < kMaterials) {
             try {
                 g = snapGauge(r.diameter, r.tension,
                               catalogues[static_cast<std::size_t>(r.material)], snap);
@@ -155,7 +158,8 @@ void appendGaugeColumns(Table &table, std::span<const StringFigures> rows,
     for (std::size_t r = 0; r < rows.size() && r < table.cells.size(); ++r) {
         QStringList &c = table.cells[r];
         const SnappedGauge g = r < gauges.size() ? gauges[r] : SnappedGauge{};
-        if (!rows[r].computed) {
+        if (!rows[r].computed || rows[r].kind != StringKind::Plain) {
+            // A string that is not plain is bought by its construction.
             c << QString() << QString() << QString();
         } else if (!g.gauge) {
             c << QStringLiteral("none") << QString() << QString();
@@ -175,14 +179,94 @@ void appendGaugeColumns(Table &table, std::span<const StringFigures> rows,
         if (rows[r].computed && own < densities.size() && other < densities.size() &&
             densities[own] && densities[other]) {
             try {
-                text = number(diameterIn(equivalentDiameter(rows[r].diameter, *densities[own],
-                                                            *densities[other]),
-                                         options.diameterUnit),
-                              dDecimals, options);
+                const long double mm =
+                    rows[r].kind == StringKind::Plain
+                        ? equivalentDiameter(rows[r].diameter, *densities[own], *densities[other])
+                        : equivalentDiameterOf(rows[r].linearDensity, *densities[other]);
+                text = number(diameterIn(mm, options.diameterUnit), dDecimals, options);
             } catch (const AppError &) {
             }
         }
         c << text;
+    }
+}
+
+void appendBassColumns(Table &table, std::span<const StringFigures> rows,
+                       const QStringList &constructions, std::optional<long double> gutDensity,
+                       const TableOptions &options, bool columns)
+{
+    const QString dUnit = unitName(options.diameterUnit);
+    const int dDecimals = diameterDecimals(options.diameterUnit);
+    table.warned.assign(table.cells.size(), false);
+    for (std::size_t r = 0; r < rows.size() && r < table.cells.size(); ++r) {
+        const StringFigures &row = rows[r];
+        if (!row.computed)
+            continue;
+        table.warned[r] = row.thick || row.dull || row.outsideWindow;
+        // The warnings in the row itself, beside "thick".
+        if (table.statusColumn >= 0 && table.statusColumn < table.cells[r].size()) {
+            QString &status = table.cells[r][table.statusColumn];
+            QStringList more;
+            if (row.kind == StringKind::Wound && !status.isEmpty())
+                status = QStringLiteral("core ") + status;
+            if (row.dull)
+                more << QStringLiteral("dull");
+            if (row.outsideWindow)
+                more << QStringLiteral("outside f·L window");
+            if (!more.isEmpty())
+                status = status.isEmpty()
+                             ? more.join(QStringLiteral(", "))
+                             : status + QStringLiteral(", ") + more.join(QStringLiteral(", "));
+        }
+        if (r < table.tooltips.size()) {
+            QString &tip = table.tooltips[r];
+            if (row.dull)
+                tip += QStringLiteral(" Its 8th partial lies %1 cents above eight times its "
+                                      "pitch: the string sounds dull. A loaded or wound string "
+                                      "of the same weight bends less and rings clearer.")
+                           .arg(number(*row.stiffnessCents, 0, options));
+            if (row.kind == StringKind::Wound && row.ratio)
+                tip += QStringLiteral(" The share of breaking is its core's, which carries the "
+                                      "whole tension.");
+            if (row.outsideWindow)
+                tip += QStringLiteral(" Its f·L of %1 Hz·m lies outside what loaded strings "
+                                      "are made for: a wound string, or a plain one, may serve "
+                                      "better.")
+                           .arg(number(row.workingIndex, 1, options));
+        }
+    }
+    if (!columns)
+        return;
+    table.kindColumn = static_cast<int>(table.headers.size());
+    table.headers << QStringLiteral("Construction") << QStringLiteral("Unit weight (g/m)")
+                  << (gutDensity ? QStringLiteral("Gut-equivalent (%1) at %2 g/cm³")
+                                       .arg(dUnit, number(*gutDensity, 3, options))
+                                 : QStringLiteral("Gut-equivalent (%1)").arg(dUnit))
+                  << QStringLiteral("Density (g/cm³)") << QStringLiteral("8th partial (cents)")
+                  << QStringLiteral("Highest pitch (Hz)") << QStringLiteral("Longest length (cm)")
+                  << QStringLiteral("Advice");
+    const auto optionalNumber = [&options](const std::optional<long double> &v, int decimals) {
+        return v ? number(*v, decimals, options) : QString();
+    };
+    for (std::size_t r = 0; r < rows.size() && r < table.cells.size(); ++r) {
+        const StringFigures &row = rows[r];
+        QStringList &c = table.cells[r];
+        const QString construction = constructions.value(static_cast<qsizetype>(r));
+        c << (construction.isEmpty() ? kindName(row.kind)
+                                     : kindName(row.kind) + QStringLiteral(": ") + construction);
+        if (!row.computed) {
+            for (int i = 0; i < 7; ++i)
+                c << QString();
+            continue;
+        }
+        c << (row.linearDensity > 0.0L ? number(row.linearDensity * 1000.0L, 3, options)
+                                       : QString())
+          << (row.gutEquivalent
+                  ? number(diameterIn(*row.gutEquivalent, options.diameterUnit), dDecimals, options)
+                  : QString())
+          << optionalNumber(row.effectiveDensity, 3) << optionalNumber(row.stiffnessCents, 1)
+          << optionalNumber(row.highestFrequency, 1) << optionalNumber(row.longestLength, 1)
+          << adviceOf(row);
     }
 }
 
@@ -192,6 +276,15 @@ std::vector<QStringList> orderTexts(std::span<const OrderLine> lines,
     std::vector<QStringList> out;
     int total = 0;
     for (const OrderLine &l : lines) {
+        if (!l.construction.isEmpty()) {
+            out.push_back({l.construction,
+                           l.gauge > 0.0L ? number(diameterIn(l.gauge, options.diameterUnit),
+                                                   diameterDecimals(options.diameterUnit), options)
+                                          : QString(),
+                           QString::number(l.strings)});
+            total += l.strings;
+            continue;
+        }
         out.push_back({nameAt(materialNames, l.material),
                        number(diameterIn(l.gauge, options.diameterUnit),
                               gaugeDecimals(l.gauge, options.diameterUnit), options),
@@ -268,8 +361,11 @@ Table makeTable(std::span<const StringFigures> rows, std::span<const StringFigur
         c << (computed ? number(now.frequency, 2, options) : QString())
           << QString::number(o.lengthCm) << nameAt(materialNames, o.material);
         if (computed) {
+            // A string that is not plain shows its outside when it is known.
             c << number(tensionIn(o.tension, options.tensionUnit), tDecimals, options)
-              << number(diameterIn(o.diameter, options.diameterUnit), dDecimals, options);
+              << (o.diameter > 0.0L
+                      ? number(diameterIn(o.diameter, options.diameterUnit), dDecimals, options)
+                      : QString());
         } else {
             c << QString() << QString();
         }
@@ -278,9 +374,14 @@ Table makeTable(std::span<const StringFigures> rows, std::span<const StringFigur
                 const bool gauges = retune == Retune::KeepGauges;
                 const long double before = gauges ? o.tension : o.diameter;
                 const long double after = gauges ? now.tension : now.diameter;
-                c << (gauges ? number(tensionIn(after, options.tensionUnit), tDecimals, options)
-                             : number(diameterIn(after, options.diameterUnit), dDecimals, options))
-                  << number((after / before - 1.0L) * 100.0L, 1, options);
+                if (before > 0.0L) {
+                    c << (gauges
+                              ? number(tensionIn(after, options.tensionUnit), tDecimals, options)
+                              : number(diameterIn(after, options.diameterUnit), dDecimals, options))
+                      << number((after / before - 1.0L) * 100.0L, 1, options);
+                } else {
+                    c << QString() << QString();
+                }
             } else {
                 c << QString() << QString();
             }

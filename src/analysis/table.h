@@ -34,6 +34,10 @@ struct Table
     int stringsColumn = -1;         ///< the strings on each fundamental, -1 without
     int tensionColumn = -1;         ///< the list's (or the profile's) tension
     int statusColumn = -1;          ///< "safe", "risky", "breaks", "thick"
+    int kindColumn = -1;            ///< how each string is made, -1 without
+    /// Per row, with the bass columns: a warning beside the breaking bands
+    /// (thick, dull, outside its window).
+    std::vector<bool> warned;
 };
 
 /// The table of \a rows (at the list's own pitch standard) and, when
@@ -64,6 +68,17 @@ void appendGaugeColumns(Table &table, std::span<const StringFigures> rows,
                         const QString &equivalentName,
                         std::span<const std::optional<long double>> densities,
                         const TableOptions &options);
+
+/// Marks the rows of \a table that warn (thick, dull, outside a loaded
+/// string's window), says so in their status and tooltip, and a wound
+/// string's band as its core's. With \a columns, appends how each of \a rows is made ("plain", or
+/// the kind and \a constructions[row] in words), its unit weight, its gut-equivalent at \a
+/// gutDensity g/cm³ (material 0's), its effective density, the cents of its 8th partial, the
+/// highest pitch and the longest length below the warning ratio, and its warnings in words. Never
+/// throws.
+void appendBassColumns(Table &table, std::span<const StringFigures> rows,
+                       const QStringList &constructions, std::optional<long double> gutDensity,
+                       const TableOptions &options, bool columns);
 
 /// The order list as texts: material, gauge (with gaugeDecimals()), strings;
 /// the last line the total.

@@ -895,7 +895,7 @@ void TestAnalysis::choicesRoundTrip()
     c.equivalentMaterial = equivalent;
     const QByteArray json = c.toJson();
     QVERIFY(json.contains("\"format\": \"mirravo32-analysis\""));
-    QVERIFY(json.contains("\"version\": 1"));
+    QVERIFY(json.contains("\"version\": 2"));
     const Choices back = Choices::fromJson(json);
     QCOMPARE(back.profile, c.profile);
     QCOMPARE(back.strings, c.strings);
@@ -984,7 +984,8 @@ void TestAnalysis::choicesOfTodaysFile()
     expected.snap = Snap::NextThinner;
     expected.equivalentMaterial = 3;
     QCOMPARE(Choices::fromJson(json), expected);
-    QCOMPARE(expected.toJson(), json); // and is written so today
+    // A file of the first version reads unchanged, and is written as the second.
+    QCOMPARE(expected.toJson(), QByteArray(json).replace("\"version\": 1", "\"version\": 2"));
 }
 
 void TestAnalysis::corruptChoices_data()
@@ -995,7 +996,7 @@ void TestAnalysis::corruptChoices_data()
     QTest::newRow("not JSON") << QByteArray("{\"format\": ");
     QTest::newRow("a list") << QByteArray("[1, 2]");
     QTest::newRow("another format") << QByteArray(good).replace("mirravo32-analysis", "other");
-    QTest::newRow("version 2") << QByteArray(good).replace("\"version\": 1", "\"version\": 2");
+    QTest::newRow("version 3") << QByteArray(good).replace("\"version\": 2", "\"version\": 3");
     QTest::newRow("three strings")
         << QByteArray(good).replace("\"strings\": [\n        null", "\"strings\": [\n        3");
     QTest::newRow("tension 0") << QByteArray(good).replace("\"equalOctave\": 26",

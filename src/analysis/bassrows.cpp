@@ -1,0 +1,180 @@
+// The analysis's strings by their weight: constructions, gut-equivalents,
+// stiffness, limits at both ends and the warnings that follow.
+#include "bassrows.h"
+
+#include "analysis/bass.h"
+#include "physics/errors.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace analysis {
+
+namespace {
+
+std::optional<long double> densityOf(const MaterialDensities &densities, int material)
+{
+    if (material < 0 || material >= kMaterials)
+        return std::nullopt;
+    const std::optional<long double> &d = densities[static_cast<std::size_t>(material)];
+    if (!d || !(*d > 0.0L))
+        return std::nullopt;
+    return d;
+}
+
+std::optional<long double> youngsOf(const BassConditions &c, int material, long double stressPa)
+{
+    if (material < 0 || material >= kMaterials)
+        return std::nullopt;
+    const Elasticity &e = c.elasticities[static_cast<std::size_t>(material)];
+    if (!e.baseGPa)
+        return std::nullopt;
+    return youngsModulus(*e.baseGPa, e.slope, stressPa);
+}
+
+std::optional<long double> breakingIndexOf(const BassConditions &c, int material)
+{
+    if (material < 0 || material >= kMaterials)
+        return std::nullopt;
+    const std::optional<long double> &bi =
+        c.limits[static_cast<std::size_t>(material)].breakingIndex;
+    if (!bi || !(*bi > 0.0L))
+        return std::nullopt;
+    return bi;
+}
+
+// A design's tension, diameter and, wound, its core's share of breaking.
+void applyDesign(StringFigures &row, const StringDesign &design, const BassConditions &c)
+{
+    const DesignFigures d = figuresOf(design, c.densities);
+    row.kind = design.kind;
+    row.linearDensity = d.linearDensity;
+    row.tension = listTension(d.linearDensity, row.lengthCm, row.frequency);
+    row.outerDiameter = d.outerDiameter;
+    row.diameter = d.outerDiameter.value_or(0.0L);
+    row.thick = false;
+    row.ratio.reset();
+    if (design.kind == StringKind::Wound && d.coreDiameter) {
+        const auto bi = breakingIndexOf(c, d.coreMaterial);
+        const auto rho = densityOf(c.densities, d.coreMaterial);
+        if (bi && rho) {
+            const long double si = siTension(d.linearDensity, row.lengthCm, row.frequency);
+            row.ratio = coreStress(si, *d.coreDiameter) / breakingStress(*rho, *bi);
+        }
+    }
+    row.band = bandOf(row.ratio, c.warningRatio);
+}
+
+// Stiffness, the limits at both ends and the warnings of a computed row.
+void completeRow(StringFigures &row, const StringDesign *design, const BassConditions &c)
+{
+    const long double si = row.tension / kListPerSiTension;
+    // The diameter that bends, its material, and the weight of what carries
+    // the tension.
+    std::optional<long double> bending;
+    int material = row.material;
+    long double carrierMu = row.linearDensity;
+    if (row.kind == StringKind::Plain) {
+        const auto rho = densityOf(c.densities, row.material);
+        if (!rho || !(row.diameter > 0.0L))
+            return;
+        row.linearDensity = solidLinearDensity(row.diameter, *rho * 1000.0L);
+        carrierMu = row.linearDensity;
+        row.outerDiameter = row.diameter;
+        bending = row.diameter;
+    } else if (row.kind == StringKind::Wound && design) {
+        material = design->coreMaterial;
+        bending = design->coreDiameter;
+        const auto rho = densityOf(c.densities, material);
+        carrierMu = rho ? solidLinearDensity(design->coreDiameter, *rho * 1000.0L) : 0.0L;
+    } else {
+        material = -1;
+    }
+    if (const auto gut = densityOf(c.densities, 0))
+        row.gutEquivalent = equivalentDiameterOf(row.linearDensity, *gut);
+    if (row.outerDiameter && *row.outerDiameter > 0.0L)
+        row.effectiveDensity =
+            row.linearDensity /
+            (std::acos(-1.0L) * *row.outerDiameter * *row.outerDiameter / 4.0L * 1.0e-6L) / 1000.0L;
+
+    if (bending && si > 0.0L) {
+        const long double stress = coreStress(si, *bending);
+        if (const auto e = youngsOf(c, material, stress))
+            row.stiffnessCents = partialCents(stiffness(*e, *bending, si, row.lengthCm), 8);
+    }
+    // The f·L at which the carrying material reaches the warning ratio: its
+    // breaking index for a plain string, less by the core's share of the
+    // weight for a wound one.
+    if (const auto bi = breakingIndexOf(c, material); bi && carrierMu > 0.0L) {
+        const long double highest =
+            *bi * std::sqrt(c.warningRatio) * std::sqrt(carrierMu / row.linearDensity);
+        if (row.lengthCm > 0)
+            row.highestFrequency = highest / (row.lengthCm * 0.01L);
+        if (row.frequency > 0.0L)
+            row.longestLength = highest / row.frequency * 100.0L;
+    }
+    row.dull = row.kind == StringKind::Plain && row.stiffnessCents &&
+               *row.stiffnessCents >= c.warnings.dullCents;
+    row.outsideWindow =
+        (row.kind == StringKind::Weighed || row.kind == StringKind::Published) &&
+        (row.workingIndex < c.warnings.loadedLowest || row.workingIndex > c.warnings.loadedHighest);
+}
+
+} // namespace
+
+Elasticities defaultElasticities()
+{
+    Elasticities e;
+    e[0] = {6.0L, 0.0L};
+    e[1] = {4.5L, 39.0L};
+    e[2] = {4.5L, 39.0L};
+    e[3] = {6.0L, 0.0L};
+    return e;
+}
+
+void completeBassFigures(std::vector<StringFigures> &rows, const BassConditions &conditions)
+{
+    for (StringFigures &row : rows) {
+        if (!row.computed)
+            continue;
+        const auto found = conditions.designs.find({row.course, row.octave});
+        const StringDesign *design =
+            found != conditions.designs.end() && found->second.kind != StringKind::Plain
+                ? &found->second
+                : nullptr;
+        try {
+            if (design)
+                applyDesign(row, *design, conditions);
+            completeRow(row, design, conditions);
+        } catch (const AppError &) {
+            StringFigures bare;
+            bare.course = row.course;
+            bare.octave = row.octave;
+            bare.note = row.note;
+            bare.material = row.material;
+            bare.diapason = row.diapason;
+            bare.lengthCm = row.lengthCm;
+            bare.kind = design ? design->kind : StringKind::Plain;
+            row = bare;
+        }
+    }
+}
+
+QString adviceOf(const StringFigures &row)
+{
+    QStringList words;
+    if (row.dull)
+        words << QStringLiteral("dull: consider a loaded or wound string");
+    if (row.kind == StringKind::Wound) {
+        if (row.band == Band::Risky)
+            words << QStringLiteral("core risky");
+        else if (row.band == Band::Breaks)
+            words << QStringLiteral("core breaks");
+    }
+    if (row.outsideWindow)
+        words << QStringLiteral("outside the f·L window of loaded strings");
+    return words.join(QStringLiteral("; "));
+}
+
+} // namespace analysis
