@@ -8,6 +8,7 @@
 
 #include <QJsonArray>
 
+#include <charconv>
 #include <cmath>
 
 namespace analysis {
@@ -35,7 +36,13 @@ long double number(const QJsonObject &o, const char *key)
     const QJsonValue v = o.value(QLatin1String(key));
     if (!v.isDouble() || !std::isfinite(v.toDouble()) || v.toDouble() < 0.0)
         corrupt(key);
-    return static_cast<long double>(v.toDouble());
+    // The file holds the double nearest to what was typed; its shortest
+    // decimal form is what was typed, read back in full precision.
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, v.toDouble());
+    long double value = 0.0L;
+    std::from_chars(text, written.ptr, value);
+    return value;
 }
 
 std::optional<long double> optionalNumber(const QJsonObject &o, const char *key)

@@ -37,7 +37,7 @@ struct StringDesign
 {
     StringKind kind = StringKind::Plain;
     // Wound.
-    int coreMaterial = 2;          ///< 0 to 5, or -1 for a multifilament core
+    int coreMaterial = 1;          ///< 0 to 5 (nylon), or -1 for a multifilament core
     long double coreDiameter = 0;  ///< mm
     long double coreDtex = 0;      ///< a multifilament core's linear density
     std::vector<WireLayer> layers; ///< the first on the core, then the second

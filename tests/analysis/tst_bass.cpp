@@ -223,14 +223,15 @@ namespace {
 // The six materials as the settings file has them, in g/cm³.
 MaterialDensities settingsDensities()
 {
-    return {1.36L, 1.15L, 1.12L, 1.79L, 1.36L, std::nullopt};
+    // As the settings file gives them: gut, nylon, PVF, Nylgut, two of the user's.
+    return {1.36L, 1.12L, 1.81L, 1.3L, 1.36L, std::nullopt};
 }
 
 StringDesign woundOnNylon()
 {
     StringDesign d;
     d.kind = StringKind::Wound;
-    d.coreMaterial = 2; // nylon
+    d.coreMaterial = 1; // nylon
     d.coreDiameter = 0.60L;
     d.layers.push_back({QStringLiteral("copper"), kCopper, WireShape::Round, 0.20L, {}});
     return d;
@@ -293,7 +294,7 @@ void TestBass::designs()
     QCOMPARE(f.outerDiameter.has_value(), outer > 0.0L);
     if (outer > 0.0L)
         QCOMPARE_NEAR(*f.outerDiameter, outer, 1e-12L);
-    const QStringList names = {"Gut", "Silk", "Nylon", "PVF", "Nylgut", ""};
+    const QStringList names = {"Gut", "Nylon", "PVF", "Nylgut", "User Def 1", ""};
     QCOMPARE(describe(design, names), words);
 }
 

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace analysis;
@@ -59,6 +60,46 @@ Subject lute()
     s.stringLength = 60;
     s.diapasonLength = 100;
     return s;
+}
+
+// A wound bass: copper 0.15 close-wound on a 0.40 core of \a core (nylon).
+StringDesign woundBass(int core = 1)
+{
+    StringDesign d;
+    d.kind = StringKind::Wound;
+    d.coreMaterial = core;
+    d.coreDiameter = 0.40L;
+    d.layers.push_back({QStringLiteral("copper"), 8960.0L, WireShape::Round, 0.15L, {}});
+    return d;
+}
+
+bool near(long double actual, long double expected, long double tolerance)
+{
+    return actual - expected <= tolerance && expected - actual <= tolerance;
+}
+
+#define QCOMPARE_NEAR(actual, expected, tolerance)                                                 \
+    QVERIFY2(near((actual), (expected), (tolerance)),                                              \
+             qPrintable(QStringLiteral("%1 is not %2")                                             \
+                            .arg(double(actual), 0, 'g', 12)                                       \
+                            .arg(double(expected), 0, 'g', 12)))
+
+// The lute with a seventh course G in gut at 28 N, 60 cm.
+Subject luteWithBass()
+{
+    Subject s = lute();
+    s.courses[6] = course("G", 0);
+    s.courses[6].fundTen = Real6(28.0L);
+    return s;
+}
+
+const StringFigures &rowOf(const Study &study, int course, bool octave = false)
+{
+    for (const StringFigures &r : study.rows()) {
+        if (r.course == course && r.octave == octave)
+            return r;
+    }
+    qFatal("no such row");
 }
 
 // A session over a subject the test may change, its preferences in a
@@ -119,6 +160,12 @@ private slots:
     void choicesFileOnOpening();
     void choicesKeptBesideSavedSets();
     void choicesFileThatCannotBeWritten();
+    void plainBassThatSoundsDull();
+    void woundBassInItsRow();
+    void loadedStringsWindow_data();
+    void loadedStringsWindow();
+    void designsKeptBesideTheSet();
+    void bassPreferencesKept();
 };
 
 void TestStudy::rowsOfTheInstrument()
@@ -274,6 +321,33 @@ void TestStudy::refusals_data()
     }) << "Tension of course 1 fundamental: enter a number above 0 and below 1.7e38 N.";
     QTest::newRow("three strings")
         << Change([](Study &st) { st.setStrings(3, 3); }) << "Strings of course 3: 1 or 2.";
+    QTest::newRow("wound without wire") << Change([](Study &st) {
+        StringDesign d;
+        d.kind = StringKind::Wound;
+        d.coreDiameter = 0.4L;
+        st.setDesign(8, false, d);
+    }) << "Wire (mm): a wound string needs a first layer.";
+    QTest::newRow("pitch closer than the wire") << Change([](Study &st) {
+        StringDesign d = woundBass();
+        d.layers[0].pitch = 0.1L;
+        st.setDesign(8, false, d);
+    }) << "Winding pitch (mm): enter at least the wire's width.";
+    QTest::newRow("weighed piece of no length") << Change([](Study &st) {
+        StringDesign d;
+        d.kind = StringKind::Weighed;
+        d.pieceMass = 3.0L;
+        st.setDesign(8, false, d);
+    }) << "Piece length (cm): enter a number above 0.";
+    QTest::newRow("no metal") << Change([](Study &st) {
+        st.setBassPreferences({}, defaultElasticities(), BassWarnings{});
+    }) << "Metals: keep at least one.";
+    QTest::newRow("metal of no weight") << Change([](Study &st) {
+        st.setBassPreferences({{QStringLiteral("air"), 0.0L}}, defaultElasticities(),
+                              BassWarnings{});
+    }) << "Density of air (kg/m³): enter a number above 0.";
+    QTest::newRow("loaded window upside down") << Change([](Study &st) {
+        st.setBassPreferences(defaultMetals(), defaultElasticities(), {50.0L, 80.0L, 40.0L});
+    }) << "Loaded strings (Hz·m): enter a lowest above 0 and a highest above it.";
 }
 
 void TestStudy::refusals()
@@ -534,6 +608,197 @@ void TestStudy::choicesFileThatCannotBeWritten()
     QCOMPARE(readAll(set), QByteArray("the set's own bytes"));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("lute.analysis.json"))).isDir());
     QCOMPARE(int(s.study.choices().profile.mode), int(ProfileMode::Scaled));
+}
+
+// Gut G on 60 cm at 28 N: 1.39004 mm, as heavy as itself, and its 8th partial
+// 56.62 cents sharp (tst_bass works both by hand): dull, said in its row.
+void TestStudy::plainBassThatSoundsDull()
+{
+    Session s;
+    s.subject = luteWithBass();
+    s.study.instrumentChanged();
+    const StringFigures &g = rowOf(s.study, 7);
+    QCOMPARE_NEAR(g.diameter, 1.39004L, 5e-5L);
+    QCOMPARE_NEAR(*g.gutEquivalent, g.diameter, 1e-9L);
+    // 1360 x π x 0.00139004² / 4
+    QCOMPARE_NEAR(g.linearDensity, 2.06385e-3L, 5e-8L);
+    QCOMPARE_NEAR(*g.stiffnessCents, 56.619L, 5e-3L);
+    QVERIFY(g.dull);
+    // Safe up to 260 x √0.85 = 239.708 Hz·m: 399.51 Hz on 60 cm, 244.60 cm at G.
+    QCOMPARE_NEAR(*g.highestFrequency, 399.513L, 5e-3L);
+    QCOMPARE_NEAR(*g.longestLength, 244.603L, 5e-3L);
+    const auto row = static_cast<std::size_t>(&g - s.study.rows().data());
+    QCOMPARE(s.cell(int(row), s.study.table().statusColumn), QStringLiteral("safe, dull"));
+    QVERIFY(s.study.table().warned.at(row));
+    QVERIFY(s.study.table().tooltips.at(row).contains(QStringLiteral("57 cents")));
+    // A thinner string on a short treble course rings: g' is not dull.
+    QVERIFY(!rowOf(s.study, 1).dull);
+    QVERIFY(!s.study.table().warned.at(0));
+    // The bass columns only when asked for.
+    QCOMPARE(s.study.table().kindColumn, -1);
+    s.study.setBassFigures(true);
+    const Table &t = s.study.table();
+    QVERIFY(t.kindColumn > t.statusColumn);
+    QCOMPARE(t.headers.at(t.kindColumn + 2), QStringLiteral("Gut-equivalent (mm) at 1.360 g/cm³"));
+    QCOMPARE(s.cell(int(row), t.kindColumn), QStringLiteral("plain"));
+    QCOMPARE(s.cell(int(row), t.kindColumn + 1), QStringLiteral("2.064"));
+    QCOMPARE(s.cell(int(row), t.kindColumn + 4), QStringLiteral("56.6"));
+    QCOMPARE(s.cell(int(row), t.headers.size() - 1),
+             QStringLiteral("dull: consider a loaded or wound string"));
+}
+
+// Copper 0.15 close-wound on a 0.40 nylon core as the same G: 26.75 N, as
+// heavy as 1.359 mm of gut; the core carries 27.27 N on 0.1257 mm², 216.99
+// MPa, of nylon's 1120 x (2 x 256.495)² = 294.74 MPa at breaking: 73.6 %.
+void TestStudy::woundBassInItsRow()
+{
+    Session s;
+    s.subject = luteWithBass();
+    s.study.instrumentChanged();
+    const int heard = s.heard;
+    s.study.setDesign(7, false, woundBass());
+    QCOMPARE(s.heard, heard + 1);
+    const StringFigures &g = rowOf(s.study, 7);
+    QCOMPARE(int(g.kind), int(StringKind::Wound));
+    QCOMPARE_NEAR(g.tension, 26.75L, 5e-3L);
+    QCOMPARE_NEAR(*g.gutEquivalent, 1.359L, 5e-4L);
+    QCOMPARE_NEAR(*g.outerDiameter, 0.70L, 1e-12L);
+    QCOMPARE_NEAR(*g.ratio, 0.7362L, 5e-4L);
+    QCOMPARE(int(g.band), int(Band::Safe));
+    QVERIFY(!g.dull);
+    // At the highest pitch the core reaches the warning ratio.
+    const long double q = *g.highestFrequency / g.frequency;
+    QCOMPARE_NEAR(*g.ratio * q * q, 0.85L, 1e-12L);
+    QCOMPARE_NEAR(*g.longestLength / g.lengthCm, q, 1e-12L);
+    // Said in its row, bought by its construction, in the file.
+    const Table &t = s.study.table();
+    const auto row = static_cast<std::size_t>(&g - s.study.rows().data());
+    QCOMPARE(t.cells.at(row).at(t.statusColumn), QStringLiteral("core safe"));
+    QCOMPARE(t.cells.at(row).at(t.kindColumn), QStringLiteral("wound: copper 0.15 on Nylon 0.40"));
+    const std::vector<QStringList> order = s.study.orderTexts(true);
+    QVERIFY(std::any_of(order.begin(), order.end(), [](const QStringList &line) {
+        return line ==
+               QStringList{"copper 0.15 on Nylon 0.40, gut-equivalent 1.36 mm", "0.70", "2"};
+    }));
+    QVERIFY(s.study.csv().contains("wound: copper 0.15 on Nylon 0.40"));
+    // A core that cannot bear it is said so: the same wire on 0.25 mm of nylon.
+    StringDesign thin = woundBass();
+    thin.coreDiameter = 0.25L;
+    s.study.setDesign(7, false, thin);
+    QCOMPARE(rowOf(s.study, 7).band, Band::Breaks);
+    QCOMPARE(s.study.table().cells.at(row).at(s.study.table().statusColumn),
+             QStringLiteral("core breaks"));
+    // Plain again: the list's own string.
+    s.study.setDesign(7, false, StringDesign{});
+    QCOMPARE_NEAR(rowOf(s.study, 7).diameter, 1.39004L, 5e-5L);
+    QVERIFY(s.study.choices().designs.empty());
+}
+
+void TestStudy::loadedStringsWindow_data()
+{
+    QTest::addColumn<int>("course");
+    QTest::addColumn<bool>("outside");
+    // G on 60 cm: 58.8 Hz·m; g' on 60 cm: 235.2 Hz·m.
+    QTest::newRow("a bass") << 7 << false;
+    QTest::newRow("a treble") << 1 << true;
+}
+
+// 3.000 g weighed on 120 cm: 2.5 g/m, 33.92 N as G on 60 cm.
+void TestStudy::loadedStringsWindow()
+{
+    QFETCH(int, course);
+    QFETCH(bool, outside);
+    Session s;
+    s.subject = luteWithBass();
+    s.study.instrumentChanged();
+    StringDesign weighed;
+    weighed.kind = StringKind::Weighed;
+    weighed.pieceMass = 3.0L;
+    weighed.pieceLength = 120.0L;
+    s.study.setDesign(course, false, weighed);
+    const StringFigures &r = rowOf(s.study, course);
+    QCOMPARE(r.outsideWindow, outside);
+    QCOMPARE_NEAR(*r.gutEquivalent, 1.52987L, 5e-5L);
+    if (course == 7)
+        QCOMPARE_NEAR(r.tension, 33.9167L, 5e-4L);
+    QCOMPARE(int(r.band), int(Band::Unknown));
+    const auto row = static_cast<std::size_t>(&r - s.study.rows().data());
+    QCOMPARE(s.study.table().warned.at(row), outside);
+    QCOMPARE(s.study.table().cells.at(row).at(s.study.table().statusColumn),
+             outside ? QStringLiteral("outside f·L window") : QString());
+}
+
+// Every kind of string, with values of its own, read back as it was kept;
+// a file of the first version has none.
+void TestStudy::designsKeptBesideTheSet()
+{
+    Session s;
+    s.subject = luteWithBass();
+    s.study.instrumentChanged();
+    StringDesign two = woundBass();
+    two.coreMaterial = -1;
+    two.coreDtex = 2750.0L;
+    two.coreDiameter = 0.625L;
+    two.layers[0].pitch = 0.375L;
+    two.layers.push_back({QStringLiteral("silver"), 10490.0L, WireShape::Flat, 0.0625L, {}});
+    StringDesign weighed;
+    weighed.kind = StringKind::Weighed;
+    weighed.pieceMass = 2.875L;
+    weighed.pieceLength = 112.5L;
+    weighed.measuredDiameter = 1.5L;
+    StringDesign published;
+    published.kind = StringKind::Published;
+    published.gutEquivalent = 1.625L;
+    published.referenceDensity = 1.3125L;
+    StringDesign weight;
+    weight.kind = StringKind::Published;
+    weight.unitWeight = 3.25L;
+    s.study.setDesign(7, false, two);
+    s.study.setDesign(8, false, weighed);
+    s.study.setDesign(2, true, published);
+    s.study.setDesign(1, false, weight);
+    QVERIFY(s.study.choices().bassFigures);
+    const QString set = QDir(s.dir.path()).filePath(QStringLiteral("lute.set"));
+    s.study.setFileEvent(set, true);
+
+    Session other;
+    other.subject = luteWithBass();
+    other.study.setFileEvent(set, false);
+    QCOMPARE(other.study.choices().toJson(), s.study.choices().toJson());
+    QCOMPARE(other.study.choices(), s.study.choices());
+    QCOMPARE(other.study.design(7, false), two);
+    QCOMPARE(other.study.design(2, true), published);
+    QCOMPARE(other.study.design(1, false), weight);
+    QCOMPARE(other.study.table().cells, s.study.table().cells);
+}
+
+// The metals, the moduli, the wire catalogue and the warnings are the
+// user's, kept for the next session.
+void TestStudy::bassPreferencesKept()
+{
+    Session s;
+    s.subject = luteWithBass();
+    std::vector<Metal> metals = defaultMetals();
+    metals.push_back({QStringLiteral("gold"), 19300.0L});
+    Elasticities moduli = defaultElasticities();
+    moduli[0] = {5.5L, 0.0L};
+    moduli[4] = {3.25L, 12.5L};
+    const BassWarnings warnings{40.0L, 25.0L, 110.0L};
+    s.study.setBassPreferences(metals, moduli, warnings);
+    GaugeCatalogue wires;
+    wires.explicitList = true;
+    wires.list = {0.125L, 0.15L, 0.175L};
+    s.study.setWireCatalogue(wires);
+    // Duller from 40 cents: still the G, now at 5.5 GPa.
+    s.study.instrumentChanged();
+    QVERIFY(rowOf(s.study, 7).dull);
+
+    Study again([&s] { return s.subject; }, s.dir.filePath(QStringLiteral("analysis.ini")));
+    QCOMPARE(again.preferences().metals, metals);
+    QCOMPARE(again.preferences().elasticities, moduli);
+    QCOMPARE(again.preferences().bassWarnings, warnings);
+    QCOMPARE(again.preferences().wireCatalogue.gauges(), wires.gauges());
+    QCOMPARE_NEAR(*rowOf(again, 7).stiffnessCents, *rowOf(s.study, 7).stiffnessCents, 0.0L);
 }
 
 QTEST_GUILESS_MAIN(TestStudy)
