@@ -105,6 +105,9 @@ TensionChart::TensionChart(QWidget *parent) : QChartView(new QChart, parent)
     m_fundamentals->setBorderColor(kFundamentalColour.darker(130));
     m_octaves->setColor(kOctaveColour);
     m_octaves->setBorderColor(kOctaveColour.darker(130));
+    // Wound and loaded strings darker, their courses marked "w" and "l".
+    m_fundamentals->setSelectedColor(kFundamentalColour.darker(170));
+    m_octaves->setSelectedColor(kOctaveColour.darker(170));
     m_breaking->setPen(QPen(kBreakingColour, 2));
     m_warning->setPen(QPen(kWarningColour, 1, Qt::DashLine));
     m_risky->setColor(kRiskyColour);
@@ -144,10 +147,15 @@ void TensionChart::setData(std::span<const StringFigures> rows, TensionUnit unit
     // One category per course that has a string, in course order.
     std::map<int, std::pair<double, double>> tensions; // course: fundamental, octave
     std::map<int, double> highest;                     // course: highest % of breaking
+    std::map<int, QString> kinds;                      // course: "w" wound, "l" loaded
     for (const StringFigures &r : rows) {
         auto &t = tensions[r.course];
         if (!r.computed)
             continue;
+        if (r.kind == StringKind::Wound)
+            kinds[r.course] = QStringLiteral("w");
+        else if (r.kind != StringKind::Plain && !kinds.contains(r.course))
+            kinds[r.course] = QStringLiteral("l");
         const double value = static_cast<double>(tensionIn(r.tension, unit));
         (r.octave ? t.second : t.first) = value;
         if (r.ratio) {
@@ -168,8 +176,21 @@ void TensionChart::setData(std::span<const StringFigures> rows, TensionUnit unit
     double maxPercent = 100.0;
     int position = 0;
     std::map<int, int> positionOf;
+    QList<int> builtFundamentals;
+    QList<int> builtOctaves;
+    for (const StringFigures &r : rows) {
+        if (r.computed && r.kind != StringKind::Plain)
+            (r.octave ? builtOctaves : builtFundamentals) << r.course;
+    }
+    QList<int> markedFundamentals;
+    QList<int> markedOctaves;
     for (const auto &[course, t] : tensions) {
-        categories << QString::number(course);
+        // A string that is not plain: its course marked, its bar darker.
+        categories << QString::number(course) + kinds[course];
+        if (builtFundamentals.contains(course))
+            markedFundamentals << position;
+        if (builtOctaves.contains(course))
+            markedOctaves << position;
         fundamentals << t.first;
         octaves << t.second;
         maxTension = std::max({maxTension, t.first, t.second});
@@ -202,6 +223,15 @@ void TensionChart::setData(std::span<const StringFigures> rows, TensionUnit unit
     // Only what changed is handed to the chart: each change lays it out anew.
     showValues(m_fundamentals, fundamentals);
     showValues(m_octaves, octaves);
+    for (const auto &[set, marked] :
+         {std::pair{m_fundamentals, &markedFundamentals}, std::pair{m_octaves, &markedOctaves}}) {
+        QList<int> selected = set->selectedBars();
+        std::sort(selected.begin(), selected.end());
+        if (selected != *marked) {
+            set->deselectAllBars();
+            set->selectBars(*marked);
+        }
+    }
     const std::pair<QXYSeries *, const QList<QPointF> *> lines[] = {
         {m_breaking, &breaking}, {m_warning, &warning}, {m_risky, &risky}, {m_breaks, &breaks}};
     for (const auto &[series, points] : lines) {

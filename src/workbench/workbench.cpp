@@ -14,6 +14,7 @@
 #include "settings/savefile.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QBuffer>
 #include <QKeyEvent>
 #include <QComboBox>
@@ -50,6 +51,17 @@ QColor bandColour(Band band)
         break;
     }
     return QColor();
+}
+
+// A warning beside the bands (thick, dull, a loaded string outside its
+// window) shows in a colour of its own, unless the string is risky or breaks.
+QColor statusColour(const Table &table, std::size_t row)
+{
+    const Band band = table.bands[row];
+    if (row < table.warned.size() && table.warned[row] && band != Band::Risky &&
+        band != Band::Breaks)
+        return QColor(255, 240, 140);
+    return bandColour(band);
 }
 
 // The whole spin-box text is checked when it is taken (Enter, leaving):
@@ -162,6 +174,12 @@ void Workbench::buildControls()
     diameterUnitCaption->setBuddy(diameterUnit); // Alt and the underlined letter
     diameterUnitCaption->setMinimumWidth(diameterUnitCaption->sizeHint().width() + 4);
     controls->addStretch();
+    bassFigures = new QCheckBox(QStringLiteral("&Bass figures"), client);
+    bassFigures->setObjectName(QStringLiteral("bassFigures"));
+    bassFigures->setToolTip(QStringLiteral(
+        "Every string's construction, weight, gut-equivalent, stiffness and the pitch and "
+        "length it is safe to, in the table and the exports."));
+    controls->addWidget(bassFigures);
     auto *limits = new QPushButton(QStringLiteral("Material Limits..."), client);
     limits->setObjectName(QStringLiteral("MaterialLimitsButton"));
     controls->addWidget(limits);
@@ -206,6 +224,7 @@ void Workbench::buildControls()
     connect(tensionUnit, &QComboBox::activated, this, guard(&Workbench::unitChange));
     connect(diameterUnit, &QComboBox::activated, this, guard(&Workbench::unitChange));
     connect(limits, &QPushButton::clicked, this, guard(&Workbench::MaterialLimitsClick));
+    connect(bassFigures, &QCheckBox::toggled, this, guard(&Workbench::bassFiguresChange));
     connect(analysisTable, &QTableWidget::itemChanged, this,
             [this](QTableWidgetItem *item) { m_host.guarded([&] { tensionEdited(item); }); });
 }
@@ -297,6 +316,7 @@ void Workbench::showChoices()
     equivMaterial->addItems(m_study.materialNames());
     equivMaterial->setCurrentIndex(c.equivalentMaterial + 1);
     snapMode->setCurrentIndex(static_cast<int>(c.snap));
+    bassFigures->setChecked(c.bassFigures);
 }
 
 void Workbench::buildMenus()
@@ -453,7 +473,7 @@ void Workbench::showTable()
             showText(item, cells.at(c));
             showToolTip(item, c == typed ? typeHere : table.tooltips[ri]);
             if (c == table.statusColumn)
-                showBackground(item, bandColour(table.bands[ri]));
+                showBackground(item, statusColour(table, ri));
         }
         // The strings of a fundamental, 1 or 2, are chosen in the table.
         const StringFigures &row = rows[ri];
@@ -525,6 +545,12 @@ void Workbench::workAhzChange()
 {
     if (!m_showing)
         m_study.setAnalysedAt(workAhz->value());
+}
+
+void Workbench::bassFiguresChange()
+{
+    if (!m_showing)
+        m_study.setBassFigures(bassFigures->isChecked());
 }
 
 void Workbench::repitchModeChange()

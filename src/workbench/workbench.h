@@ -9,6 +9,7 @@
 
 class WorkbenchHost;
 class TensionChart;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -34,6 +35,7 @@ public:
     // Handlers.
     void workAhzChange();
     void repitchModeChange();
+    void bassFiguresChange();
     void unitChange();
     void profileModeChange();
     void profileFieldExit(QLineEdit *field);
@@ -81,6 +83,7 @@ private:
     QComboBox *profileMode = nullptr;
     QComboBox *snapMode = nullptr;
     QComboBox *equivMaterial = nullptr;
+    QCheckBox *bassFigures = nullptr;
     std::array<QLineEdit *, analysis::kProfileFields> m_profileFields{};
     std::array<QWidget *, analysis::kProfileFields> m_profileLabels{};
     QTableWidget *analysisTable = nullptr;
