@@ -31,8 +31,11 @@ QString limitText(std::optional<long double> value)
 
 MaterialLimitsDialog::MaterialLimitsDialog(WorkbenchHost &host,
                                            const analysis::MaterialLimits &limits,
-                                           long double warningRatio, QWidget *parent)
-    : QDialog(parent), m_host(host), m_limits(limits), m_warningRatio(warningRatio)
+                                           long double warningRatio,
+                                           const analysis::Elasticities &elasticities,
+                                           QWidget *parent)
+    : QDialog(parent), m_host(host), m_limits(limits), m_warningRatio(warningRatio),
+      m_elasticities(elasticities)
 {
     setObjectName(QStringLiteral("MaterialLimits"));
     setWindowTitle(QStringLiteral("Material Limits"));
@@ -40,9 +43,10 @@ MaterialLimitsDialog::MaterialLimitsDialog(WorkbenchHost &host,
     auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
     layout->addLayout(grid);
-    const char *const heads[] = {"Material", "Breaking index (Hz·m)", "Thickest plain (mm)",
-                                 "Strength (MPa)", ""};
-    for (int c = 0; c < 5; ++c)
+    const char *const heads[] = {
+        "Material", "Breaking index (Hz·m)", "Thickest plain (mm)", "Strength (MPa)",
+        "",         "Young's modulus (GPa)", "+ x stress"};
+    for (int c = 0; c < 7; ++c)
         grid->addWidget(new QLabel(QString::fromUtf8(heads[c]), this), 0, c);
     for (int m = 0; m < kMaterials; ++m) {
         const auto i = static_cast<std::size_t>(m);
@@ -65,6 +69,18 @@ MaterialLimitsDialog::MaterialLimitsDialog(WorkbenchHost &host,
         grid->addWidget(m_thickest[i], m + 1, 2);
         grid->addWidget(m_strength[i], m + 1, 3);
         grid->addWidget(compute, m + 1, 4);
+        const Elasticity &e = elasticities[i];
+        m_youngs[i] = new QLineEdit(limitText(e.baseGPa), this);
+        m_youngs[i]->setObjectName(QStringLiteral("youngs%1").arg(m));
+        m_youngs[i]->setToolTip(QStringLiteral("For the stiffness of its strings; empty: not "
+                                               "known, no stiffness shown."));
+        m_youngsSlope[i] = new QLineEdit(e.slope > 0.0L ? limitText(e.slope) : QString(), this);
+        m_youngsSlope[i]->setObjectName(QStringLiteral("youngsSlope%1").arg(m));
+        m_youngsSlope[i]->setToolTip(QStringLiteral("How much stiffer the material grows with "
+                                                    "the string's stress σ: E + slope·σ (nylon "
+                                                    "39)."));
+        grid->addWidget(m_youngs[i], m + 1, 5);
+        grid->addWidget(m_youngsSlope[i], m + 1, 6);
     }
     auto *warningRow = new QHBoxLayout;
     warningRow->addWidget(new QLabel(QStringLiteral("Warning from ratio"), this));
@@ -111,6 +127,17 @@ void MaterialLimitsDialog::OkClick()
                           taken[i].maxDiameter))
             return;
     }
+    analysis::Elasticities moduli;
+    for (int m = 0; m < kMaterials; ++m) {
+        const auto i = static_cast<std::size_t>(m);
+        const QString name = materialName(m_host.study().subject().settings, m);
+        std::optional<long double> slope;
+        if (!readPositive(m_youngs[i], QStringLiteral("Young's modulus of %1").arg(name),
+                          moduli[i].baseGPa) ||
+            !readPositive(m_youngsSlope[i], QStringLiteral("Stiffening of %1").arg(name), slope))
+            return;
+        moduli[i].slope = slope.value_or(0.0L);
+    }
     std::optional<long double> warning;
     if (!readPositive(m_warning, QStringLiteral("Warning ratio"), warning))
         return;
@@ -121,6 +148,7 @@ void MaterialLimitsDialog::OkClick()
     }
     m_limits = taken;
     m_warningRatio = *warning;
+    m_elasticities = moduli;
     m_taken = true;
     accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/analysis.h"
+#include "analysis/bassrows.h"
 
 #include <QDialog>
 
@@ -11,19 +12,23 @@ class SettingsList;
 class WorkbenchHost;
 
 /// The limits of the six materials: breaking index (Hz·m), the thickest
-/// plain string (mm), and the warning ratio; a breaking index may also be
-/// computed from a tensile strength (MPa) and the material's density.
+/// plain string (mm), Young's modulus (GPa, plus a slope times the string's
+/// stress), and the warning ratio; a breaking index may also be computed from
+/// a tensile strength (MPa) and the material's density.
 class MaterialLimitsDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    MaterialLimitsDialog(WorkbenchHost &host, const analysis::MaterialLimits &limits,
-                         long double warningRatio, QWidget *parent = nullptr);
+    MaterialLimitsDialog(
+        WorkbenchHost &host, const analysis::MaterialLimits &limits, long double warningRatio,
+        const analysis::Elasticities &elasticities = analysis::defaultElasticities(),
+        QWidget *parent = nullptr);
 
     /// What OK took; the input when the dialog was cancelled.
     const analysis::MaterialLimits &limits() const { return m_limits; }
     long double warningRatio() const { return m_warningRatio; }
+    const analysis::Elasticities &elasticities() const { return m_elasticities; }
     bool taken() const { return m_taken; }
 
     void OkClick();
@@ -37,10 +42,13 @@ private:
     WorkbenchHost &m_host;
     analysis::MaterialLimits m_limits;
     long double m_warningRatio;
+    analysis::Elasticities m_elasticities;
     bool m_taken = false;
     std::array<QLineEdit *, analysis::kMaterials> m_breaking{};
     std::array<QLineEdit *, analysis::kMaterials> m_thickest{};
     std::array<QLineEdit *, analysis::kMaterials> m_strength{};
+    std::array<QLineEdit *, analysis::kMaterials> m_youngs{};
+    std::array<QLineEdit *, analysis::kMaterials> m_youngsSlope{};
     QLineEdit *m_warning = nullptr;
 };
 

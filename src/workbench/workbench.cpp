@@ -4,6 +4,7 @@
 
 #include "gaugecataloguedialog.h"
 #include "materiallimitsdialog.h"
+#include "metalsdialog.h"
 #include "printpainter.h"
 #include "tablefit.h"
 #include "tensionchart.h"
@@ -344,6 +345,14 @@ void Workbench::buildMenus()
     close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     connect(close, &QAction::triggered, this, &QWidget::hide);
 
+    auto *strings = menuBar()->addMenu(QStringLiteral("&Strings"));
+    strings->setObjectName(QStringLiteral("StringsMenu"));
+    QAction *metals = strings->addAction(QStringLiteral("Metals and &Wire..."));
+    metals->setObjectName(QStringLiteral("MetalsAndWire1"));
+    connect(metals, &QAction::triggered, this,
+            [this] { m_host.guarded([this] { MetalsAndWireClick(); }); });
+    m_stringsMenu = strings;
+
     auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("AnalysisHelpMenu"));
     QAction *helpItem = help->addAction(QStringLiteral("String Analysis &Help"));
@@ -621,11 +630,24 @@ void Workbench::stringsChange(int course, int strings)
 void Workbench::MaterialLimitsClick()
 {
     const Preferences &prefs = m_study.preferences();
-    MaterialLimitsDialog dialog(m_host, prefs.limits, prefs.warningRatio, this);
+    MaterialLimitsDialog dialog(m_host, prefs.limits, prefs.warningRatio, prefs.elasticities, this);
     m_host.platform().execModal(dialog);
     if (!dialog.taken())
         return;
     m_study.setLimits(dialog.limits(), dialog.warningRatio());
+    m_study.setBassPreferences(prefs.metals, dialog.elasticities(), prefs.bassWarnings);
+}
+
+void Workbench::MetalsAndWireClick()
+{
+    const Preferences &prefs = m_study.preferences();
+    MetalsDialog dialog(m_host, prefs.metals, prefs.wireCatalogue, prefs.bassWarnings, this);
+    m_host.platform().execModal(dialog);
+    if (!dialog.taken())
+        return;
+    m_study.setWireCatalogue(dialog.wires());
+    m_study.setBassPreferences(dialog.metals(), m_study.preferences().elasticities,
+                               dialog.warnings());
 }
 
 void Workbench::GaugeCatalogueClick()

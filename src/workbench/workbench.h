@@ -45,6 +45,7 @@ public:
     void PrintAnalysisClick();
     void MaterialLimitsClick();
     void GaugeCatalogueClick();
+    void MetalsAndWireClick();
     void stringsChange(int course, int strings);
     void tensionEdited(QTableWidgetItem *item);
 
@@ -84,6 +85,7 @@ private:
     QComboBox *snapMode = nullptr;
     QComboBox *equivMaterial = nullptr;
     QCheckBox *bassFigures = nullptr;
+    class QMenu *m_stringsMenu = nullptr;
     std::array<QLineEdit *, analysis::kProfileFields> m_profileFields{};
     std::array<QWidget *, analysis::kProfileFields> m_profileLabels{};
     QTableWidget *analysisTable = nullptr;

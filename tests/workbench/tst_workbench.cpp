@@ -217,6 +217,10 @@ private slots:
     void limitsDialog_data();
     void limitsDialog();
     void pitchFieldRefusesOutOfRange();
+    void youngsModulusInTheLimits();
+    void metalsAndWire_data();
+    void metalsAndWire();
+    void bassStringsShown();
     void exportCsv();
     void exportPdf();
     void exportPdfOfATheorbo();
@@ -476,6 +480,14 @@ void TestWorkbench::limitsDialog_data()
     QTest::newRow("warning of 1") << "warningRatio"
                                   << "1"
                                   << "Warning ratio: enter a number above 0 and below 1.";
+    QTest::newRow("modulus not a number")
+        << "youngs1"
+        << "soft"
+        << "Young's modulus of Nylon: enter a number above 0, or leave it empty.";
+    QTest::newRow("stiffening below 0")
+        << "youngsSlope2"
+        << "-39"
+        << "Stiffening of PVF: enter a number above 0, or leave it empty.";
     QTest::newRow("taken") << "breakingIndex0"
                            << "250"
                            << "";
@@ -504,6 +516,120 @@ void TestWorkbench::limitsDialog()
     } else {
         QCOMPARE(host->session.preferences().limits, before); // nothing changed
     }
+}
+
+// The moduli are taken with the limits; a material left empty has none, and
+// its strings no stiffness.
+void TestWorkbench::youngsModulusInTheLimits()
+{
+    host->fake.modalScripts.push_back([](QDialog &d) {
+        QCOMPARE(d.findChild<QLineEdit *>(QStringLiteral("youngs1"))->text(),
+                 QStringLiteral("4.5"));
+        QCOMPARE(d.findChild<QLineEdit *>(QStringLiteral("youngsSlope1"))->text(),
+                 QStringLiteral("39"));
+        d.findChild<QLineEdit *>(QStringLiteral("youngs0"))->setText(QStringLiteral("5.5"));
+        d.findChild<QLineEdit *>(QStringLiteral("youngs4"))->setText(QStringLiteral("3.25"));
+        d.findChild<QLineEdit *>(QStringLiteral("youngsSlope4"))->setText(QStringLiteral("12.5"));
+        d.findChild<QLineEdit *>(QStringLiteral("youngs3"))->clear();
+        d.findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+    });
+    find<QPushButton>("MaterialLimitsButton")->click();
+    const Elasticities &e = host->session.preferences().elasticities;
+    QCOMPARE(*e[0].baseGPa, 5.5L);
+    QVERIFY(!e[3].baseGPa);
+    QCOMPARE(*e[4].baseGPa, 3.25L);
+    QCOMPARE(e[4].slope, 12.5L);
+    QCOMPARE(e[1], defaultElasticities()[1]);
+}
+
+void TestWorkbench::metalsAndWire_data()
+{
+    QTest::addColumn<QString>("density");
+    QTest::addColumn<QString>("wires");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("taken") << "19300"
+                           << "0.12 0.14 0.18"
+                           << "";
+    QTest::newRow("metal of no density") << ""
+                                         << "0.12"
+                                         << "Density of gold (kg/m³): enter a number above 0.";
+    QTest::newRow("wire list of words")
+        << "19300"
+        << "thin"
+        << "Wire list: enter diameters above 0 in mm, separated by blanks.";
+}
+
+// A metal added to the table, the wire in stock as a list, a duller warning.
+void TestWorkbench::metalsAndWire()
+{
+    QFETCH(QString, density);
+    QFETCH(QString, wires);
+    QFETCH(QString, message);
+    const Preferences before = host->session.preferences();
+    host->fake.modalScripts.push_back([&](QDialog &d) {
+        QCOMPARE(d.objectName(), QStringLiteral("MetalsAndWire"));
+        auto *metals = d.findChild<QTableWidget *>(QStringLiteral("metalsTable"));
+        QCOMPARE(metals->item(0, 0)->text(), QStringLiteral("copper"));
+        d.findChild<QPushButton *>(QStringLiteral("AddMetal"))->click();
+        const int row = metals->rowCount() - 1;
+        metals->item(row, 0)->setText(QStringLiteral("gold"));
+        metals->item(row, 1)->setText(density);
+        d.findChild<QCheckBox *>(QStringLiteral("wireUseList"))->setChecked(true);
+        d.findChild<QLineEdit *>(QStringLiteral("wireList"))->setText(wires);
+        d.findChild<QLineEdit *>(QStringLiteral("dullCents"))->setText(QStringLiteral("40"));
+        d.findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+        if (!message.isEmpty()) {
+            QCOMPARE(host->fake.takeBoxTexts(), QStringList{message});
+            QVERIFY(!d.result());
+        }
+    });
+    window->findChild<QAction *>(QStringLiteral("MetalsAndWire1"))->trigger();
+    const Preferences &after = host->session.preferences();
+    if (!message.isEmpty()) {
+        QCOMPARE(after.metals, before.metals);
+        QCOMPARE(after.bassWarnings, before.bassWarnings);
+        return;
+    }
+    QCOMPARE(after.metals.back(), (Metal{QStringLiteral("gold"), 19300.0L}));
+    QCOMPARE(after.metals.size(), defaultMetals().size() + 1);
+    QCOMPARE(after.wireCatalogue.gauges(), (std::vector<long double>{0.12L, 0.14L, 0.18L}));
+    QCOMPARE(after.bassWarnings.dullCents, 40.0L);
+}
+
+// A wound bass on course 6: marked in the chart, its status its core's; the
+// bass figures shown on the checkbox; a dull plain string warns in yellow.
+void TestWorkbench::bassStringsShown()
+{
+    auto *figures = find<QCheckBox>("bassFigures");
+    QVERIFY(!figures->isChecked());
+    QCOMPARE(column(table(), QStringLiteral("Construction")), -1);
+    StringDesign wound;
+    wound.kind = StringKind::Wound;
+    wound.coreMaterial = 1;
+    wound.coreDiameter = 0.40L;
+    wound.layers.push_back({QStringLiteral("copper"), 8960.0L, WireShape::Round, 0.15L, {}});
+    host->session.setDesign(6, false, wound);
+    QVERIFY(figures->isChecked());
+    auto *chart = find<TensionChart>("tensionChart");
+    QCOMPARE(chart->courses(), (QStringList{"1", "2", "3", "4", "5", "6w"}));
+    QCOMPARE(chart->fundamentals()->selectedBars(), QList<int>{5});
+    QVERIFY(chart->octaves()->selectedBars().isEmpty());
+    const int last = table()->rowCount() - 2; // course 6, then its octave string
+    QCOMPARE(cell(table(), last, QStringLiteral("Construction")),
+             QStringLiteral("wound: copper 0.15 on Nylon 0.40"));
+    QCOMPARE(cell(table(), last, QStringLiteral("Status")), QStringLiteral("core safe"));
+    figures->click();
+    QVERIFY(!host->session.choices().bassFigures);
+    QCOMPARE(column(table(), QStringLiteral("Construction")), -1);
+
+    // Gut G as thick as 1.36 mm at 60 cm is dull: a yellow status.
+    host->session.setDesign(6, false, StringDesign{});
+    host->records[5].fundTen = Real6(28.0L);
+    host->changed();
+    const int status = column(table(), QStringLiteral("Status"));
+    QCOMPARE(table()->item(last, status)->text(), QStringLiteral("safe, dull"));
+    QCOMPARE(table()->item(last, status)->background().color(), QColor(255, 240, 140));
+    QCOMPARE(table()->item(0, status)->background().color(), QColor(200, 235, 200));
 }
 
 void TestWorkbench::pitchFieldRefusesOutOfRange()
