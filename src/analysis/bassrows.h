@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/analysis.h"
+#include "analysis/profile.h"
 #include "analysis/stringdesign.h"
 
 #include <QString>
@@ -45,8 +46,6 @@ struct BassWarnings
     friend bool operator==(const BassWarnings &, const BassWarnings &) = default;
 };
 
-/// A string by its course (1 to 14) and whether it is the octave string.
-using StringKey = std::pair<int, bool>;
 using StringDesigns = std::map<StringKey, StringDesign>;
 
 struct BassConditions

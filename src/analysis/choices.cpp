@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 
 #include <cmath>
 
@@ -191,6 +192,36 @@ Choices Choices::fromFile(const QString &path)
     if (bytes.size() > kMaxFileBytes)
         corrupt("larger than 1 MiB");
     return fromJson(bytes);
+}
+
+QString changeName(const Choices &before, const Choices &after)
+{
+    QStringList names;
+    const auto differs = [&names](bool changed, const char *name) {
+        if (changed && !names.contains(QLatin1String(name)))
+            names << QLatin1String(name);
+    };
+    const Profile &a = before.profile;
+    const Profile &b = after.profile;
+    differs(before.analysedAt != after.analysedAt, "a'");
+    differs(before.retune != after.retune, "Re-pitching");
+    differs(a.mode != b.mode, "Profile");
+    differs(a.equalStopped != b.equalStopped || a.equalOctave != b.equalOctave ||
+                a.equalDiapason != b.equalDiapason || a.scaledFirst != b.scaledFirst ||
+                a.scaledStep != b.scaledStep || a.scaledFloor != b.scaledFloor,
+            "Profile Tension");
+    differs(a.custom != b.custom, "Tension");
+    differs(before.strings != after.strings, "Strings");
+    differs(before.tensionUnit != after.tensionUnit || before.diameterUnit != after.diameterUnit,
+            "Units");
+    differs(before.snap != after.snap, "Gauges");
+    differs(before.equivalentMaterial != after.equivalentMaterial, "Same String In");
+    differs(before.designs != after.designs, "String Design");
+    differs(before.bassFigures != after.bassFigures, "Bass Figures");
+    // Designing the first string shows the bass figures with it: one step.
+    if (names == QStringList{QStringLiteral("String Design"), QStringLiteral("Bass Figures")})
+        return names.first();
+    return names.size() == 1 ? names.first() : QStringLiteral("Choices");
 }
 
 QString sidecarPath(const QString &setPath)

@@ -49,6 +49,12 @@ struct Choices
     static Choices fromFile(const QString &path);
 };
 
+/// What changed from \a before to \a after, in the words of an undo step:
+/// "a'", "Re-pitching", "Profile", "Profile Tension", "Tension", "Strings",
+/// "Units", "Gauges", "Same String In", "String Design", "Bass Figures";
+/// "Choices" when several changed at once. Never throws.
+QString changeName(const Choices &before, const Choices &after);
+
 /// The file kept beside \a setPath: "<set name>.analysis.json" in its folder.
 QString sidecarPath(const QString &setPath);
 

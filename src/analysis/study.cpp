@@ -650,6 +650,7 @@ void Study::setFileEvent(const QString &path, bool saved)
         }
         return;
     }
+    ++m_openedSets;
     if (!QFileInfo(sidecar).isFile()) {
         // A set without choices of its own starts from the list as it is.
         m_choices = freshChoices();

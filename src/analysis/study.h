@@ -187,6 +187,9 @@ public:
     /// the user when the file cannot be read (the choices are then fresh) or
     /// written (the set itself is not touched).
     void setFileEvent(const QString &path, bool saved);
+    /// Counts the sets opened: choices that came with one are no step of
+    /// the user's own.
+    int openedSets() const { return m_openedSets; }
 
 private:
     struct Figures
@@ -229,6 +232,7 @@ private:
     Choices m_choices;
     /// Choices read from a file or made by the user: kept beside a saved set.
     bool m_worthKeeping = false;
+    int m_openedSets = 0;
     mutable std::optional<Figures> m_figures;
     Notifier<> m_changed;
 };

@@ -31,6 +31,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -117,19 +118,77 @@ Workbench::Workbench(WorkbenchHost &host, QWidget *parent)
     setWindowTitle(QStringLiteral("Mirravo32 String Analysis"));
     // Closing the window only hides it.
     setAttribute(Qt::WA_QuitOnClose, false);
+    m_undo = new QUndoStack(this);
     buildControls();
     buildMenus();
     // Filled before it is first sized, so that its columns and captions count.
     showStudy();
     fitWindowToTable(*this, *analysisTable, 25); // a theorbo: 14 courses, 11 octave strings
+    m_lastChoices = m_study.choices();
+    m_openedSets = m_study.openedSets();
     // Hidden, the window is brought up to date when it is shown.
     m_listening = m_study.listen([this] {
+        noteChoices();
         if (isVisible())
             m_host.guarded([this] { showStudy(); });
     });
 }
 
 Workbench::~Workbench() = default;
+
+namespace {
+
+// One change of the analysis's choices: the choices before and after it.
+class ChoicesStep : public QUndoCommand
+{
+public:
+    ChoicesStep(Workbench &window, Choices before, Choices after)
+        : QUndoCommand(changeName(before, after)), m_window(window), m_before(std::move(before)),
+          m_after(std::move(after))
+    {}
+    void undo() override { m_window.restoreChoices(m_before); }
+    void redo() override
+    {
+        // Pushed once the change is made.
+        if (m_done)
+            m_window.restoreChoices(m_after);
+        m_done = true;
+    }
+
+private:
+    Workbench &m_window;
+    Choices m_before;
+    Choices m_after;
+    bool m_done = false;
+};
+
+} // namespace
+
+void Workbench::noteChoices()
+{
+    const Choices &now = m_study.choices();
+    if (m_restoring)
+        return;
+    if (m_study.openedSets() != m_openedSets) {
+        m_openedSets = m_study.openedSets();
+        m_undo->clear();
+    } else if (now != m_lastChoices) {
+        m_undo->push(new ChoicesStep(*this, m_lastChoices, now));
+    }
+    m_lastChoices = now;
+}
+
+void Workbench::restoreChoices(const Choices &choices)
+{
+    m_restoring = true;
+    struct Done
+    {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_restoring};
+    m_study.applyChoices(choices);
+    m_lastChoices = m_study.choices();
+}
 
 void Workbench::buildControls()
 {
@@ -344,6 +403,18 @@ void Workbench::buildMenus()
     close->setObjectName(QStringLiteral("CloseAnalysis"));
     close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     connect(close, &QAction::triggered, this, &QWidget::hide);
+
+    auto *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("AnalysisEditMenu"));
+    QAction *undo = m_undo->createUndoAction(this, QStringLiteral("&Undo"));
+    undo->setObjectName(QStringLiteral("UndoAnalysis"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction *redo = m_undo->createRedoAction(this, QStringLiteral("&Redo"));
+    redo->setObjectName(QStringLiteral("RedoAnalysis"));
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit->addAction(undo);
+    edit->addAction(redo);
 
     auto *strings = menuBar()->addMenu(QStringLiteral("&Strings"));
     strings->setObjectName(QStringLiteral("StringsMenu"));

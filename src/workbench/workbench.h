@@ -16,6 +16,7 @@ class QLineEdit;
 class QSpinBox;
 class QTableWidget;
 class QTableWidgetItem;
+class QUndoStack;
 class QWidget;
 
 /// The string analysis of the instrument in the list window, a view of the
@@ -46,6 +47,9 @@ public:
     void MaterialLimitsClick();
     void GaugeCatalogueClick();
     void MetalsAndWireClick();
+    /// The session's choices as they were at a step of the undo stack.
+    void restoreChoices(const analysis::Choices &choices);
+    QUndoStack &undoStack() const { return *m_undo; }
     void stringsChange(int course, int strings);
     void tensionEdited(QTableWidgetItem *item);
 
@@ -59,6 +63,10 @@ private:
     void buildMenus();
     /// Every control shows the session.
     void showStudy();
+    /// After each change of the session: a change of its choices made here
+    /// is a step of the undo stack; choices that came with an opened set
+    /// start the stack afresh.
+    void noteChoices();
     void showChoices();
     void showProfileFields();
     void showTable();
@@ -70,6 +78,10 @@ private:
     WorkbenchHost &m_host;
     analysis::Study &m_study;
     Subscription m_listening;
+    QUndoStack *m_undo = nullptr;
+    analysis::Choices m_lastChoices;
+    int m_openedSets = 0;
+    bool m_restoring = false;
     bool m_showing = false; // controls being set from the session
     // What the tables were last laid out for: their columns and strings, and
     // their texts with every digit alike (the columns' widths).

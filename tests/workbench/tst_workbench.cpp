@@ -36,6 +36,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <QUndoStack>
 
 #include <optional>
 
@@ -162,6 +164,24 @@ QString cell(QTableWidget *t, int row, const QString &header)
 
 } // namespace
 
+using WindowChange = std::function<void(Workbench &)>;
+Q_DECLARE_METATYPE(WindowChange)
+
+// A choice in a list, as the user makes it.
+void choose(QComboBox *box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+template <class T> T *child(Workbench &w, const char *name)
+{
+    T *found = w.findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no %s", name);
+    return found;
+}
+
 class TestWorkbench : public QObject
 {
     Q_OBJECT
@@ -221,6 +241,10 @@ private slots:
     void metalsAndWire_data();
     void metalsAndWire();
     void bassStringsShown();
+    void undoAndRedo_data();
+    void undoAndRedo();
+    void undoStartsAfreshWithAnOpenedSet();
+    void noUndoUnderADialog();
     void exportCsv();
     void exportPdf();
     void exportPdfOfATheorbo();
@@ -630,6 +654,115 @@ void TestWorkbench::bassStringsShown()
     QCOMPARE(table()->item(last, status)->text(), QStringLiteral("safe, dull"));
     QCOMPARE(table()->item(last, status)->background().color(), QColor(255, 240, 140));
     QCOMPARE(table()->item(0, status)->background().color(), QColor(200, 235, 200));
+}
+
+void TestWorkbench::undoAndRedo_data()
+{
+    QTest::addColumn<WindowChange>("change");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("a'") << WindowChange([](Workbench &w) {
+        child<QSpinBox>(w, "workAhz")->setValue(415);
+    }) << "a'";
+    QTest::newRow("re-pitching") << WindowChange([](Workbench &w) {
+        choose(child<QComboBox>(w, "repitchMode"), 1);
+    }) << "Re-pitching";
+    QTest::newRow("profile") << WindowChange([](Workbench &w) {
+        choose(child<QComboBox>(w, "profileMode"), 2);
+    }) << "Profile";
+    QTest::newRow("profile tension") << WindowChange([](Workbench &w) {
+        choose(child<QComboBox>(w, "profileMode"), 1);
+        auto *field = child<QLineEdit>(w, "equalStopped");
+        field->setText(QStringLiteral("41.5"));
+        emit field->editingFinished();
+    }) << "Profile Tension";
+    QTest::newRow("units") << WindowChange([](Workbench &w) {
+        choose(child<QComboBox>(w, "tensionUnit"), 2);
+    }) << "Units";
+    QTest::newRow("gauges") << WindowChange([](Workbench &w) {
+        choose(child<QComboBox>(w, "snapMode"), 1);
+    }) << "Gauges";
+    QTest::newRow("same string in")
+        << WindowChange([](Workbench &w) { choose(child<QComboBox>(w, "equivMaterial"), 3); })
+        << "Same String In";
+    QTest::newRow("strings") << WindowChange([](Workbench &w) {
+        child<QSpinBox>(w, "strings2")->setValue(1);
+    }) << "Strings";
+    QTest::newRow("bass figures") << WindowChange([](Workbench &w) {
+        child<QCheckBox>(w, "bassFigures")->click();
+    }) << "Bass Figures";
+}
+
+// Every choice made in the window is a step: undone, the session and the
+// controls are as before; redone, as after.
+void TestWorkbench::undoAndRedo()
+{
+    QFETCH(WindowChange, change);
+    QFETCH(QString, step);
+    QUndoStack &stack = window->undoStack();
+    // The profile tension's row chooses its profile first: a step of its own.
+    const bool twoSteps = step == QLatin1String("Profile Tension");
+    const Choices before = host->session.choices();
+    const QStringList shownBefore = host->session.table().headers;
+    const QString firstCell = table()->item(0, table()->columnCount() - 1)->text();
+    change(*window);
+    const Choices after = host->session.choices();
+    QVERIFY(after != before);
+    QCOMPARE(stack.count(), twoSteps ? 2 : 1);
+    auto *undo = window->findChild<QAction *>(QStringLiteral("UndoAnalysis"));
+    auto *redo = window->findChild<QAction *>(QStringLiteral("RedoAnalysis"));
+    QCOMPARE(undo->text(), QStringLiteral("&Undo ") + step);
+    undo->trigger();
+    if (twoSteps)
+        undo->trigger();
+    QCOMPARE(host->session.choices(), before);
+    QCOMPARE(host->session.table().headers, shownBefore);
+    QCOMPARE(table()->item(0, table()->columnCount() - 1)->text(), firstCell);
+    QCOMPARE(find<QSpinBox>("workAhz")->value(), 440);
+    QCOMPARE(find<QComboBox>("tensionUnit")->currentIndex(), 0);
+    QCOMPARE(find<QCheckBox>("bassFigures")->isChecked(), before.bassFigures);
+    QCOMPARE(redo->text(), QStringLiteral("&Redo ") + (twoSteps ? "Profile" : step));
+    redo->trigger();
+    if (twoSteps)
+        redo->trigger();
+    QCOMPARE(host->session.choices(), after);
+    QCOMPARE(stack.count(), twoSteps ? 2 : 1); // nothing new pushed by undoing
+}
+
+// The choices that come with an opened set are no step of the user's.
+void TestWorkbench::undoStartsAfreshWithAnOpenedSet()
+{
+    choose(find<QComboBox>("profileMode"), 2);
+    QCOMPARE(window->undoStack().count(), 1);
+    host->setFile(dir.filePath(QStringLiteral("other.set")), false);
+    QCOMPARE(window->undoStack().count(), 0);
+    QVERIFY(!window->findChild<QAction *>(QStringLiteral("UndoAnalysis"))->isEnabled());
+    // A design made after it is one step, the bass figures shown with it.
+    StringDesign weighed;
+    weighed.kind = StringKind::Weighed;
+    weighed.pieceMass = 3.0L;
+    weighed.pieceLength = 120.0L;
+    host->session.setDesign(6, false, weighed);
+    QCOMPARE(window->undoStack().count(), 1);
+    QCOMPARE(window->undoStack().undoText(), QStringLiteral("String Design"));
+    window->undoStack().undo();
+    QVERIFY(host->session.choices().designs.empty());
+    QVERIFY(!host->session.choices().bassFigures);
+}
+
+// Ctrl+Z goes to the dialog while one is open, never to the window below.
+void TestWorkbench::noUndoUnderADialog()
+{
+    choose(find<QComboBox>("profileMode"), 2);
+    const Choices chosen = host->session.choices();
+    host->fake.modalScripts.push_back([&](QDialog &d) {
+        QTest::keyClick(&d, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(host->session.choices(), chosen);
+        d.reject();
+    });
+    find<QPushButton>("MaterialLimitsButton")->click();
+    QCOMPARE(host->session.choices(), chosen);
+    QCOMPARE(window->undoStack().count(), 1);
 }
 
 void TestWorkbench::pitchFieldRefusesOutOfRange()
