@@ -65,7 +65,9 @@ if [ -x "$build/tests/bench_workbench" ]; then
     # Closed and F4 again.
     workbench reopening -iterations 200 | grep -E 'median of' | tail -1 || true
     # A string-length step in the list window until the analysis shows it (goal < 2 ms), and painted.
-    workbench lengthChange -iterations 1000 | grep -E 'median of' | tail -2 || true
+    workbench lengthChange:plain -iterations 1000 | grep -E 'median of' | tail -2 || true
+    # The same with the theorbo's diapasons wound and the bass figures shown.
+    workbench lengthChange:wound -iterations 1000 | grep -E 'median of' | tail -2 | sed 's/^/wound basses: /' || true
     # The File menu's exports of the theorbo (goal < 50 ms each).
     workbench exports:CSV -iterations 200 | grep -E 'median of' | tail -1 || true
     workbench exports:PDF -iterations 100 | grep -E 'median of' | tail -1 || true

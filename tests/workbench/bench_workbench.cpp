@@ -9,6 +9,8 @@
 #include "guifixture.h"
 #include "theorbo.h"
 
+#include "analysis/study.h"
+#include "app/workbenchlink.h"
 #include "list/list.h"
 #include "shell/spinedit.h"
 
@@ -60,6 +62,7 @@ private slots:
     void cleanup() { f.stop(); }
     void firstOpening();
     void reopening();
+    void lengthChange_data();
     void lengthChange();
     void exports_data();
     void exports();
@@ -108,11 +111,32 @@ void BenchWorkbench::reopening()
 
 // A step of the list's string length with the analysis open: the list and
 // the analysis computed and shown in the same event, then both painted.
+void BenchWorkbench::lengthChange_data()
+{
+    QTest::addColumn<bool>("woundBasses");
+    QTest::newRow("plain") << false;
+    // Courses 7 to 14 wound, every string's bass figures in the table.
+    QTest::newRow("wound") << true;
+}
+
 void BenchWorkbench::lengthChange()
 {
+    QFETCH(bool, woundBasses);
     startTheorbo();
     pressF4();
     QCOMPARE(table()->rowCount(), 25);
+    if (woundBasses) {
+        analysis::Study &study = f.program().workbenchLink->study();
+        analysis::StringDesign wound;
+        wound.kind = analysis::StringKind::Wound;
+        wound.coreDiameter = 0.45L;
+        wound.layers.push_back(
+            {QStringLiteral("copper"), 8960.0L, analysis::WireShape::Round, 0.16L, {}});
+        for (int course = 7; course <= 14; ++course)
+            study.setDesign(course, false, wound);
+        QCoreApplication::processEvents();
+        QVERIFY(study.table().kindColumn >= 0);
+    }
     auto *chart = f.find<QWidget>(analysis(), QStringLiteral("tensionChart"));
     const QImage chartBefore = chart->grab().toImage();
     const QString lengthBefore = table()->item(0, 5)->text();
