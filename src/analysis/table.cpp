@@ -310,6 +310,11 @@ QString bandName(Band band)
     return QString();
 }
 
+QString tableNumber(long double value, int decimals, const TableOptions &options)
+{
+    return number(value, decimals, options);
+}
+
 Table makeTable(std::span<const StringFigures> rows, std::span<const StringFigures> retuned,
                 const QStringList &noteNames, const QStringList &materialNames, int retunedAHz,
                 Retune retune, const TableOptions &options, std::span<const int> fundamentalStrings)

@@ -88,6 +88,11 @@ std::vector<QStringList> orderTexts(std::span<const OrderLine> lines,
 /// "safe", "risky", "breaks", or empty for an unknown band.
 QString bandName(Band band);
 
+/// \a value with \a decimals digits as the table's cells write figures: the
+/// separator of \a options, a change too small to show as "0.0" (never
+/// "-0.0"), "?" for a value beyond six bytes. Never throws.
+QString tableNumber(long double value, int decimals, const TableOptions &options);
+
 /// The lines after the table in the exports: the strings, the total load
 /// and the highest ratio (name and value), then the order list with the
 /// material, the gauge and the strings each in a cell of its own, and its

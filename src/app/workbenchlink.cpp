@@ -3,6 +3,7 @@
 
 #include "workbenchlink.h"
 
+#include "analysis/reference.h"
 #include "analysis/study.h"
 #include "instrument/instrument.h"
 #include "settings/settingsfile.h"
@@ -20,16 +21,7 @@ WorkbenchLink::~WorkbenchLink() = default;
 
 analysis::Subject WorkbenchLink::subject() const
 {
-    analysis::Subject s;
-    s.courses = m_instrument.courses();
-    s.settings = m_settings.list();
-    s.description = m_instrument.description();
-    bool ok = false;
-    const int hz = m_instrument.pitchStandardText().toInt(&ok);
-    s.pitchStandard = ok ? hz : 0;
-    s.stringLength = m_instrument.stringLength();
-    s.diapasonLength = m_instrument.diapasonLength();
-    return s;
+    return analysis::subjectOf(m_instrument, m_settings.list());
 }
 
 analysis::Study &WorkbenchLink::study()
