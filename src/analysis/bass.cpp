@@ -80,6 +80,11 @@ long double weighedLinearDensity(long double massG, long double lengthCm)
     return (massG * 0.001L) / (lengthCm * 0.01L);
 }
 
+long double gramsPerMetreFromPoundsPerInch(long double poundsPerInch)
+{
+    return poundsPerInch * (453.59237L / 0.0254L);
+}
+
 long double linearDensityOfEquivalent(long double diameterMm, long double densityGcm3)
 {
     return solidLinearDensity(diameterMm, densityGcm3 * 1000.0L);

@@ -63,6 +63,10 @@ long double flatWireLinearDensity(long double thicknessMm, long double density,
 /// Throws InvalidOperationError unless both are above 0.
 long double weighedLinearDensity(long double massG, long double lengthCm);
 
+/// A unit weight of \a poundsPerInch lb/in in g/m: 453.59237 g on 2.54 cm,
+/// 1 lb/in = 17 857.967 g/m.
+long double gramsPerMetreFromPoundsPerInch(long double poundsPerInch);
+
 /// Linear density (kg/m) of the plain string of \a diameterMm mm and
 /// \a densityGcm3 g/cm³ a maker gives as a string's gut-equivalent.
 long double linearDensityOfEquivalent(long double diameterMm, long double densityGcm3);

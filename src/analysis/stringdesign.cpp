@@ -80,6 +80,35 @@ QString kindName(StringKind kind)
     return QStringLiteral("plain");
 }
 
+long double coreLinearDensity(const StringDesign &design, const MaterialDensities &densities)
+{
+    if (design.coreMaterial < 0) {
+        requirePositive(design.coreDtex, "Core (dtex)");
+        requirePositive(design.coreDiameter, "Core diameter (mm)");
+        return multifilamentLinearDensity(design.coreDtex);
+    }
+    requirePositive(design.coreDiameter, "Core diameter (mm)");
+    const auto m = static_cast<std::size_t>(design.coreMaterial);
+    if (m >= densities.size() || !densities[m] || !(*densities[m] > 0.0L))
+        refuse("Core material", "its density is not known");
+    return solidLinearDensity(design.coreDiameter, *densities[m] * 1000.0L);
+}
+
+std::optional<long double> coreBreakingRatio(const DesignFigures &figures, long double tension,
+                                             const MaterialDensities &densities,
+                                             const MaterialLimits &limits)
+{
+    if (!figures.coreDiameter || figures.coreMaterial < 0 || figures.coreMaterial >= kMaterials)
+        return std::nullopt;
+    const auto m = static_cast<std::size_t>(figures.coreMaterial);
+    const std::optional<long double> bi = limits[m].breakingIndex;
+    if (!densities[m] || !(*densities[m] > 0.0L) || !bi || !(*bi > 0.0L))
+        return std::nullopt;
+    // The winding adds weight, not strength: the core carries the whole force.
+    return coreStress(tension / kListPerSiTension, *figures.coreDiameter) /
+           breakingStress(*densities[m], *bi);
+}
+
 DesignFigures figuresOf(const StringDesign &design, const MaterialDensities &densities)
 {
     DesignFigures f;
@@ -87,19 +116,8 @@ DesignFigures figuresOf(const StringDesign &design, const MaterialDensities &den
     case StringKind::Plain:
         throw InvalidOperationError("A plain string is the list's own");
     case StringKind::Wound: {
-        long double under = 0;
-        if (design.coreMaterial < 0) {
-            requirePositive(design.coreDtex, "Core (dtex)");
-            requirePositive(design.coreDiameter, "Core diameter (mm)");
-            f.linearDensity = multifilamentLinearDensity(design.coreDtex);
-        } else {
-            requirePositive(design.coreDiameter, "Core diameter (mm)");
-            const auto m = static_cast<std::size_t>(design.coreMaterial);
-            if (m >= densities.size() || !densities[m] || !(*densities[m] > 0.0L))
-                refuse("Core material", "its density is not known");
-            f.linearDensity = solidLinearDensity(design.coreDiameter, *densities[m] * 1000.0L);
-        }
-        under = design.coreDiameter;
+        f.linearDensity = coreLinearDensity(design, densities);
+        long double under = design.coreDiameter;
         f.coreDiameter = design.coreDiameter;
         f.coreMaterial = design.coreMaterial;
         if (design.layers.empty())

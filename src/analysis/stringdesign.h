@@ -78,6 +78,21 @@ struct DesignFigures
 /// density is not known.
 DesignFigures figuresOf(const StringDesign &design, const MaterialDensities &densities);
 
+/// Linear density (kg/m) of the core of wound \a design alone: its material
+/// and diameter, or its dtex. Throws InvalidOperationError naming the field
+/// as figuresOf does.
+long double coreLinearDensity(const StringDesign &design, const MaterialDensities &densities);
+
+/// The share of its breaking stress that the core of a wound string of
+/// figures \a figures carries at list tension \a tension N, the whole SI
+/// tension on the core: coreStress(T / 0.981, d) / breakingStress(ρ, BI), ρ
+/// the core material's density and BI its breaking index. Empty for a
+/// string without a solid core (another kind, a multifilament core) or a
+/// material whose density or breaking index is not known.
+std::optional<long double> coreBreakingRatio(const DesignFigures &figures, long double tension,
+                                             const MaterialDensities &densities,
+                                             const MaterialLimits &limits);
+
 /// A design as the choices' file keeps it, and back. fromJson throws
 /// FileError for an object that does not hold together.
 QJsonObject toJson(const StringDesign &design);

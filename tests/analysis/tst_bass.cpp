@@ -60,6 +60,9 @@ private slots:
     void designRefusals_data();
     void designRefusals();
     void designsInTheFile();
+    void unitWeightInPoundsPerInch();
+    void coreAlone();
+    void coreCheck();
 };
 
 void TestBass::linearDensities_data()
@@ -381,6 +384,61 @@ void TestBass::designsInTheFile()
     odd = toJson(two);
     odd.insert(QStringLiteral("coreMaterial"), 6);
     expectFailure(Failure::File, [&] { designFromJson(odd); });
+}
+
+// 1 lb/in is 453.59237 g on 0.0254 m: 17 857.967 g/m.
+void TestBass::unitWeightInPoundsPerInch()
+{
+    QCOMPARE_NEAR(gramsPerMetreFromPoundsPerInch(1.0L), 17857.9673L, 5e-5L);
+    QCOMPARE_NEAR(gramsPerMetreFromPoundsPerInch(0.00014L), 2.50012L, 5e-6L);
+}
+
+// The core of a wound design weighs what its material and diameter, or its
+// dtex, give; it is refused as figuresOf refuses it.
+void TestBass::coreAlone()
+{
+    QCOMPARE_NEAR(coreLinearDensity(woundOnNylon(), settingsDensities()), 3.16673e-4L, 1e-9L);
+    StringDesign silk = woundOnNylon();
+    silk.coreMaterial = -1;
+    silk.coreDtex = 3000.0L;
+    QCOMPARE_NEAR(coreLinearDensity(silk, settingsDensities()), 3.0e-4L, 1e-15L);
+    silk.coreDtex = 0.0L;
+    try {
+        coreLinearDensity(silk, settingsDensities());
+        QFAIL("no refusal");
+    } catch (const InvalidOperationError &e) {
+        QCOMPARE(QString::fromUtf8(e.what()),
+                 QStringLiteral("Core (dtex): enter a number above 0."));
+    }
+}
+
+// The designed wire's case: copper 0.15 on a 0.40 mm nylon core at 26.7468 N
+// loads the core with 216.967 MPa; nylon breaking at 257 Hz·m stands 295.90
+// MPa, so the core works at 73.32 % of it.
+void TestBass::coreCheck()
+{
+    StringDesign d = woundOnNylon();
+    d.coreDiameter = 0.40L;
+    d.layers[0].size = 0.15L;
+    const DesignFigures f = figuresOf(d, settingsDensities());
+    MaterialLimits limits;
+    limits[2].breakingIndex = 257.0L;
+    const auto ratio = coreBreakingRatio(f, 26.7468L, settingsDensities(), limits);
+    QVERIFY(ratio);
+    QCOMPARE_NEAR(*ratio, 216.967L / 295.8995L, 5e-5L);
+    // Unknown without a breaking index, on a multifilament core, or for
+    // another kind than wound.
+    QVERIFY(!coreBreakingRatio(f, 26.7468L, settingsDensities(), MaterialLimits{}));
+    d.coreMaterial = -1;
+    d.coreDtex = 3000.0L;
+    QVERIFY(!coreBreakingRatio(figuresOf(d, settingsDensities()), 26.7468L, settingsDensities(),
+                               limits));
+    StringDesign weighed;
+    weighed.kind = StringKind::Weighed;
+    weighed.pieceMass = 3.0L;
+    weighed.pieceLength = 120.0L;
+    QVERIFY(!coreBreakingRatio(figuresOf(weighed, settingsDensities()), 33.9L, settingsDensities(),
+                               limits));
 }
 
 QTEST_GUILESS_MAIN(TestBass)
