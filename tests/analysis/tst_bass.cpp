@@ -422,7 +422,7 @@ void TestBass::coreCheck()
     d.layers[0].size = 0.15L;
     const DesignFigures f = figuresOf(d, settingsDensities());
     MaterialLimits limits;
-    limits[2].breakingIndex = 257.0L;
+    limits[1].breakingIndex = 257.0L;
     const auto ratio = coreBreakingRatio(f, 26.7468L, settingsDensities(), limits);
     QVERIFY(ratio);
     QCOMPARE_NEAR(*ratio, 216.967L / 295.8995L, 5e-5L);
