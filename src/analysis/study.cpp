@@ -421,17 +421,20 @@ const Study::Figures &Study::figures() const
     Conditions conditions;
     conditions.limits = p.limits;
     conditions.warningRatio = p.warningRatio;
-    const BassConditions bass = bassConditions(f.subject);
+    BassConditions bass = bassConditions(f.subject);
     f.rows = analyseStrings(courses, f.subject.settings, conditions);
-    completeBassFigures(f.rows, bass);
     const int listAHz = f.subject.pitchStandard;
     const int target = targetOf(m_choices, listAHz);
     if (listAHz > 0 && target != listAHz) {
         conditions.retuneTo = target;
         conditions.retune = m_choices.retune;
         f.retuned = analyseStrings(courses, f.subject.settings, conditions);
-        completeBassFigures(f.retuned, bass);
     }
+    f.plain = f.retuned.empty() ? f.rows : f.retuned;
+    completeBassFigures(f.rows, bass);
+    completeBassFigures(f.retuned, bass);
+    bass.designs.clear();
+    completeBassFigures(f.plain, bass);
     const std::vector<StringFigures> &now = f.retuned.empty() ? f.rows : f.retuned;
     for (int c = 1; c <= kCourses; ++c) {
         const auto i = static_cast<std::size_t>(c - 1);
@@ -509,6 +512,11 @@ const std::vector<StringFigures> &Study::rows() const
 {
     const Figures &f = figures();
     return f.retuned.empty() ? f.rows : f.retuned;
+}
+
+const std::vector<StringFigures> &Study::plainRows() const
+{
+    return figures().plain;
 }
 
 const Table &Study::table() const

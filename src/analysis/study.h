@@ -150,6 +150,9 @@ public:
     const std::vector<StringFigures> &listRows() const;
     /// The strings as analysed: retuned when at another a'.
     const std::vector<StringFigures> &rows() const;
+    /// The same strings all plain, as the list (or the profile) makes them:
+    /// what a string's design starts from.
+    const std::vector<StringFigures> &plainRows() const;
     /// The table as the window shows it (the locale's decimal separator).
     const Table &table() const;
     /// The table as the files hold it ("." always).
@@ -197,6 +200,7 @@ private:
         Subject subject;
         std::vector<StringFigures> rows;
         std::vector<StringFigures> retuned;
+        std::vector<StringFigures> plain;
         std::vector<SnappedGauge> gauges;
         std::array<int, kCourses> stringCounts{};
         Table table;

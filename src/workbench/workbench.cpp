@@ -5,6 +5,7 @@
 #include "gaugecataloguedialog.h"
 #include "materiallimitsdialog.h"
 #include "metalsdialog.h"
+#include "stringdesigndialog.h"
 #include "printpainter.h"
 #include "tablefit.h"
 #include "tensionchart.h"
@@ -12,6 +13,7 @@
 #include "workbenchhost.h"
 
 #include "physics/errors.h"
+#include "physics/pitch.h"
 #include "settings/savefile.h"
 
 #include <QAction>
@@ -285,6 +287,12 @@ void Workbench::buildControls()
     connect(diameterUnit, &QComboBox::activated, this, guard(&Workbench::unitChange));
     connect(limits, &QPushButton::clicked, this, guard(&Workbench::MaterialLimitsClick));
     connect(bassFigures, &QCheckBox::toggled, this, guard(&Workbench::bassFiguresChange));
+    // The construction (or the material) of a string is designed on a double-click.
+    connect(analysisTable, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        const Table &t = m_study.table();
+        if (column == t.kindColumn || column == t.noteColumn + 3)
+            m_host.guarded([&] { designString(row); });
+    });
     connect(analysisTable, &QTableWidget::itemChanged, this,
             [this](QTableWidgetItem *item) { m_host.guarded([&] { tensionEdited(item); }); });
 }
@@ -418,6 +426,11 @@ void Workbench::buildMenus()
 
     auto *strings = menuBar()->addMenu(QStringLiteral("&Strings"));
     strings->setObjectName(QStringLiteral("StringsMenu"));
+    QAction *design = strings->addAction(QStringLiteral("&Design String..."));
+    design->setObjectName(QStringLiteral("DesignString"));
+    design->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(design, &QAction::triggered, this,
+            [this] { m_host.guarded([this] { DesignStringClick(); }); });
     QAction *metals = strings->addAction(QStringLiteral("Metals and &Wire..."));
     metals->setObjectName(QStringLiteral("MetalsAndWire1"));
     connect(metals, &QAction::triggered, this,
@@ -719,6 +732,59 @@ void Workbench::MetalsAndWireClick()
     m_study.setWireCatalogue(dialog.wires());
     m_study.setBassPreferences(dialog.metals(), m_study.preferences().elasticities,
                                dialog.warnings());
+}
+
+void Workbench::DesignStringClick()
+{
+    const int row = analysisTable->currentRow();
+    if (row < 0) {
+        refuse(m_host, QStringLiteral("Choose a string in the table first."));
+        return;
+    }
+    designString(row);
+}
+
+void Workbench::designString(int row)
+{
+    const std::vector<StringFigures> &rows = m_study.rows();
+    const std::vector<StringFigures> &plain = m_study.plainRows();
+    if (row < 0 || row >= static_cast<int>(rows.size()) || row >= static_cast<int>(plain.size()))
+        return;
+    const StringFigures &now = rows[static_cast<std::size_t>(row)];
+    const StringFigures &asPlain = plain[static_cast<std::size_t>(row)];
+    if (!asPlain.computed) {
+        refuse(
+            m_host,
+            QStringLiteral("Course %1 cannot be computed: see the list window.").arg(now.course));
+        return;
+    }
+    const Preferences &prefs = m_study.preferences();
+    StringDesignContext context;
+    context.stringName = QStringLiteral("Course %1, %2%3")
+                             .arg(now.course)
+                             .arg(NoteNames().value(now.note),
+                                  now.octave ? QStringLiteral(" (octave string)") : QString());
+    context.materialNames = m_study.materialNames();
+    context.densities = m_study.materialDensities();
+    context.limits = prefs.limits;
+    context.warningRatio = prefs.warningRatio;
+    context.metals = prefs.metals;
+    context.wireCatalogue = prefs.wireCatalogue;
+    context.snap = m_study.choices().snap;
+    context.frequencyHz = asPlain.frequency;
+    context.lengthCm = asPlain.lengthCm;
+    context.targetTension = asPlain.tension;
+    context.plainMaterial = asPlain.material;
+    context.plainDiameter = asPlain.diameter;
+    StringDesignDialog dialog(m_host, m_study.design(now.course, now.octave), context, this);
+    m_host.platform().execModal(dialog);
+    if (!dialog.taken())
+        return;
+    try {
+        m_study.setDesign(now.course, now.octave, dialog.design());
+    } catch (const Refusal &refusal) {
+        refuse(m_host, refusal.message());
+    }
 }
 
 void Workbench::GaugeCatalogueClick()

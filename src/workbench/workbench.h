@@ -47,6 +47,9 @@ public:
     void MaterialLimitsClick();
     void GaugeCatalogueClick();
     void MetalsAndWireClick();
+    /// How the string of the table's current row is made.
+    void DesignStringClick();
+    void designString(int row);
     /// The session's choices as they were at a step of the undo stack.
     void restoreChoices(const analysis::Choices &choices);
     QUndoStack &undoStack() const { return *m_undo; }

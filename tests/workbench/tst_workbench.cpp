@@ -36,6 +36,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <functional>
 #include <QUndoStack>
 
@@ -241,6 +242,7 @@ private slots:
     void metalsAndWire_data();
     void metalsAndWire();
     void bassStringsShown();
+    void designStringFromTheTable();
     void undoAndRedo_data();
     void undoAndRedo();
     void undoStartsAfreshWithAnOpenedSet();
@@ -654,6 +656,48 @@ void TestWorkbench::bassStringsShown()
     QCOMPARE(table()->item(last, status)->text(), QStringLiteral("safe, dull"));
     QCOMPARE(table()->item(last, status)->background().color(), QColor(255, 240, 140));
     QCOMPARE(table()->item(0, status)->background().color(), QColor(200, 235, 200));
+}
+
+// Course 6's G wound from the Strings menu, from its plain figures: the
+// wire solved to the same tension is the same weight; then plain again from
+// a double-click on its construction.
+void TestWorkbench::designStringFromTheTable()
+{
+    const int row = table()->rowCount() - 2; // course 6's fundamental
+    const long double plainTension = host->session.rows()[std::size_t(row)].tension;
+    host->fake.modalScripts.push_back([&](QDialog &d) {
+        QCOMPARE(d.objectName(), QStringLiteral("StringDesign"));
+        QVERIFY(d.windowTitle().contains(QStringLiteral("Course 6, G")));
+        auto *kind = d.findChild<QComboBox *>(QStringLiteral("kindChoice"));
+        kind->setFocus();
+        QTest::keyClick(kind, Qt::Key_Down); // wound
+        d.findChild<QPushButton *>(QStringLiteral("SolveWire"))->click();
+        QTest::keyClick(&d, Qt::Key_Return);
+    });
+    table()->setCurrentCell(row, 0);
+    window->findChild<QAction *>(QStringLiteral("DesignString"))->trigger();
+    QCOMPARE(host->session.design(6, false).kind, StringKind::Wound);
+    const StringFigures &wound = host->session.rows()[std::size_t(row)];
+    // The stocked wire comes within a few per cent of the plain string's tension.
+    QVERIFY(std::fabs(wound.tension / plainTension - 1.0L) < 0.08L);
+    QVERIFY(cell(table(), row, QStringLiteral("Construction")).startsWith("wound: copper"));
+    QCOMPARE(window->undoStack().undoText(), QStringLiteral("String Design"));
+
+    host->fake.modalScripts.push_back([](QDialog &d) {
+        auto *kind = d.findChild<QComboBox *>(QStringLiteral("kindChoice"));
+        QCOMPARE(kind->currentText(), QStringLiteral("wound"));
+        kind->setCurrentIndex(0); // plain
+        QTest::keyClick(&d, Qt::Key_Return);
+    });
+    const int construction = column(table(), QStringLiteral("Construction"));
+    emit table()->cellDoubleClicked(row, construction);
+    QCOMPARE(host->session.design(6, false).kind, StringKind::Plain);
+    QCOMPARE(host->session.rows()[std::size_t(row)].tension, plainTension);
+
+    // Without a row chosen, the action says what to do.
+    table()->setCurrentCell(-1, -1);
+    window->findChild<QAction *>(QStringLiteral("DesignString"))->trigger();
+    QCOMPARE(host->fake.takeBoxTexts(), QStringList{"Choose a string in the table first."});
 }
 
 void TestWorkbench::undoAndRedo_data()
