@@ -2,6 +2,8 @@
 // its strings beside the present ones, and the texts the analysis adds for it.
 #include "reference.h"
 
+#include "analysis/study.h"
+
 #include "analysis/profile.h"
 #include "instrument/instrument.h"
 #include "physics/errors.h"

@@ -2,7 +2,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/choices.h"
-#include "analysis/study.h"
+#include "analysis/subject.h"
 #include "analysis/table.h"
 
 #include <QByteArray>

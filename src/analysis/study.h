@@ -5,6 +5,8 @@
 #include "analysis/bassrows.h"
 #include "analysis/gauges.h"
 #include "analysis/preferences.h"
+#include "analysis/reference.h"
+#include "analysis/subject.h"
 #include "analysis/choices.h"
 #include "analysis/table.h"
 #include "instrument/notifier.h"
@@ -26,17 +28,6 @@ namespace analysis {
 /// The lowest and highest a' (Hz) the analysis may be taken at.
 inline constexpr int kLowestAHz = 300;
 inline constexpr int kHighestAHz = 600;
-
-/// What the analysis reads of the instrument: a value taken when needed.
-struct Subject
-{
-    std::array<stringOb, kCourses> courses{};
-    SettingsList settings; ///< densities and names of the materials
-    QString description;
-    int pitchStandard = 0; ///< a' of the list (Hz), 0 when none is chosen
-    int stringLength = 0;  ///< cm
-    int diapasonLength = 0;
-};
 
 /// An input the analysis does not take; what() is the message for the user,
 /// naming the field. Nothing was changed.

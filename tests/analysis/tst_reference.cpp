@@ -2,6 +2,7 @@
 // columns and texts that show them, pinning it from a set file or from the
 // instrument, keeping it in JSON, and its file's state.
 #include "analysis/reference.h"
+#include "analysis/study.h"
 #include "instrument/instrument.h"
 #include "physics/errors.h"
 #include "physics/pitch.h"
