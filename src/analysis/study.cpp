@@ -7,7 +7,10 @@
 #include "physics/pitch.h"
 #include "settings/savefile.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 
 #include <algorithm>
@@ -324,6 +327,69 @@ StringDesign Study::design(int course, bool octave) const
     return found != m_choices.designs.end() ? found->second : StringDesign{};
 }
 
+void Study::referenceChanged()
+{
+    m_referenceFile =
+        m_reference ? referenceFileState(*m_reference) : ReferenceFile::FromInstrument;
+    m_worthKeeping = true;
+    changed();
+}
+
+QStringList Study::compareWith(const QString &path)
+{
+    QStringList warnings;
+    try {
+        m_reference = referenceFromSetFile(path, subject().settings, &warnings);
+    } catch (const FileError &e) {
+        throw Refusal(QString::fromStdString(e.what()));
+    }
+    referenceChanged();
+    return warnings;
+}
+
+void Study::pinReference()
+{
+    m_reference = pinnedReference(subject(), m_choices);
+    referenceChanged();
+}
+
+void Study::clearReference()
+{
+    if (!m_reference)
+        return;
+    m_reference.reset();
+    referenceChanged();
+}
+
+void Study::setReference(const std::optional<Reference> &reference)
+{
+    if (reference == m_reference)
+        return;
+    m_reference = reference;
+    referenceChanged();
+}
+
+void Study::checkReferenceFile()
+{
+    if (!m_reference)
+        return;
+    const ReferenceFile state = referenceFileState(*m_reference);
+    if (state != m_referenceFile) {
+        m_referenceFile = state;
+        changed();
+    }
+}
+
+const std::vector<StringComparison> &Study::comparison() const
+{
+    return figures().comparison;
+}
+
+const std::optional<Totals> &Study::referenceTotals() const
+{
+    return figures().referenceTotals;
+}
+
 // ---------------------------------------------------------------------------
 // Preferences
 
@@ -465,6 +531,17 @@ const Study::Figures &Study::figures() const
     }
     for (const auto &[key, n] : built)
         f.order.push_back({-1, key.second, n, key.first});
+    if (m_reference) {
+        // The reference's strings as a session of its own would show them,
+        // with the same limits, catalogues and moduli.
+        const Reference reference = *m_reference;
+        Study other([reference] { return reference.subject; });
+        other.m_prefs = p;
+        other.applyChoices(reference.choices);
+        f.referenceRows = other.rows();
+        f.referenceTotals = other.totals();
+        f.comparison = compareStrings(now, f.referenceRows);
+    }
     m_figures = std::move(f);
     m_figures->table = buildTable(*m_figures, false);
     return *m_figures;
@@ -495,6 +572,8 @@ Table Study::buildTable(const Figures &f, bool dotDecimals) const
                        equivalent >= 0 ? materials.value(equivalent) : QString(), densities,
                        options);
     appendBassColumns(table, now, f.constructions, densities[0], options, m_choices.bassFigures);
+    if (m_reference)
+        appendComparisonColumns(table, f.comparison, options);
     return table;
 }
 
@@ -591,6 +670,8 @@ QString Study::totalsText() const
                     .arg(r.course)
                     .arg(stringName(r.octave));
     }
+    if (const auto &reference = figures().referenceTotals)
+        text += QStringLiteral("    ") + referenceTotalsText(t, *reference, tableOptions(false));
     return text;
 }
 
@@ -616,13 +697,27 @@ std::vector<std::pair<QString, QString>> Study::exportHeader() const
         h.push_back({QStringLiteral("Tension profile"),
                      profileModeNames().at(static_cast<int>(m_choices.profile.mode))});
     h.push_back({QStringLiteral("Gauges"), snapNames().at(static_cast<int>(m_choices.snap))});
+    if (m_reference) {
+        for (auto &line : referenceHeader(*m_reference, m_referenceFile))
+            h.push_back(std::move(line));
+    }
     return h;
 }
 
 QByteArray Study::csv() const
 {
-    return toCsv(exportHeader(), fileTable(),
-                 exportTail(totals(), order(), materialNames(), tableOptions(true)));
+    std::vector<QStringList> tail =
+        exportTail(totals(), order(), materialNames(), tableOptions(true));
+    const Figures &f = figures();
+    if (f.referenceTotals) {
+        tail.push_back({});
+        const QString only = referenceOnlyText(
+            f.referenceRows, referenceOnlyRows(f.comparison, f.referenceRows.size()));
+        for (QStringList &line :
+             referenceTail(f.totals, *f.referenceTotals, only, tableOptions(true)))
+            tail.push_back(std::move(line));
+    }
+    return toCsv(exportHeader(), fileTable(), tail);
 }
 
 PrintInput Study::printInput() const
@@ -649,8 +744,15 @@ void Study::setFileEvent(const QString &path, bool saved)
     if (saved) {
         if (!m_worthKeeping)
             return;
+        QByteArray bytes = m_choices.toJson();
+        if (m_reference) {
+            // The reference beside the choices, as a path and a snapshot.
+            QJsonObject root = QJsonDocument::fromJson(bytes).object();
+            root.insert(QStringLiteral("reference"), toJson(*m_reference));
+            bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
+        }
         try {
-            saveFileAtomically(sidecar, m_choices.toJson());
+            saveFileAtomically(sidecar, bytes);
         } catch (const FileError &) {
             throw Refusal(QStringLiteral("The analysis file %1 could not be written; the set "
                                          "itself was saved.")
@@ -659,21 +761,35 @@ void Study::setFileEvent(const QString &path, bool saved)
         return;
     }
     ++m_openedSets;
+    // A set without choices of its own starts from the list as it is.
+    m_choices = freshChoices();
+    m_reference.reset();
+    m_referenceFile = ReferenceFile::FromInstrument;
+    m_worthKeeping = false;
     if (!QFileInfo(sidecar).isFile()) {
-        // A set without choices of its own starts from the list as it is.
-        m_choices = freshChoices();
-        m_worthKeeping = false;
         changed();
         return;
     }
     Choices read;
+    std::optional<Reference> reference;
     try {
         read = Choices::fromFile(sidecar);
+        QFile file(sidecar);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QJsonObject root =
+                QJsonDocument::fromJson(file.read(Choices::kMaxFileBytes)).object();
+            if (root.contains(QStringLiteral("reference")))
+                reference = referenceFromJson(root.value(QStringLiteral("reference")).toObject());
+        }
     } catch (const FileError &) {
+        changed();
         throw Refusal(QStringLiteral("The analysis file %1 could not be read and was ignored; "
                                      "the set itself was opened.")
                           .arg(name));
     }
+    m_reference = reference;
+    m_referenceFile =
+        m_reference ? referenceFileState(*m_reference) : ReferenceFile::FromInstrument;
     applyChoices(read);
 }
 

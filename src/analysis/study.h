@@ -173,6 +173,27 @@ public:
     /// under its captions.
     PrintInput printInput() const;
 
+    // The reference stringing.
+    /// The reference, when there is one.
+    const std::optional<Reference> &reference() const { return m_reference; }
+    /// The state of the reference's set file, as last looked at.
+    ReferenceFile referenceFile() const { return m_referenceFile; }
+    /// Reads the set at \a path (and its choices) as the reference. Throws
+    /// Refusal naming the file when it is missing, unreadable or no set;
+    /// nothing changes then. Returns what was said of its choices' file.
+    QStringList compareWith(const QString &path);
+    /// The instrument and the choices as they are now become the reference.
+    void pinReference();
+    void clearReference();
+    /// The reference as an undo step gives it back.
+    void setReference(const std::optional<Reference> &reference);
+    /// Looks at the reference's file again (it may have changed since).
+    void checkReferenceFile();
+    /// Per row of rows(), the same string of the reference; empty without one.
+    const std::vector<StringComparison> &comparison() const;
+    /// The totals of the reference, when there is one.
+    const std::optional<Totals> &referenceTotals() const;
+
     // The file beside a set.
     /// A set was opened (\a saved false) or saved at \a path. Opened: the
     /// choices come from beside it, or are fresh when it has none. Saved: the
@@ -198,7 +219,11 @@ private:
         Totals totals;
         std::vector<OrderLine> order;
         QStringList constructions;
+        std::vector<StringComparison> comparison;
+        std::optional<Totals> referenceTotals;
+        std::vector<StringFigures> referenceRows;
     };
+    void referenceChanged();
     BassConditions bassConditions(const Subject &subject) const;
 
     const Figures &figures() const;
@@ -228,6 +253,8 @@ private:
     /// Choices read from a file or made by the user: kept beside a saved set.
     bool m_worthKeeping = false;
     int m_openedSets = 0;
+    std::optional<Reference> m_reference;
+    ReferenceFile m_referenceFile = ReferenceFile::FromInstrument;
     mutable std::optional<Figures> m_figures;
     Notifier<> m_changed;
 };

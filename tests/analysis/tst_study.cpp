@@ -560,8 +560,13 @@ void TestStudy::choicesFileOnOpening()
                  QStringLiteral("The analysis file lute.analysis.json could not be read and was "
                                 "ignored; the set itself was opened."));
     }
-    QVERIFY(s.study.choices() == before);
-    QCOMPARE(s.heard, heard);
+    // The set starts from the list as it is, not with the last set's
+    // choices; saving it leaves the file it could not read alone.
+    QVERIFY(s.study.choices() != before);
+    QVERIFY(s.study.choices() == Session().study.choices());
+    QCOMPARE(s.heard, heard + 1);
+    s.study.setFileEvent(set, true);
+    QCOMPARE(readAll(s.dir.filePath(QStringLiteral("lute.analysis.json"))), file);
 }
 
 void TestStudy::choicesKeptBesideSavedSets()
