@@ -2,6 +2,7 @@
 // refusals, the figures it builds from the instrument, the notifications,
 // the export texts and the choices' file beside a set.
 #include "analysis/study.h"
+#include "analysis/reference.h"
 #include "physics/pitch.h"
 #include "settings/settingslist.h"
 #include "support/testfiles.h"
@@ -166,6 +167,11 @@ private slots:
     void loadedStringsWindow();
     void designsKeptBesideTheSet();
     void bassPreferencesKept();
+    void comparedWithAPinnedReference_data();
+    void comparedWithAPinnedReference();
+    void referenceKeptBesideTheSet();
+    void referenceThatIsNoSet_data();
+    void referenceThatIsNoSet();
 };
 
 void TestStudy::rowsOfTheInstrument()
@@ -804,6 +810,144 @@ void TestStudy::bassPreferencesKept()
     QCOMPARE(again.preferences().bassWarnings, warnings);
     QCOMPARE(again.preferences().wireCatalogue.gauges(), wires.gauges());
     QCOMPARE_NEAR(*rowOf(again, 7).stiffnessCents, *rowOf(s.study, 7).stiffnessCents, 0.0L);
+}
+
+namespace {
+
+// A 6-course lute at 60 cm with typed tensions, every string distinct.
+Subject sixCourses()
+{
+    Subject s = lute();
+    const char *notes[6] = {"g'", "d'", "a", "f", "c", "G"};
+    for (int c = 1; c <= 6; ++c) {
+        stringOb r = course(notes[c - 1], 0, c >= 4 ? 0 : -1);
+        r.fundTen = Real6(30.0L + c);
+        r.octTen = Real6(20.0L + c);
+        s.courses[static_cast<std::size_t>(c - 1)] = r;
+    }
+    s.courses[7].init();
+    return s;
+}
+
+using SubjectChange = std::function<void(Session &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(SubjectChange)
+
+void TestStudy::comparedWithAPinnedReference_data()
+{
+    QTest::addColumn<SubjectChange>("change");
+    QTest::addColumn<double>("tensionPercent");
+    QTest::addColumn<double>("diameterPercent");
+    QTest::addColumn<QString>("diameterText");
+    // The same tensions on 70 cm: every diameter 60/70 - 1.
+    QTest::newRow("70 cm") << SubjectChange([](Session &s) {
+        for (stringOb &r : s.subject.courses)
+            r.strLen = 70;
+        s.study.instrumentChanged();
+    }) << 0.0 << (60.0 / 70.0 - 1.0) * 100.0
+                           << "-14.29";
+    // At 415 keeping the gauges: every tension by (415/440)² - 1.
+    QTest::newRow("415 keeping gauges") << SubjectChange([](Session &s) {
+        s.study.setRetune(Retune::KeepGauges);
+        s.study.setAnalysedAt(415);
+    }) << (415.0 * 415.0 / (440.0 * 440.0) - 1.0) * 100.0
+                                        << 0.0 << "0.00";
+    // At 415 keeping the tensions: every diameter by 440/415 - 1.
+    QTest::newRow("415 keeping tensions")
+        << SubjectChange([](Session &s) { s.study.setAnalysedAt(415); }) << 0.0
+        << (440.0 / 415.0 - 1.0) * 100.0 << "6.02";
+}
+
+void TestStudy::comparedWithAPinnedReference()
+{
+    QFETCH(SubjectChange, change);
+    QFETCH(double, tensionPercent);
+    QFETCH(double, diameterPercent);
+    QFETCH(QString, diameterText);
+    Session s;
+    s.subject = sixCourses();
+    s.study.instrumentChanged();
+    s.study.pinReference();
+    QVERIFY(s.study.reference());
+    change(s);
+    const std::vector<StringComparison> &c = s.study.comparison();
+    QCOMPARE(c.size(), std::size_t(9)); // six fundamentals, three octave strings
+    for (const StringComparison &string : c) {
+        QVERIFY(string.referenceRow);
+        QCOMPARE_NEAR(*string.tensionRatio * 100.0L, tensionPercent, 1e-9L);
+        QCOMPARE_NEAR(*string.diameterRatio * 100.0L, diameterPercent, 1e-6L);
+    }
+    // The columns, the totals and the file say so.
+    const Table &t = s.study.table();
+    const int diameterChange = static_cast<int>(t.headers.indexOf("Diameter change (%)"));
+    QVERIFY(diameterChange > 0);
+    QCOMPARE(s.cell(0, diameterChange), diameterText);
+    QVERIFY(s.study.totalsText().contains(QStringLiteral("Reference load")));
+    QVERIFY(s.study.csv().contains("Diameter change (%)"));
+    QVERIFY(s.study.csv().contains("Reference"));
+    s.study.clearReference();
+    QVERIFY(!s.study.table().headers.contains(QStringLiteral("Diameter change (%)")));
+}
+
+// Kept beside the set as a path and a snapshot: a reference file moved away
+// still shows what was pinned, and says so.
+void TestStudy::referenceKeptBesideTheSet()
+{
+    Session s;
+    s.subject = sixCourses();
+    s.study.instrumentChanged();
+    const QString set = s.dir.filePath(QStringLiteral("lute.set"));
+    s.study.pinReference();
+    s.study.setFileEvent(set, true);
+    const Reference pinned = *s.study.reference();
+    QVERIFY(readAll(s.dir.filePath(QStringLiteral("lute.analysis.json"))).contains("reference"));
+
+    Session other;
+    other.subject = sixCourses();
+    for (stringOb &r : other.subject.courses)
+        r.strLen = 70;
+    other.study.setFileEvent(set, false);
+    QVERIFY(other.study.reference());
+    QVERIFY(*other.study.reference() == pinned);
+    QCOMPARE_NEAR(*other.study.comparison().at(0).diameterRatio, 60.0L / 70.0L - 1.0L, 1e-9L);
+    // Another set without one has none.
+    other.study.setFileEvent(s.dir.filePath(QStringLiteral("plain.set")), false);
+    QVERIFY(!other.study.reference());
+}
+
+void TestStudy::referenceThatIsNoSet_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // empty: no file at all
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << QByteArray() << "The reference file gone.set was not found.";
+    QTest::newRow("not a set") << QByteArray("hello")
+                               << "The reference file gone.set is not a "
+                                  "string set.";
+}
+
+// Said once, by name; the reference as it was.
+void TestStudy::referenceThatIsNoSet()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    Session s;
+    s.subject = sixCourses();
+    s.study.pinReference();
+    const Reference before = *s.study.reference();
+    const int heard = s.heard;
+    const QString path = s.dir.filePath(QStringLiteral("gone.set"));
+    if (!bytes.isEmpty())
+        writeAll(path, bytes);
+    try {
+        s.study.compareWith(path);
+        QFAIL("no refusal");
+    } catch (const Refusal &refusal) {
+        QCOMPARE(refusal.message(), message);
+    }
+    QVERIFY(*s.study.reference() == before);
+    QCOMPARE(s.heard, heard);
 }
 
 QTEST_GUILESS_MAIN(TestStudy)
