@@ -327,6 +327,23 @@ StringDesign Study::design(int course, bool octave) const
     return found != m_choices.designs.end() ? found->second : StringDesign{};
 }
 
+void Study::restore(const State &state)
+{
+    m_reference = state.reference;
+    m_referenceFile =
+        m_reference ? referenceFileState(*m_reference) : ReferenceFile::FromInstrument;
+    applyChoices(state.choices);
+}
+
+QString Study::stepName(const State &before, const State &after)
+{
+    if (before.choices == after.choices)
+        return QStringLiteral("Reference");
+    if (before.reference == after.reference)
+        return changeName(before.choices, after.choices);
+    return QStringLiteral("Choices");
+}
+
 void Study::referenceChanged()
 {
     m_referenceFile =

@@ -85,6 +85,22 @@ public:
     /// The instrument (or the settings it reads) changed.
     void instrumentChanged();
 
+    /// Everything the user chooses in a session: the choices and the
+    /// reference. What an undo step takes and gives back.
+    struct State
+    {
+        Choices choices;
+        std::optional<Reference> reference;
+
+        friend bool operator==(const State &, const State &) = default;
+    };
+    State state() const { return {m_choices, m_reference}; }
+    /// Gives back \a state, told once.
+    void restore(const State &state);
+    /// The name of the step from \a before to \a after ("Reference", or as
+    /// changeName() says).
+    static QString stepName(const State &before, const State &after);
+
     // The choices.
     const Choices &choices() const { return m_choices; }
     /// All choices at once (as a file gives them).

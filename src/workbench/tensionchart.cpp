@@ -87,6 +87,11 @@ TensionChart::TensionChart(QWidget *parent) : QChartView(new QChart, parent)
     m_bars = new QBarSeries;
     m_bars->append(m_fundamentals);
     m_bars->append(m_octaves);
+    // Outlines: the reference's fundamental beside each course's bars.
+    m_references = new QBarSet(QStringLiteral("Reference"), this);
+    m_references->setColor(Qt::transparent);
+    m_references->setBorderColor(kFundamentalColour.darker(160));
+    m_references->setPen(QPen(kFundamentalColour.darker(160), 1.5, Qt::DashLine));
     m_breaking = new QLineSeries;
     m_breaking->setName(QStringLiteral("% of breaking"));
     m_warning = new QLineSeries;
@@ -142,8 +147,15 @@ QStringList TensionChart::courses() const
 }
 
 void TensionChart::setData(std::span<const StringFigures> rows, TensionUnit unit,
-                           long double warningRatio)
+                           long double warningRatio,
+                           std::span<const std::optional<long double>> referenceTensions)
 {
+    std::map<int, double> referenceOf; // course: the reference's fundamental
+    for (std::size_t i = 0; i < rows.size() && i < referenceTensions.size(); ++i) {
+        if (!rows[i].octave && referenceTensions[i])
+            referenceOf[rows[i].course] =
+                static_cast<double>(tensionIn(*referenceTensions[i], unit));
+    }
     // One category per course that has a string, in course order.
     std::map<int, std::pair<double, double>> tensions; // course: fundamental, octave
     std::map<int, double> highest;                     // course: highest % of breaking
@@ -184,7 +196,10 @@ void TensionChart::setData(std::span<const StringFigures> rows, TensionUnit unit
     }
     QList<int> markedFundamentals;
     QList<int> markedOctaves;
+    QList<double> references;
     for (const auto &[course, t] : tensions) {
+        references << referenceOf[course];
+        maxTension = std::max(maxTension, referenceOf[course]);
         // A string that is not plain: its course marked, its bar darker.
         categories << QString::number(course) + kinds[course];
         if (builtFundamentals.contains(course))
@@ -223,6 +238,16 @@ void TensionChart::setData(std::span<const StringFigures> rows, TensionUnit unit
     // Only what changed is handed to the chart: each change lays it out anew.
     showValues(m_fundamentals, fundamentals);
     showValues(m_octaves, octaves);
+    // The reference's outlines only while there is one.
+    const bool referenced = !referenceTensions.empty();
+    if (referenced != m_bars->barSets().contains(m_references)) {
+        if (referenced)
+            m_bars->append(m_references);
+        else if (m_bars->take(m_references))
+            m_references->setParent(this); // kept for the next reference
+    }
+    if (referenced)
+        showValues(m_references, references);
     for (const auto &[set, marked] :
          {std::pair{m_fundamentals, &markedFundamentals}, std::pair{m_octaves, &markedOctaves}}) {
         QList<int> selected = set->selectedBars();

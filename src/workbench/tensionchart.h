@@ -4,6 +4,7 @@
 
 #include <QChartView>
 
+#include <optional>
 #include <span>
 
 class QBarSet;
@@ -25,11 +26,17 @@ public:
     explicit TensionChart(QWidget *parent = nullptr);
 
     /// Draws \a rows (tensions converted to \a unit) against \a warningRatio.
+    /// With \a referenceTensions (N, per row of \a rows, empty where the
+    /// reference lacks the string), the reference's fundamentals are drawn as
+    /// outlines beside the bars.
     void setData(std::span<const analysis::StringFigures> rows, analysis::TensionUnit unit,
-                 long double warningRatio);
+                 long double warningRatio,
+                 std::span<const std::optional<long double>> referenceTensions = {});
 
     QBarSet *fundamentals() const { return m_fundamentals; }
     QBarSet *octaves() const { return m_octaves; }
+    /// The reference's fundamentals; in the chart only with a reference.
+    QBarSet *references() const { return m_references; }
     QLineSeries *breaking() const { return m_breaking; }
     QLineSeries *warning() const { return m_warning; }
     QScatterSeries *risky() const { return m_risky; }
@@ -39,6 +46,7 @@ public:
 private:
     QBarSet *m_fundamentals = nullptr;
     QBarSet *m_octaves = nullptr;
+    QBarSet *m_references = nullptr;
     QBarSeries *m_bars = nullptr;
     QLineSeries *m_breaking = nullptr;
     QLineSeries *m_warning = nullptr;

@@ -126,7 +126,7 @@ Workbench::Workbench(WorkbenchHost &host, QWidget *parent)
     // Filled before it is first sized, so that its columns and captions count.
     showStudy();
     fitWindowToTable(*this, *analysisTable, 25); // a theorbo: 14 courses, 11 octave strings
-    m_lastChoices = m_study.choices();
+    m_last = m_study.state();
     m_openedSets = m_study.openedSets();
     // Hidden, the window is brought up to date when it is shown.
     m_listening = m_study.listen([this] {
@@ -140,27 +140,28 @@ Workbench::~Workbench() = default;
 
 namespace {
 
-// One change of the analysis's choices: the choices before and after it.
+// One change of the analysis's choices or reference: the state before and
+// after it.
 class ChoicesStep : public QUndoCommand
 {
 public:
-    ChoicesStep(Workbench &window, Choices before, Choices after)
-        : QUndoCommand(changeName(before, after)), m_window(window), m_before(std::move(before)),
-          m_after(std::move(after))
+    ChoicesStep(Workbench &window, Study::State before, Study::State after)
+        : QUndoCommand(Study::stepName(before, after)), m_window(window),
+          m_before(std::move(before)), m_after(std::move(after))
     {}
-    void undo() override { m_window.restoreChoices(m_before); }
+    void undo() override { m_window.restoreState(m_before); }
     void redo() override
     {
         // Pushed once the change is made.
         if (m_done)
-            m_window.restoreChoices(m_after);
+            m_window.restoreState(m_after);
         m_done = true;
     }
 
 private:
     Workbench &m_window;
-    Choices m_before;
-    Choices m_after;
+    Study::State m_before;
+    Study::State m_after;
     bool m_done = false;
 };
 
@@ -168,19 +169,19 @@ private:
 
 void Workbench::noteChoices()
 {
-    const Choices &now = m_study.choices();
     if (m_restoring)
         return;
+    Study::State now = m_study.state();
     if (m_study.openedSets() != m_openedSets) {
         m_openedSets = m_study.openedSets();
         m_undo->clear();
-    } else if (now != m_lastChoices) {
-        m_undo->push(new ChoicesStep(*this, m_lastChoices, now));
+    } else if (now != m_last) {
+        m_undo->push(new ChoicesStep(*this, m_last, now));
     }
-    m_lastChoices = now;
+    m_last = std::move(now);
 }
 
-void Workbench::restoreChoices(const Choices &choices)
+void Workbench::restoreState(const Study::State &state)
 {
     m_restoring = true;
     struct Done
@@ -188,8 +189,8 @@ void Workbench::restoreChoices(const Choices &choices)
         bool &flag;
         ~Done() { flag = false; }
     } done{m_restoring};
-    m_study.applyChoices(choices);
-    m_lastChoices = m_study.choices();
+    m_study.restore(state);
+    m_last = m_study.state();
 }
 
 void Workbench::buildControls()
@@ -247,6 +248,12 @@ void Workbench::buildControls()
     controls->addWidget(limits);
 
     buildProfileRow(client, layout);
+
+    referenceNote = new QLabel(client);
+    referenceNote->setObjectName(QStringLiteral("referenceNote"));
+    referenceNote->setWordWrap(true);
+    referenceNote->hide();
+    layout->addWidget(referenceNote);
 
     analysisTable = new QTableWidget(client);
     analysisTable->setObjectName(QStringLiteral("analysisTable"));
@@ -437,6 +444,20 @@ void Workbench::buildMenus()
             [this] { m_host.guarded([this] { MetalsAndWireClick(); }); });
     m_stringsMenu = strings;
 
+    auto *compare = menuBar()->addMenu(QStringLiteral("&Compare"));
+    compare->setObjectName(QStringLiteral("CompareMenu"));
+    auto addCompare = [this, compare](const char *name, const QString &text,
+                                      void (Workbench::*handler)()) {
+        QAction *a = compare->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this,
+                [this, handler] { m_host.guarded([&] { (this->*handler)(); }); });
+    };
+    addCompare("CompareWith", QStringLiteral("Compare &With..."), &Workbench::CompareWithClick);
+    addCompare("PinReference", QStringLiteral("&Pin as Reference"), &Workbench::PinReferenceClick);
+    addCompare("ClearReference", QStringLiteral("&Clear Reference"),
+               &Workbench::ClearReferenceClick);
+
     auto *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("AnalysisHelpMenu"));
     QAction *helpItem = help->addAction(QStringLiteral("String Analysis &Help"));
@@ -459,7 +480,10 @@ void Workbench::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     // Densities and names may have changed in the main window meanwhile.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        m_host.guarded([this] { m_study.instrumentChanged(); });
+        m_host.guarded([this] {
+            m_study.instrumentChanged();
+            m_study.checkReferenceFile(); // its file may have changed meanwhile
+        });
 }
 
 void Workbench::showStudy()
@@ -630,8 +654,14 @@ void Workbench::showTable()
         m_orderWidths = widths;
         orderList->resizeColumnsToContents();
     }
+    std::vector<std::optional<long double>> referenceTensions;
+    if (m_study.reference()) {
+        for (const StringComparison &c : m_study.comparison())
+            referenceTensions.push_back(c.referenceTension);
+    }
     tensionChart->setData(m_study.rows(), m_study.choices().tensionUnit,
-                          m_study.preferences().warningRatio);
+                          m_study.preferences().warningRatio, referenceTensions);
+    showReference();
 }
 
 void Workbench::workAhzChange()
@@ -785,6 +815,53 @@ void Workbench::designString(int row)
     } catch (const Refusal &refusal) {
         refuse(m_host, refusal.message());
     }
+}
+
+void Workbench::CompareWithClick()
+{
+    const QString current = m_host.currentSetPath();
+    const QString folder =
+        current.isEmpty() ? m_host.documentsFolder() : QFileInfo(current).absolutePath();
+    const std::optional<QString> path = m_host.platform().openFileName(
+        {QStringLiteral("*.set"), QStringLiteral("SET"), QStringLiteral("set"), folder});
+    if (!path)
+        return;
+    try {
+        const QStringList warnings = m_study.compareWith(*path);
+        for (const QString &warning : warnings)
+            m_host.platform().messageBox(Platform::Box::Warning, QString(), warning);
+    } catch (const Refusal &refusal) {
+        refuse(m_host, refusal.message());
+    }
+}
+
+void Workbench::PinReferenceClick()
+{
+    m_study.pinReference();
+}
+
+void Workbench::ClearReferenceClick()
+{
+    m_study.clearReference();
+}
+
+void Workbench::showReference()
+{
+    const std::optional<Reference> &reference = m_study.reference();
+    referenceNote->setVisible(reference.has_value());
+    if (!reference)
+        return;
+    const QString pinned =
+        reference->pinnedAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    QString text = reference->path.isEmpty()
+                       ? QStringLiteral("Compared with the stringing pinned at %1.").arg(pinned)
+                       : QStringLiteral("Compared with %1, read at %2.")
+                             .arg(QFileInfo(reference->path).fileName(), pinned);
+    const QString file = referenceFileMessage(*reference, m_study.referenceFile());
+    if (!file.isEmpty())
+        text += QLatin1Char(' ') + file;
+    if (referenceNote->text() != text)
+        referenceNote->setText(text);
 }
 
 void Workbench::GaugeCatalogueClick()

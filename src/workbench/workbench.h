@@ -49,9 +49,13 @@ public:
     void MetalsAndWireClick();
     /// How the string of the table's current row is made.
     void DesignStringClick();
+    void CompareWithClick();
+    void PinReferenceClick();
+    void ClearReferenceClick();
     void designString(int row);
-    /// The session's choices as they were at a step of the undo stack.
-    void restoreChoices(const analysis::Choices &choices);
+    /// The session's choices and reference as they were at a step of the
+    /// undo stack.
+    void restoreState(const analysis::Study::State &state);
     QUndoStack &undoStack() const { return *m_undo; }
     void stringsChange(int course, int strings);
     void tensionEdited(QTableWidgetItem *item);
@@ -73,6 +77,7 @@ private:
     void showChoices();
     void showProfileFields();
     void showTable();
+    void showReference();
     /// Draws page \a index of \a pages (the PDF's or the printout's) on a
     /// printable area of \a page device pixels, the chart where it is laid out.
     void paintPage(class QPainter &painter, const analysis::PrintPages &pages, std::size_t index,
@@ -82,7 +87,7 @@ private:
     analysis::Study &m_study;
     Subscription m_listening;
     QUndoStack *m_undo = nullptr;
-    analysis::Choices m_lastChoices;
+    analysis::Study::State m_last;
     int m_openedSets = 0;
     bool m_restoring = false;
     bool m_showing = false; // controls being set from the session
@@ -105,6 +110,7 @@ private:
     std::array<QWidget *, analysis::kProfileFields> m_profileLabels{};
     QTableWidget *analysisTable = nullptr;
     QLabel *analysisTotals = nullptr;
+    QLabel *referenceNote = nullptr;
     QTableWidget *orderList = nullptr;
     TensionChart *tensionChart = nullptr;
 };

@@ -8,6 +8,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/study.h"
+#include "setfile/setcodec.h"
 #include "physics/numtext.h"
 #include "physics/pitch.h"
 #include "settings/settingslist.h"
@@ -243,6 +244,9 @@ private slots:
     void metalsAndWire();
     void bassStringsShown();
     void designStringFromTheTable();
+    void referencePinnedAndCleared();
+    void referenceFromASetFile_data();
+    void referenceFromASetFile();
     void undoAndRedo_data();
     void undoAndRedo();
     void undoStartsAfreshWithAnOpenedSet();
@@ -698,6 +702,89 @@ void TestWorkbench::designStringFromTheTable()
     table()->setCurrentCell(-1, -1);
     window->findChild<QAction *>(QStringLiteral("DesignString"))->trigger();
     QCOMPARE(host->fake.takeBoxTexts(), QStringList{"Choose a string in the table first."});
+}
+
+// The lute pinned, then every string on 70 cm at the same tensions: the
+// table, the totals, the chart and the note show the reference; undone and
+// cleared.
+void TestWorkbench::referencePinnedAndCleared()
+{
+    for (stringOb &r : host->records)
+        r.diapFundTen = r.fundTen; // nothing recomputed from the length here
+    host->changed();
+    window->findChild<QAction *>(QStringLiteral("PinReference"))->trigger();
+    QVERIFY(host->session.reference());
+    auto *note = find<QLabel>("referenceNote");
+    QVERIFY(note->isVisibleTo(window.get()));
+    QVERIFY(note->text().startsWith(QStringLiteral("Compared with the stringing pinned at")));
+    for (stringOb &r : host->records)
+        r.strLen = 70;
+    host->changed();
+    for (int row = 0; row < table()->rowCount(); ++row) {
+        QCOMPARE(cell(table(), row, QStringLiteral("Tension change (%)")), QStringLiteral("0.00"));
+        QCOMPARE(cell(table(), row, QStringLiteral("Diameter change (%)")),
+                 QStringLiteral("-14.29"));
+    }
+    QVERIFY(find<QLabel>("analysisTotals")->text().contains(QStringLiteral("Reference load")));
+    auto *chart = find<TensionChart>("tensionChart");
+    QCOMPARE(chart->references()->count(), 6);
+    QCOMPARE(chart->references()->at(0), chart->fundamentals()->at(0));
+    QCOMPARE(window->undoStack().undoText(), QStringLiteral("Reference"));
+    window->findChild<QAction *>(QStringLiteral("UndoAnalysis"))->trigger();
+    QVERIFY(!host->session.reference());
+    QVERIFY(!note->isVisibleTo(window.get()));
+    QCOMPARE(column(table(), QStringLiteral("Diameter change (%)")), -1);
+    window->findChild<QAction *>(QStringLiteral("RedoAnalysis"))->trigger();
+    QVERIFY(host->session.reference());
+    window->findChild<QAction *>(QStringLiteral("ClearReference"))->trigger();
+    QVERIFY(!host->session.reference());
+    QVERIFY(!chart->chart()->series().isEmpty());
+    QVERIFY(!static_cast<QBarSeries *>(chart->chart()->series().first())
+                 ->barSets()
+                 .contains(chart->references()));
+}
+
+void TestWorkbench::referenceFromASetFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // empty: the lute's own set
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a set") << QByteArray() << QString();
+    QTest::newRow("missing") << QByteArray("-") << "The reference file other.set was not found.";
+    QTest::newRow("not a set") << QByteArray("not a set")
+                               << "The reference file other.set is not a string set.";
+}
+
+// A set file as the reference: read with its materials; one that cannot be
+// read is reported once by name and nothing changes.
+void TestWorkbench::referenceFromASetFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    const QString path = dir.filePath(QStringLiteral("other.set"));
+    QFile::remove(path);
+    if (bytes.isEmpty())
+        setfile::saveCurrentSet(path, host->records, {"35", "33", "30", "28", "26", "35", "30"},
+                                host->list, QStringLiteral("the other lute"));
+    else if (bytes != "-")
+        writeAll(path, bytes);
+    host->fake.fileNames.push_back(path);
+    window->findChild<QAction *>(QStringLiteral("CompareWith"))->trigger();
+    if (!message.isEmpty()) {
+        QCOMPARE(host->fake.takeBoxTexts(), QStringList{message});
+        QVERIFY(!host->session.reference());
+        QCOMPARE(window->undoStack().count(), 0);
+        return;
+    }
+    QVERIFY(host->session.reference());
+    QCOMPARE(host->session.reference()->path, path);
+    QVERIFY(find<QLabel>("referenceNote")
+                ->text()
+                .startsWith(QStringLiteral("Compared with other.set")));
+    QCOMPARE(cell(table(), 0, QStringLiteral("Tension change (%)")), QStringLiteral("0.00"));
+    // The file changed since: said so when the window is next activated.
+    writeAll(path, QByteArray("changed"));
+    host->session.checkReferenceFile();
+    QVERIFY(find<QLabel>("referenceNote")->text().contains(QStringLiteral("changed")));
 }
 
 void TestWorkbench::undoAndRedo_data()
