@@ -130,7 +130,7 @@ StringDesignDialog::StringDesignDialog(WorkbenchHost &host, const StringDesign &
         }
     }
     m_target = addField(nullptr, "targetTension", QStringLiteral("Target tension (N)"));
-    auto *solve = new QPushButton(QStringLiteral("Solve wire"), this);
+    auto *solve = new QPushButton(QStringLiteral("&Solve wire"), this);
     solve->setObjectName(QStringLiteral("SolveWire"));
     solve->setAutoDefault(false);
     solve->setToolTip(QStringLiteral("The first layer's wire, close-wound alone on the core, that "

@@ -137,6 +137,75 @@ file_dialog 'Save' "$WORK/again.csv"
 wait_file "$WORK/again.csv"
 sleep 0.3
 cmp "$WORK/theorbo.csv" "$WORK/again.csv" || fail "the reopened set's analysis differs"
+step "course 14's diapason wound in the design dialog, to the tension it had"
+focus "$ANALYSIS_WID"
+shot analysis-reopened "$ANALYSIS_WID"
+click_in "$ANALYSIS_WID" 30 387         # course 14, the table's last row
+keys ctrl+d
+DESIGN_WID="$(wait_window "^String design: Course 14, G'")"
+focus "$DESIGN_WID"
+keys Down                             # wound: a nylon core and copper, the tension it had
+keys alt+s                            # the wire solved from the stock
+sleep 0.3
+shot design-dialog "$DESIGN_WID"
+keys Return
+wait_gone '^String design'
+focus "$ANALYSIS_WID"
+keys alt+f c
+file_dialog 'Save' "$WORK/wound.csv"
+wait_file "$WORK/wound.csv"
+sleep 0.3
+cp "$WORK/wound.csv" "$E2E_ART/wound.csv"
+grep -Eq "^14,fund\.,.*,wound: copper 0\.[0-9]+ on Nylon [0-9]\.[0-9]+," "$WORK/wound.csv" \
+    || fail "course 14 is not wound in the CSV"
+grep -q ',Gut-equivalent (mm) at 1.360 g/cm³,' "$WORK/wound.csv" || fail "no gut-equivalents in the CSV"
+grep -Eq "^\"copper 0\.[0-9]+ on Nylon [0-9]\.[0-9]+, gut-equivalent [0-9.]+ mm\",[0-9.]+,2$cr\$" "$WORK/wound.csv" \
+    || fail "the order list does not buy the wound diapasons by their construction"
+
+step "compared with the set as it was saved, at a' = 415 keeping the tensions"
+keys alt+c w
+file_dialog 'Open' "$WORK/theorbo.set"
+sleep 0.5
+click_in "$ANALYSIS_WID" 75 39          # a' (Hz)
+keys ctrl+a
+type_text '415'
+keys Return
+sleep 0.3
+shot compared "$ANALYSIS_WID"
+keys alt+f c
+file_dialog 'Save' "$WORK/compared.csv"
+wait_file "$WORK/compared.csv"
+sleep 0.3
+cp "$WORK/compared.csv" "$E2E_ART/compared.csv"
+grep -q ',Tension change (%),Reference diameter (mm),Diameter change (mm),Diameter change (%)' \
+    "$WORK/compared.csv" || fail "the CSV has no comparison columns"
+# The same tensions at 415: every plain diameter 440/415 - 1 = +6.02 % thicker.
+grep -Eq "^1,fund\..*,0\.00,[0-9.]+,[0-9.]+,6\.02$cr\$" "$WORK/compared.csv" \
+    || fail "course 1 is not 6.02 % thicker than the reference"
+
+step "saved, closed, started anew: the wound diapason and the reference are still there"
+focus "$LIST_WID"
+keys ctrl+s
+file_dialog 'Save' "$WORK/compared"
+wait_file "$WORK/compared.analysis.json"
+grep -q '"reference"' "$WORK/compared.analysis.json" || fail "the reference is not kept beside the set"
+grep -q '"kind": "wound"' "$WORK/compared.analysis.json" || fail "the design is not kept beside the set"
+focus "$MAIN_WID"
+keys alt+f x
+for _ in $(seq 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$APP_PID" 2>/dev/null && fail "the program did not exit"
+wait "$APP_PID" || fail "the program exited with an error"
+start_program
+open_list
+keys ctrl+o
+file_dialog 'Open' "$WORK/compared.set"
+sleep 0.5
+open_analysis
+keys alt+f c
+file_dialog 'Save' "$WORK/compared-again.csv"
+wait_file "$WORK/compared-again.csv"
+sleep 0.3
+cmp "$WORK/compared.csv" "$WORK/compared-again.csv" || fail "the reopened comparison differs"
 grep -E 'ERROR: (Address|Leak|Undefined)Sanitizer|runtime error' "$E2E_ART/program.log" && fail "sanitizer report"
 if [ -n "${E2E_SCREENSHOTS_TO:-}" ]; then
     mkdir -p "$E2E_SCREENSHOTS_TO"
