@@ -125,6 +125,7 @@ Study::Study(std::function<Subject()> source, QString preferencesFile)
     : m_source(std::move(source)), m_preferencesFile(std::move(preferencesFile))
 {
     m_choices = freshChoices();
+    m_savedState = state();
 }
 
 // ---------------------------------------------------------------------------
@@ -759,8 +760,10 @@ void Study::setFileEvent(const QString &path, bool saved)
     const QString sidecar = sidecarPath(path);
     const QString name = QFileInfo(sidecar).fileName();
     if (saved) {
-        if (!m_worthKeeping)
+        if (!m_worthKeeping) {
+            m_savedState = state();
             return;
+        }
         QByteArray bytes = m_choices.toJson();
         if (m_reference) {
             // The reference beside the choices, as a path and a snapshot.
@@ -775,6 +778,7 @@ void Study::setFileEvent(const QString &path, bool saved)
                                          "itself was saved.")
                               .arg(name));
         }
+        m_savedState = state();
         return;
     }
     ++m_openedSets;
@@ -783,6 +787,7 @@ void Study::setFileEvent(const QString &path, bool saved)
     m_reference.reset();
     m_referenceFile = ReferenceFile::FromInstrument;
     m_worthKeeping = false;
+    m_savedState = state();
     if (!QFileInfo(sidecar).isFile()) {
         changed();
         return;
@@ -807,6 +812,7 @@ void Study::setFileEvent(const QString &path, bool saved)
     m_reference = reference;
     m_referenceFile =
         m_reference ? referenceFileState(*m_reference) : ReferenceFile::FromInstrument;
+    m_savedState = {read, reference};
     applyChoices(read);
 }
 

@@ -218,6 +218,9 @@ public:
     /// the user when the file cannot be read (the choices are then fresh) or
     /// written (the set itself is not touched).
     void setFileEvent(const QString &path, bool saved);
+    /// True when the choices or the reference changed since a set was last
+    /// opened or saved (or the session began).
+    bool hasUnsavedChoices() const { return state() != m_savedState; }
     /// Counts the sets opened: choices that came with one are no step of
     /// the user's own.
     int openedSets() const { return m_openedSets; }
@@ -270,6 +273,7 @@ private:
     bool m_worthKeeping = false;
     int m_openedSets = 0;
     std::optional<Reference> m_reference;
+    State m_savedState; ///< as the last set opened or saved holds it
     ReferenceFile m_referenceFile = ReferenceFile::FromInstrument;
     mutable std::optional<Figures> m_figures;
     Notifier<> m_changed;

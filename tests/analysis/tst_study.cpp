@@ -172,6 +172,7 @@ private slots:
     void referenceKeptBesideTheSet();
     void referenceThatIsNoSet_data();
     void referenceThatIsNoSet();
+    void unsavedChoices();
 };
 
 void TestStudy::rowsOfTheInstrument()
@@ -948,6 +949,29 @@ void TestStudy::referenceThatIsNoSet()
     }
     QVERIFY(*s.study.reference() == before);
     QCOMPARE(s.heard, heard);
+}
+
+// What a set's save would keep is unsaved until it is saved, or another set
+// is opened.
+void TestStudy::unsavedChoices()
+{
+    Session s;
+    QVERIFY(!s.study.hasUnsavedChoices());
+    s.study.instrumentChanged(); // the list's own changes are the list's
+    QVERIFY(!s.study.hasUnsavedChoices());
+    s.study.setSnap(Snap::NextThicker);
+    QVERIFY(s.study.hasUnsavedChoices());
+    const QString set = s.dir.filePath(QStringLiteral("lute.set"));
+    s.study.setFileEvent(set, true);
+    QVERIFY(!s.study.hasUnsavedChoices());
+    s.study.pinReference();
+    QVERIFY(s.study.hasUnsavedChoices());
+    s.study.setFileEvent(set, false); // opened again: as it was saved
+    QVERIFY(!s.study.hasUnsavedChoices());
+    QCOMPARE(int(s.study.choices().snap), int(Snap::NextThicker));
+    s.study.setSnap(Snap::Nearest);
+    s.study.setFileEvent(s.dir.filePath(QStringLiteral("other.set")), false);
+    QVERIFY(!s.study.hasUnsavedChoices());
 }
 
 QTEST_GUILESS_MAIN(TestStudy)
