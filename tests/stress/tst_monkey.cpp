@@ -84,9 +84,33 @@ const Refusal kAnalysisRefusals[] = {
          "^Tension of course \\d+ (fundamental|octave string): enter a number above 0( and "
          "below 1\\.7e38 N)?\\.$")),
      "(analysis) a custom tension"},
-    {QRegularExpression(QStringLiteral("^(Breaking index|Thickest plain string|Strength) of .*: "
+    {QRegularExpression(QStringLiteral("^(Breaking index|Thickest plain string|Strength|Young's "
+                                       "modulus|Stiffening) of .*: "
                                        "enter a number above 0, or leave it empty\\.$")),
      "(analysis) a material limit"},
+    // Bass strings: the design dialog, the metals and wire, a design the
+    // session refuses.
+    {QRegularExpression(QStringLiteral("^Choose a string in the table first\\.$")),
+     "(analysis) a design without a string"},
+    {QRegularExpression(QStringLiteral("^Course \\d+ cannot be computed: see the list window\\.$")),
+     "(analysis) a design of a string not computed"},
+    {QRegularExpression(QStringLiteral("^(Metals: .*|Density of .* \\(kg/m³\\): enter a number "
+                                       "above 0\\.|Wire list: .*|Wire in stock: .*|Plain string "
+                                       "dull from \\(cents\\): .*|Loaded strings .*)$")),
+     "(analysis) the metals and wire"},
+    {QRegularExpression(QStringLiteral("^(Core|Wire|Second wire|Winding pitch|Piece|Outer|"
+                                       "Gut-equivalent|Reference density|Unit weight|Target "
+                                       "tension|The core alone)[^:]*: .*$")),
+     "(analysis) a string design"},
+    {QRegularExpression(QStringLiteral("^The core alone .*$")), "(analysis) a wire not solved"},
+    {QRegularExpression(QStringLiteral("^The reference file .* (was not found|could not be "
+                                       "read|is not a string set)\\.$")),
+     "(analysis) a reference that is no set"},
+    {QRegularExpression(QStringLiteral("^(Some courses of the reference set .* name notes or "
+                                       "materials that this program does not have; they were "
+                                       "left empty|The analysis file .* beside the reference "
+                                       "could not be read and was ignored; .*)\\.$")),
+     "(analysis) a reference read in part"},
     {QRegularExpression(QStringLiteral("^Warning ratio: enter a number above 0(, or leave it "
                                        "empty| and below 1)\\.$")),
      "(analysis) the warning ratio"},
@@ -586,9 +610,70 @@ private:
     /// exist, or cancelled.
     void analysisMenu(QWidget *w)
     {
-        const char *const names[] = {"ExportCsv", "ExportPdf", "PrintAnalysis", "AnalysisHelp"};
-        const QString name = QLatin1String(names[pick(4)]);
+        const char *const names[] = {"ExportCsv",    "ExportPdf",      "PrintAnalysis",
+                                     "AnalysisHelp", "DesignString",   "PinReference",
+                                     "CompareWith",  "ClearReference", "UndoAnalysis",
+                                     "RedoAnalysis", "MetalsAndWire1"};
+        const QString name = QLatin1String(names[pick(11)]);
         lastAction = QStringLiteral("menu %1").arg(name);
+        if (name == QStringLiteral("DesignString")) {
+            // A string of the table, a kind, a few fields, maybe the wire
+            // solved, then OK or Cancel.
+            auto *table = f.find<QTableWidget>(w, QStringLiteral("analysisTable"));
+            if (table->rowCount() > 0)
+                table->setCurrentCell(pick(table->rowCount()), 0);
+            f.platform().modalScripts.push_back([this](QDialog &d) {
+                auto *kind = d.findChild<QComboBox *>(QStringLiteral("kindChoice"));
+                kind->setCurrentIndex(pick(kind->count()));
+                QList<QLineEdit *> edits;
+                for (QLineEdit *e : d.findChildren<QLineEdit *>()) {
+                    if (e->isVisibleTo(&d) && e->isEnabled())
+                        edits << e;
+                }
+                for (int i = 0, n = pick(4); i < n && !edits.isEmpty(); ++i)
+                    GuiFixture::retype(
+                        edits.at(pick(static_cast<int>(edits.size()))),
+                        kDialogTexts.at(pick(static_cast<int>(kDialogTexts.size()))));
+                if (pick(2))
+                    QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("SolveWire")),
+                                      Qt::LeftButton);
+                QTest::keyClick(&d, pick(3) ? Qt::Key_Return : Qt::Key_Escape);
+                if (d.isVisible())
+                    d.reject();
+            });
+            w->findChild<QAction *>(name)->trigger();
+            f.platform().modalScripts.clear(); // no string chosen: no dialog
+            return;
+        }
+        if (name == QStringLiteral("MetalsAndWire1")) {
+            f.platform().modalScripts.push_back([this](QDialog &d) {
+                const auto edits = d.findChildren<QLineEdit *>();
+                for (int i = 0, n = pick(3); i < n && !edits.isEmpty(); ++i)
+                    GuiFixture::retype(
+                        edits.at(pick(static_cast<int>(edits.size()))),
+                        kDialogTexts.at(pick(static_cast<int>(kDialogTexts.size()))));
+                QTest::mouseClick(d.findChild<QPushButton *>(pick(3)
+                                                                 ? QStringLiteral("OkButton")
+                                                                 : QStringLiteral("CancelButton")),
+                                  Qt::LeftButton);
+                if (d.isVisible())
+                    d.reject();
+            });
+            w->findChild<QAction *>(name)->trigger();
+            f.platform().modalScripts.clear();
+            return;
+        }
+        if (name == QStringLiteral("CompareWith")) {
+            // Any of the run's set files, good, damaged or missing, or cancelled.
+            if (pick(4) == 0)
+                f.platform().fileNames.push_back(std::nullopt);
+            else
+                f.platform().fileNames.push_back(
+                    setFiles.at(pick(static_cast<int>(setFiles.size()))));
+            w->findChild<QAction *>(name)->trigger();
+            f.platform().fileNames.clear();
+            return;
+        }
         const bool exporting = name.startsWith(QStringLiteral("Export"));
         if (exporting) {
             const QString extension =
