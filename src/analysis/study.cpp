@@ -133,13 +133,16 @@ Study::Study(std::function<Subject()> source, QString preferencesFile)
 
 void Study::changed()
 {
+    m_referenceFigures.reset();
     m_figures.reset();
     m_changed.notify();
 }
 
 void Study::instrumentChanged()
 {
-    changed();
+    // The reference keeps its own instrument.
+    m_figures.reset();
+    m_changed.notify();
 }
 
 Choices Study::freshChoices() const
@@ -550,14 +553,17 @@ const Study::Figures &Study::figures() const
     for (const auto &[key, n] : built)
         f.order.push_back({-1, key.second, n, key.first});
     if (m_reference) {
-        // The reference's strings as a session of its own would show them,
-        // with the same limits, catalogues and moduli.
-        const Reference reference = *m_reference;
-        Study other([reference] { return reference.subject; });
-        other.m_prefs = p;
-        other.applyChoices(reference.choices);
-        f.referenceRows = other.rows();
-        f.referenceTotals = other.totals();
+        if (!m_referenceFigures) {
+            // The reference's strings as a session of its own would show
+            // them, with the same limits, catalogues and moduli.
+            const Reference reference = *m_reference;
+            Study other([reference] { return reference.subject; });
+            other.m_prefs = p;
+            other.applyChoices(reference.choices);
+            m_referenceFigures = ReferenceFigures{other.rows(), other.totals()};
+        }
+        f.referenceRows = m_referenceFigures->rows;
+        f.referenceTotals = m_referenceFigures->totals;
         f.comparison = compareStrings(now, f.referenceRows);
     }
     m_figures = std::move(f);

@@ -273,6 +273,14 @@ private:
     bool m_worthKeeping = false;
     int m_openedSets = 0;
     std::optional<Reference> m_reference;
+    /// The reference's strings and totals: they follow the reference and
+    /// the preferences, not the instrument.
+    struct ReferenceFigures
+    {
+        std::vector<StringFigures> rows;
+        Totals totals;
+    };
+    mutable std::optional<ReferenceFigures> m_referenceFigures;
     State m_savedState; ///< as the last set opened or saved holds it
     ReferenceFile m_referenceFile = ReferenceFile::FromInstrument;
     mutable std::optional<Figures> m_figures;

@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -523,6 +524,43 @@ QString widthKey(const QStringList &headers, const std::vector<QStringList> &cel
     return key;
 }
 
+// The form of \a text as wide as it is drawn: every digit alike.
+QString formOf(QString text)
+{
+    for (QChar &ch : text) {
+        if (ch.isDigit())
+            ch = QLatin1Char('0');
+    }
+    return text;
+}
+
+// Measures again only the columns that show a form of text not seen since
+// they were laid out, and lets none of them shrink meanwhile: a number that
+// goes to and fro (a sign, a digit more) is measured once, not at each step.
+void growColumns(QTableWidget *table, const std::vector<QStringList> &cells,
+                 std::vector<QSet<QString>> &seen)
+{
+    seen.resize(static_cast<std::size_t>(table->columnCount()));
+    for (int c = 0; c < table->columnCount(); ++c) {
+        QSet<QString> &forms = seen[static_cast<std::size_t>(c)];
+        const bool first = forms.isEmpty();
+        bool fresh = first;
+        for (const QStringList &row : cells) {
+            const QString form = formOf(row.value(c));
+            if (!forms.contains(form)) {
+                forms.insert(form);
+                fresh = true;
+            }
+        }
+        if (!fresh)
+            continue;
+        const int before = table->columnWidth(c);
+        table->resizeColumnToContents(c);
+        if (!first && table->columnWidth(c) < before)
+            table->setColumnWidth(c, before);
+    }
+}
+
 void showText(QTableWidgetItem *item, const QString &text)
 {
     if (item->text() != text)
@@ -559,7 +597,7 @@ void Workbench::showTable()
     const bool sameShape = shape == m_tableShape;
     if (!sameShape) {
         m_tableShape = shape;
-        m_tableWidths.clear();
+        m_seenForms.clear();
         analysisTable->clearContents();
         analysisTable->setColumnCount(static_cast<int>(table.headers.size()));
         analysisTable->setHorizontalHeaderLabels(table.headers);
@@ -621,10 +659,7 @@ void Workbench::showTable()
                                                 QAbstractItemView::EditKeyPressed |
                                                 QAbstractItemView::AnyKeyPressed
                                           : QAbstractItemView::NoEditTriggers);
-    if (const QString widths = widthKey(table.headers, table.cells); widths != m_tableWidths) {
-        m_tableWidths = widths;
-        analysisTable->resizeColumnsToContents();
-    }
+    growColumns(analysisTable, table.cells, m_seenForms);
     analysisTotals->setText(m_study.totalsText());
 
     const std::vector<QStringList> order = m_study.orderTexts(false);

@@ -4,8 +4,10 @@
 #include "instrument/notifier.h"
 
 #include <QMainWindow>
+#include <QSet>
 
 #include <array>
+#include <vector>
 
 class WorkbenchHost;
 class TensionChart;
@@ -94,7 +96,7 @@ private:
     // What the tables were last laid out for: their columns and strings, and
     // their texts with every digit alike (the columns' widths).
     QString m_tableShape;
-    QString m_tableWidths;
+    std::vector<QSet<QString>> m_seenForms; // per column, since laid out
     QString m_orderWidths;
 
     QSpinBox *workAhz = nullptr;

@@ -114,17 +114,25 @@ void BenchWorkbench::reopening()
 void BenchWorkbench::lengthChange_data()
 {
     QTest::addColumn<bool>("woundBasses");
-    QTest::newRow("plain") << false;
+    QTest::addColumn<bool>("compared");
+    QTest::newRow("plain") << false << false;
     // Courses 7 to 14 wound, every string's bass figures in the table.
-    QTest::newRow("wound") << true;
+    QTest::newRow("wound") << true << false;
+    // The theorbo pinned as the reference, compared string by string.
+    QTest::newRow("compared") << false << true;
 }
 
 void BenchWorkbench::lengthChange()
 {
     QFETCH(bool, woundBasses);
+    QFETCH(bool, compared);
     startTheorbo();
     pressF4();
     QCOMPARE(table()->rowCount(), 25);
+    if (compared) {
+        f.program().workbenchLink->study().pinReference();
+        QCoreApplication::processEvents();
+    }
     if (woundBasses) {
         analysis::Study &study = f.program().workbenchLink->study();
         analysis::StringDesign wound;
