@@ -53,7 +53,12 @@ InstrumentUndo::InstrumentUndo(Instrument &instrument, Guard guard)
         m_instrument.listenToSetFiles([this](const QString &, bool saved) { heardSetFile(saved); });
 }
 
-InstrumentUndo::~InstrumentUndo() = default;
+InstrumentUndo::~InstrumentUndo()
+{
+    // The stack empties itself as it goes and would say so to the window,
+    // which is going too.
+    m_stack->blockSignals(true);
+}
 
 bool InstrumentUndo::isClean() const
 {
