@@ -41,7 +41,8 @@ Program::Program(Shell &shell)
         form1 = std::make_unique<TForm1>(
             shell, *settings, *hints,
             TForm1::Links{[this] { showList(); }, [this, modal] { modal(dens); },
-                          [this, modal] { modal(udset); }, [this, modal] { modal(about); }});
+                          [this, modal] { modal(udset); }, [this, modal] { modal(about); },
+                          [this] { return list->askToSaveChanges(); }});
     }
     shell.guarded([this] { form1->FormCreate(); });
 
@@ -51,7 +52,8 @@ Program::Program(Shell &shell)
     list = std::make_unique<TList>(shell, *instrument, *hints, noteFont,
                                    TList::Links{[this] { showMain(); }, [this] { showPreview(); },
                                                 [this, modal] { modal(about); },
-                                                [this] { showWorkbench(); }});
+                                                [this] { showWorkbench(); },
+                                                /* hasOtherUnsavedChanges: */ {}});
     shell.guarded([this] { list->FormCreate(); });
 
     const auto showSettings = [this] { form1->ShowSettingsLabels(); };

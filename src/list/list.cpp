@@ -2,6 +2,7 @@
 // handlers turned into operations of the instrument.
 #include "list.h"
 
+#include "list/instrumentundo.h"
 #include "physics/pitch.h"
 #include "settings/hintsswitch.h"
 #include "shell/dropdownlist.h"
@@ -22,10 +23,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -114,7 +117,7 @@ TList::TList(Shell &shell, Instrument &instrument, HintsSwitch &hints, bool note
       m_noteFont(noteFont), m_links(std::move(links))
 {
     setObjectName(QStringLiteral("List"));
-    setWindowTitle(QStringLiteral("Mirravo32 List view"));
+    setWindowTitle(listTitle());
     // Closing the window only hides it; the program ends with the main window.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedBorderFlags(*this);
@@ -129,10 +132,15 @@ TList::TList(Shell &shell, Instrument &instrument, HintsSwitch &hints, bool note
 
 TList::~TList()
 {
-    // The fields lose their focus as they go: that is no leaving.
+    // The fields lose their focus as they go: that is no leaving, and a
+    // length out of range put right as it goes is no change.
     for (QLineEdit *field : m_tensionFields) {
         if (field)
             field->removeEventFilter(this);
+    }
+    for (SpinEdit *spin : {StringLen2, DiapLen, Adjust2}) {
+        if (spin)
+            spin->disconnect(this);
     }
 }
 
@@ -140,6 +148,12 @@ void TList::ensureBuilt()
 {
     if (isBuilt())
         return;
+    // The undo is made with the controls: the start-up does not pay for it.
+    m_undo = std::make_unique<InstrumentUndo>(
+        m_instrument, [this](const std::function<void()> &restore) { m_shell.guarded(restore); });
+    QUndoStack *steps = &m_undo->stack();
+    connect(steps, &QUndoStack::cleanChanged, this, [this] { showModifiedMark(); });
+    connect(steps, &QUndoStack::indexChanged, this, [this] { m_discardedAt.reset(); });
     buildControls();
     buildMenus();
     // A switch reported before the controls existed shows now; without one
@@ -221,17 +235,35 @@ void TList::buildInstrumentGroup(QWidget *client)
     setHint(DiapLen, "Select diapason string length");
     place("Label2", "Diapason String Length", DiapLen);
 
-    // Ahz2Change, StringLen2Change, DiapLenChange.
-    connect(Ahz2, &DropDownList::userChanged, this,
-            [this] { run([this] { m_instrument.choosePitchStandard(Ahz2->currentIndex()); }); });
-    connect(StringLen2, &SpinEdit::changed, this,
-            [this] { run([this] { m_instrument.changeStringLength(StringLen2->value()); }); });
-    connect(DiapLen, &SpinEdit::changed, this,
-            [this] { run([this] { m_instrument.changeDiapasonLength(DiapLen->value()); }); });
+    // Ahz2Change, StringLen2Change, DiapLenChange. A length typed or stepped
+    // in one go, until the field is left, is one step.
+    connect(Ahz2, &DropDownList::userChanged, this, [this] {
+        runStep(QStringLiteral("Pitch Standard"),
+                [this] { m_instrument.choosePitchStandard(Ahz2->currentIndex()); });
+    });
+    connect(StringLen2, &SpinEdit::changed, this, [this] {
+        runStep(
+            QStringLiteral("Length"),
+            [this] { m_instrument.changeStringLength(StringLen2->value()); }, StringLen2);
+    });
+    connect(DiapLen, &SpinEdit::changed, this, [this] {
+        runStep(
+            QStringLiteral("Diapason Length"),
+            [this] { m_instrument.changeDiapasonLength(DiapLen->value()); }, DiapLen);
+    });
+    // The description is the instrument's as it is typed; it becomes a step
+    // once the field is left or an item chosen.
     connect(instname, &QComboBox::editTextChanged, this, [this](const QString &text) {
         if (!m_showing)
             m_instrument.setDescription(text);
     });
+    InstrumentUndo *undo = m_undo.get();
+    for (SpinEdit *spin : {StringLen2, DiapLen})
+        connect(spin, &QAbstractSpinBox::editingFinished, &undo->stack(),
+                [undo] { undo->endRun(); });
+    connect(instname->lineEdit(), &QLineEdit::editingFinished, &undo->stack(),
+            [undo] { undo->takeDescription(); });
+    connect(instname, &QComboBox::activated, &undo->stack(), [undo] { undo->takeDescription(); });
 }
 
 void TList::buildCourseGroups(QWidget *client)
@@ -284,25 +316,34 @@ void TList::buildCourseGroups(QWidget *client)
             diapCHk[i]->setGeometry(14, y + 2, 20, 18);
             // diapCHk7Click
             connect(diapCHk[i], &QCheckBox::clicked, this, [this, n](bool checked) {
-                run([this, n, checked] { m_instrument.clickDiapason(n, checked); });
+                runStep(QStringLiteral("Box"),
+                        [this, n, checked] { m_instrument.clickDiapason(n, checked); });
             });
         }
         fdia[i] = edit(GroupBox5, numbered("fdia", n), {12, y, 76, kRowHeight}, true);
         oDia[i] = edit(GroupBox6, numbered("oDia", n), {17, y, 76, kRowHeight}, true);
 
-        // fundMat1KeyDown, pitch1Change and fundMat1Change.
-        const std::pair<DropDownList *, Instrument::List> lists[3] = {
-            {pitch[i], Instrument::List::Note},
-            {fundMat[i], Instrument::List::Material},
-            {OctMat[i], Instrument::List::OctaveMaterial}};
-        for (const auto &[list, kind] : lists) {
-            connect(
-                list, &DropDownList::keyDown, this, [this, n, kind, list](QKeyEvent *e, bool *) {
-                    const bool deleteKey = e->key() == Qt::Key_Delete;
-                    run([&] { m_instrument.keyInList(kind, n, list->currentIndex(), deleteKey); });
-                });
-            connect(list, &DropDownList::userChanged, this, [this, n, kind, list] {
-                run([&] { m_instrument.choose(kind, n, list->currentIndex()); });
+        // fundMat1KeyDown, pitch1Change and fundMat1Change: a choice, and
+        // Delete, are steps named by the list. Any other key only
+        // recalculates (Ctrl of Ctrl+Z too): no step of its own.
+        const std::tuple<DropDownList *, Instrument::List, QString> lists[3] = {
+            {pitch[i], Instrument::List::Note, QStringLiteral("Note")},
+            {fundMat[i], Instrument::List::Material, QStringLiteral("Material")},
+            {OctMat[i], Instrument::List::OctaveMaterial, QStringLiteral("Octave Material")}};
+        for (const auto &[list, kind, step] : lists) {
+            connect(list, &DropDownList::keyDown, this,
+                    [this, n, kind, list, step](QKeyEvent *e, bool *) {
+                        const bool deleteKey = e->key() == Qt::Key_Delete;
+                        const auto key = [&] {
+                            m_instrument.keyInList(kind, n, list->currentIndex(), deleteKey);
+                        };
+                        if (deleteKey)
+                            runStep(step, key);
+                        else
+                            run(key);
+                    });
+            connect(list, &DropDownList::userChanged, this, [this, n, kind, list, step] {
+                runStep(step, [&] { m_instrument.choose(kind, n, list->currentIndex()); });
             });
         }
     }
@@ -346,6 +387,7 @@ void TList::buildTensionGroup(QWidget *client)
         // The instrument holds what is typed, though it takes it only on
         // Enter or on leaving the field.
         connect(field, &QLineEdit::textEdited, this, [this, i](const QString &text) {
+            m_undo->endRun();
             run([&] { m_instrument.typeTension(i, text); });
         });
     }
@@ -354,8 +396,14 @@ void TList::buildTensionGroup(QWidget *client)
     Adjust2->setObjectName(QStringLiteral("Adjust2"));
     Adjust2->setGeometry(fieldLeft, 231, fieldWidth, 24);
     // Adjust2Change
-    connect(Adjust2, &SpinEdit::changed, this,
-            [this] { run([this] { m_instrument.changeAdjust(Adjust2->value()); }); });
+    connect(Adjust2, &SpinEdit::changed, this, [this] {
+        runStep(
+            QStringLiteral("Adjust"), [this] { m_instrument.changeAdjust(Adjust2->value()); },
+            Adjust2);
+    });
+    InstrumentUndo *undo = m_undo.get();
+    connect(Adjust2, &QAbstractSpinBox::editingFinished, &undo->stack(),
+            [undo] { undo->endRun(); });
 
     auto *Panel3 = new QFrame(GroupBox8);
     Panel3->setObjectName(QStringLiteral("Panel3"));
@@ -380,8 +428,9 @@ void TList::buildTensionGroup(QWidget *client)
     Panel4->setPalette(panel);
     Panel4->setGeometry(8, 50, kTensionWidth - 32, 38);
     // Button1Click: the mode switch.
-    connect(Button1, &QPushButton::clicked, this,
-            [this] { run([this] { m_instrument.switchTensionMode(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        runStep(QStringLiteral("Mode"), [this] { m_instrument.switchTensionMode(); });
+    });
 }
 
 void TList::buildMenus()
@@ -413,6 +462,8 @@ void TList::buildMenus()
     bind(Print1, &TList::Print1Click);
     bind(action(File1, "Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_X)),
          &TList::Exit1Click);
+
+    buildEditMenu();
 
     auto *FillDown1 = menuBar()->addMenu(QStringLiteral("F&ill Down"));
     FillDown1->setObjectName(QStringLiteral("FillDown1"));
@@ -468,6 +519,26 @@ void TList::buildMenus()
     centralWidget()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(centralWidget(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu1->popup(centralWidget()->mapToGlobal(pos)); });
+}
+
+void TList::buildEditMenu()
+{
+    auto *Edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    // The items name the step: "Undo Fill Down", "Redo Clear All". A text
+    // field takes these keys for its own undo while it has the focus.
+    Undo1 = m_undo->stack().createUndoAction(Edit1, QStringLiteral("Undo"));
+    Undo1->setObjectName(QStringLiteral("Undo1"));
+    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Redo1 = m_undo->stack().createRedoAction(Edit1, QStringLiteral("Redo"));
+    Redo1->setObjectName(QStringLiteral("Redo1"));
+    Redo1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction *a : {Undo1, Redo1}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        Edit1->addAction(a);
+        addAction(a); // works while its menu is closed
+    }
 }
 
 void TList::FormCreate()
@@ -534,6 +605,14 @@ void TList::run(const std::function<void()> &operation)
     m_shell.guarded([&] { showAfter(operation); });
 }
 
+void TList::runStep(const QString &name, const std::function<void()> &operation, const QObject *run)
+{
+    m_shell.guarded([&] {
+        const InstrumentUndo::Step step(m_undo.get(), name, run);
+        showAfter(operation);
+    });
+}
+
 int TList::tensionFieldOf(const QObject *field) const
 {
     const auto it = std::find(m_tensionFields.begin(), m_tensionFields.end(), field);
@@ -544,16 +623,22 @@ bool TList::eventFilter(QObject *watched, QEvent *e)
 {
     const int field = tensionFieldOf(watched);
     if (field >= 0) {
+        // Taking a tension is a step; taking it again, by Enter or by
+        // leaving the field, is part of it until the field is typed into.
         if (e->type() == QEvent::KeyPress) {
             // ten1KeyDown and tenDKeyDown: Enter takes the tension.
             const int key = static_cast<QKeyEvent *>(e)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                run([this, field] {
-                    m_instrument.enterTension(field, [this] {
-                        showInstrument();
-                        m_shell.alertBox(Platform::Box::Warning, QStringLiteral("Invalid Entry!"));
-                    });
-                });
+                runStep(
+                    QStringLiteral("Tension"),
+                    [this, field] {
+                        m_instrument.enterTension(field, [this] {
+                            showInstrument();
+                            m_shell.alertBox(Platform::Box::Warning,
+                                             QStringLiteral("Invalid Entry!"));
+                        });
+                    },
+                    watched);
             }
         } else if (e->type() == QEvent::FocusOut) {
             // ten1Exit and tenDExit: leaving the field for another control of
@@ -561,7 +646,9 @@ bool TList::eventFilter(QObject *watched, QEvent *e)
             // another window) is no leaving.
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                run([this, field] { m_instrument.leaveTensionField(field); });
+                runStep(
+                    QStringLiteral("Tension"),
+                    [this, field] { m_instrument.leaveTensionField(field); }, watched);
         }
     }
     return QMainWindow::eventFilter(watched, e);
@@ -580,8 +667,10 @@ void TList::Hints1Click()
 
 void TList::Exit1Click()
 {
-    close();
-    m_shell.terminate();
+    // Closing asks about unsaved changes: the program ends only when it
+    // closed, and does not ask again.
+    if (close())
+        m_shell.terminate();
 }
 
 void TList::ShowSinglestringview1Click()

@@ -6,9 +6,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class Shell;
 class HintsSwitch;
+class InstrumentUndo;
 class SpinEdit;
 class DropDownList;
 class QAction;
@@ -24,6 +27,10 @@ class QWidget;
 /// instrument, Instrument). Its handlers turn the user's events into
 /// operations of the instrument and then show it again. Its controls are
 /// built the first time it is shown; until then only the instrument works.
+/// Each operation of the user is one step of its undo (Edit menu, Ctrl+Z);
+/// before unsaved changes are lost (closing, Open, Clear All) it asks
+/// whether to save them, and its title shows the modified mark while there
+/// are any.
 class TList : public QMainWindow
 {
     Q_OBJECT
@@ -33,6 +40,9 @@ public:
     /// The first course (1 based) that may be a diapason.
     static constexpr int kFirstDiapason = kFirstDiapasonCourse;
 
+    /// The window's title, without the modified mark.
+    static QString listTitle() { return QStringLiteral("Mirravo32 List view"); }
+
     /// What the window asks start-up to do for it.
     struct Links
     {
@@ -41,6 +51,10 @@ public:
         std::function<void()> showAbout;
         /// The string analysis (F4).
         std::function<void()> showWorkbench;
+        /// Whether something kept beside the set (the analysis's choices) is
+        /// unsaved too; empty for nothing. Start-up calls showModified() when
+        /// its answer changes.
+        std::function<bool()> hasOtherUnsavedChanges;
     };
 
     /// \a noteFont: the note lists take the private note face.
@@ -60,6 +74,20 @@ public:
 
     /// The text report on the clipboard.
     void CopyTextReport();
+
+    /// True while anything undo can undo was changed since the set was last
+    /// saved or opened, or the other state is unsaved.
+    bool hasUnsavedChanges() const;
+    /// Shows the modified mark as it stands now; a question the user has
+    /// answered Discard is asked again.
+    void showModified();
+    /// Before unsaved changes would be lost: asks "Save changes to <set>?"
+    /// and saves, when so answered, as Save does (to the set's file, or under
+    /// a name asked for). False when the user cancelled, the name dialog
+    /// included, or the save failed; true otherwise, and without a question
+    /// when nothing is unsaved or the user answered Discard to these very
+    /// changes before.
+    bool askToSaveChanges();
     /// What the reports read.
     ReportInput reportInput() const { return m_instrument.reportInput(); }
 
@@ -94,6 +122,8 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    /// Closing the window (it is only hidden) asks first.
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -103,6 +133,7 @@ private:
     void buildCourseGroups(QWidget *client);
     void buildTensionGroup(QWidget *client);
     void buildMenus();
+    void buildEditMenu();
     void showHints(bool on);
 
     /// Runs \a operation on the instrument and shows the instrument
@@ -110,13 +141,21 @@ private:
     void showAfter(const std::function<void()> &operation);
     /// As showAfter(), under the error guard: a handler of the window.
     void run(const std::function<void()> &operation);
+    /// As run(), the operation being the undo step \a name (a run of
+    /// changes of the control \a run is one step).
+    void runStep(const QString &name, const std::function<void()> &operation,
+                 const QObject *run = nullptr);
+    void showModifiedMark();
     /// Makes every control show the instrument.
     void showInstrument();
     void showTensionMode();
     int tensionFieldOf(const QObject *field) const;
 
     void OpenStringSet();
-    void SaveStringSet();
+    /// False when the name dialog or the overwrite question was cancelled.
+    bool SaveStringSet();
+    /// The set's file name, or "Untitled".
+    QString setName() const;
 
     Shell &m_shell;
     Instrument &m_instrument;
@@ -126,6 +165,9 @@ private:
     bool m_shownOnce = false;
     bool m_showing = false; // controls being set from the instrument
     Subscription m_listening;
+    std::unique_ptr<InstrumentUndo> m_undo; // made with the controls
+    /// The undo index at which the user answered Discard, while nothing else changed.
+    std::optional<int> m_discardedAt;
 
     QWidget *m_client = nullptr;
     // Instrument variables.
@@ -161,5 +203,7 @@ private:
     QAction *Lute13Tuning1 = nullptr;
     QAction *Lute10Tuning1 = nullptr;
     QAction *Hints1 = nullptr;
+    QAction *Undo1 = nullptr;
+    QAction *Redo1 = nullptr;
     QMenu *PopupMenu1 = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "list.h"
 
+#include "list/instrumentundo.h"
 #include "shell/dropdownlist.h"
 #include "shell/shell.h"
 #include "shell/spinedit.h"
@@ -153,7 +154,12 @@ void TList::N6CourseVT1Click(QObject *sender)
         tuning = Instrument::Tuning::ThirteenCourse;
     else if (sender == Lute10Tuning1)
         tuning = Instrument::Tuning::TenCourse;
-    if (!m_instrument.fillDown(tuning)) {
+    bool filled = false;
+    {
+        const InstrumentUndo::Step step(m_undo.get(), QStringLiteral("Fill Down"));
+        filled = m_instrument.fillDown(tuning);
+    }
+    if (!filled) {
         m_shell.platform().messageBox(Platform::Box::Warning, QString(),
                                       QStringLiteral("No starting pitch!"));
     }
@@ -161,6 +167,7 @@ void TList::N6CourseVT1Click(QObject *sender)
 
 void TList::MaterialAll1Click()
 {
+    const InstrumentUndo::Step step(m_undo.get(), QStringLiteral("Material to all courses"));
     m_instrument.giveMaterialToAll();
 }
 
@@ -169,5 +176,8 @@ void TList::C1Click()
     if (m_shell.platform().messageBox(Platform::Box::QuestionStop, QStringLiteral("Clear All"),
                                       QStringLiteral("Are you sure?")) != Platform::Answer::Yes)
         return;
+    if (!askToSaveChanges())
+        return;
+    const InstrumentUndo::Step step(m_undo.get(), QStringLiteral("Clear All"));
     m_instrument.clearAll();
 }

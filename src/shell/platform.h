@@ -34,6 +34,13 @@ public:
         Yes,
         No
     };
+    /// The answer to the question asked before unsaved changes are lost.
+    enum class SaveChoice
+    {
+        Save,
+        Discard,
+        Cancel
+    };
 
     struct FileDialog
     {
@@ -71,6 +78,11 @@ public:
     /// Shows a modal box and returns the button pressed. \a caption empty
     /// means the program's title.
     virtual Answer messageBox(Box kind, const QString &caption, const QString &text) = 0;
+
+    /// Asks \a text ("Save changes to ...?") in a modal box with the
+    /// program's title, a warning icon and the buttons Save, Discard and
+    /// Cancel; Escape or closing the box is Cancel.
+    virtual SaveChoice askToSave(const QString &text) = 0;
 
     /// Shows one of the program's own dialogs modally; returns when it closes.
     virtual void execModal(QDialog &dialog) = 0;

@@ -16,6 +16,7 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QPluginLoader>
+#include <QPushButton>
 #include <QTimer>
 
 #include <thread>
@@ -61,6 +62,29 @@ Platform::Answer QtPlatform::messageBox(Box kind, const QString &caption, const 
     if (!question)
         return Answer::Ok;
     return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+Platform::SaveChoice QtPlatform::askToSave(const QString &text)
+{
+    QMessageBox box;
+    box.setWindowTitle(appTitle());
+    box.setText(text);
+    box.setIcon(QMessageBox::Warning);
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    // The same words and keys on every desktop (some call Discard "Close
+    // without Saving").
+    box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    const QAbstractButton *pressed = box.clickedButton();
+    if (pressed == box.button(QMessageBox::Save))
+        return SaveChoice::Save;
+    if (pressed == box.button(QMessageBox::Discard))
+        return SaveChoice::Discard;
+    return SaveChoice::Cancel;
 }
 
 void QtPlatform::execModal(QDialog &dialog)

@@ -34,6 +34,7 @@ public:
     ~QtPlatform() override;
 
     Answer messageBox(Box kind, const QString &caption, const QString &text) override;
+    SaveChoice askToSave(const QString &text) override;
     void execModal(QDialog &dialog) override;
     std::optional<QString> openFileName(const FileDialog &settings) override;
     std::optional<QString> saveFileName(const FileDialog &settings) override;

@@ -420,7 +420,11 @@ bool TForm1::event(QEvent *e)
 
 void TForm1::closeEvent(QCloseEvent *e)
 {
-    // Closing the main window ends the program.
+    // Closing the main window ends the program, once nothing unsaved is lost.
+    if (m_links.mayEnd && !m_links.mayEnd()) {
+        e->ignore();
+        return;
+    }
     e->accept();
     m_shell.terminate();
 }
@@ -450,8 +454,8 @@ void TForm1::GroupBox5DblClick()
 
 void TForm1::Exit1Click()
 {
-    close();
-    m_shell.terminate();
+    if (close())
+        m_shell.terminate();
 }
 
 void TForm1::ListView1Click()

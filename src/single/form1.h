@@ -35,6 +35,9 @@ public:
         std::function<void()> editDensities; ///< the density dialog, modally
         std::function<void()> editNames;     ///< the names dialog, modally
         std::function<void()> showAbout;
+        /// Asked before the program ends (the list window's unsaved
+        /// changes): false keeps it running. Empty: it always may.
+        std::function<bool()> mayEnd;
     };
 
     TForm1(Shell &shell, SettingsFile &settings, HintsSwitch &hints, Links links,

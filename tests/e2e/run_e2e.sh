@@ -58,7 +58,7 @@ sleep 0.3
 [ "$(stat -c %s "$PROGRAM_DIR/lute.set")" -eq 1624 ] || fail "the set is not 1624 bytes"
 if [ -n "$PROBE" ]; then
     "$PROBE" "$E2E_ART/expected.set" "$E2E_ART/expected-report.txt" "$E2E_ART/expected-cleared-report.txt" \
-        >/dev/null 2>&1 || fail "the probe failed"
+        "$E2E_ART/expected-baroque.set" >/dev/null 2>&1 || fail "the probe failed"
     cmp "$PROGRAM_DIR/lute.set" "$E2E_ART/expected.set" || fail "the saved set differs from the codec's"
 fi
 
@@ -93,9 +93,24 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 
-step "Ctrl+O opens the set again"
+# A box titled as the program, other than its main window: the question
+# before unsaved changes are lost.
+wait_question() {
+    local wid=""
+    for _ in $(seq 100); do
+        wid="$(xdotool search --onlyvisible --name '^Mirravo32$' 2>/dev/null | grep -v "^$MAIN_WID\$" | head -1 || true)"
+        [ -n "$wid" ] && { echo "$wid"; return 0; }
+        sleep 0.1
+    done
+    fail "no question before unsaved changes are lost"
+}
+
+step "Ctrl+O after Clear All asks to save the changes first; Discard, then the set again"
 focus "$LIST_WID"
 keys ctrl+o
+QUESTION_WID="$(wait_question)"
+shot save-question "$QUESTION_WID"
+keys alt+d
 DIALOG_WID="$(wait_window 'Open')"
 focus "$DIALOG_WID"
 keys ctrl+a
@@ -135,6 +150,35 @@ elif [ -n "${MIRRAVO_REQUIRE_PRINTER:-}" ]; then
 else
     echo "   (no default printer: printing skipped)"
 fi
+
+step "Fill Down (Baroque), then Ctrl+Z: the set as it was opened"
+focus "$LIST_WID"
+keys alt+i Return Down Return # Fill Down > Lute... > Baroque Tuning
+shot baroque "$LIST_WID"
+keys ctrl+s
+DIALOG_WID="$(wait_window 'Save')"
+focus "$DIALOG_WID"
+keys ctrl+a
+type_text "$PROGRAM_DIR/baroque"
+keys Return
+wait_file "$PROGRAM_DIR/baroque.set"
+sleep 0.3
+cmp -s "$PROGRAM_DIR/baroque.set" "$PROGRAM_DIR/lute.set" && fail "Fill Down changed nothing"
+if [ -n "$PROBE" ]; then
+    cmp "$PROGRAM_DIR/baroque.set" "$E2E_ART/expected-baroque.set" || fail "the filled set differs from the probe's"
+fi
+focus "$LIST_WID"
+keys ctrl+z
+shot undone "$LIST_WID"
+keys ctrl+s
+DIALOG_WID="$(wait_window 'Save')"
+focus "$DIALOG_WID"
+keys ctrl+a
+type_text "$PROGRAM_DIR/undone"
+keys Return
+wait_file "$PROGRAM_DIR/undone.set"
+sleep 0.3
+cmp "$PROGRAM_DIR/undone.set" "$PROGRAM_DIR/lute.set" || fail "Ctrl+Z did not give back the set as it was opened"
 
 step "F1 opens the installed help"
 focus "$MAIN_WID"

@@ -339,7 +339,7 @@ void TestList::startState()
     QStringList menus;
     for (QAction *a : list()->menuBar()->actions())
         menus << a->text();
-    QCOMPARE(menus, (QStringList{"&File", "F&ill Down", "&View", "Help"}));
+    QCOMPARE(menus, (QStringList{"&File", "&Edit", "F&ill Down", "&View", "Help"}));
 }
 
 void TestList::tensionFieldsFollowAdjust_data()

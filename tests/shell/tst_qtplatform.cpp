@@ -1,17 +1,22 @@
-// The parts of the real platform that can be looked at without a modal loop.
+// The parts of the real platform that can be looked at without a modal loop,
+// and its question before unsaved changes are lost, answered inside one.
 #include "shell/qtplatform.h"
 
 #include "physics/errors.h"
 #include "shell/programstyle.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -37,7 +42,73 @@ private slots:
     void soundServerIsConnectedOnlyAfterStartUp();
     void styleGivesTheSamePictures_data();
     void styleGivesTheSamePictures();
+    void saveQuestion_data();
+    void saveQuestion();
 };
+
+void TestQtPlatform::saveQuestion_data()
+{
+    QTest::addColumn<QString>("press"); // a button's text, or a key
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Save") << "&Save" << int(Platform::SaveChoice::Save);
+    QTest::newRow("Discard") << "&Discard" << int(Platform::SaveChoice::Discard);
+    QTest::newRow("Cancel") << "Cancel" << int(Platform::SaveChoice::Cancel);
+    QTest::newRow("Escape") << "Escape" << int(Platform::SaveChoice::Cancel);
+    QTest::newRow("Enter: Save, the default") << "Enter" << int(Platform::SaveChoice::Save);
+    QTest::newRow("D, Discard's letter") << "D" << int(Platform::SaveChoice::Discard);
+}
+
+void TestQtPlatform::saveQuestion()
+{
+    QFETCH(QString, press);
+    QFETCH(int, answer);
+    QtPlatform platform;
+    QString title;
+    QString text;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    // The box is closed whatever it shows; what it showed is checked after.
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) {
+            if (modal)
+                modal->close();
+            return;
+        }
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        for (QAbstractButton *b : box->buttons())
+            buttons << b->text();
+        QAbstractButton *chosen = nullptr;
+        for (QAbstractButton *b : box->buttons()) {
+            if (b->text() == press)
+                chosen = b;
+        }
+        if (chosen)
+            chosen->click();
+        else if (press == QStringLiteral("Escape"))
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (press == QStringLiteral("Enter"))
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (press == QStringLiteral("D"))
+            QTest::keyClick(box, Qt::Key_D);
+        // A button's letter presses it a moment later.
+        for (int i = 0; i < 50 && box->isVisible(); ++i)
+            QTest::qWait(20);
+        if (box->isVisible())
+            box->reject();
+    });
+    const Platform::SaveChoice got =
+        platform.askToSave(QStringLiteral("Save changes to lute.set?"));
+    QCOMPARE(title, QStringLiteral("Mirravo32"));
+    QCOMPARE(text, QStringLiteral("Save changes to lute.set?"));
+    QCOMPARE(icon, QMessageBox::Warning);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"&Discard", "&Save", "Cancel"}));
+    QCOMPARE(int(got), answer);
+}
 
 void TestQtPlatform::fileTypeEntryReadsTheLabelAlone_data()
 {

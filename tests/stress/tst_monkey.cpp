@@ -6,8 +6,9 @@
 // left loading, the list window showing its instrument and the analysis
 // window (while shown) its session, control for control; and the course
 // records and the shown diameters agree with the controls, unless a set was
-// just opened, an input refused or the settings changed; then they must
-// agree again once the window has settled.
+// just opened, an input refused, the settings changed or a step undone or
+// redone (which puts back a state as it stood); then they must agree again
+// once the window has settled.
 //   MONKEY_SEED=<n> MONKEY_ACTIONS=<n> tst_monkey   replays a run
 //   MONKEY_TRACE=1 tst_monkey -maxwarnings 0        and tells every action
 #include "guifixture.h"
@@ -198,6 +199,7 @@ const KeyChoice kKeys[] = {
     {Qt::Key_H, Qt::ControlModifier},    {Qt::Key_R, Qt::ControlModifier},
     {Qt::Key_Delete, Qt::ShiftModifier}, {Qt::Key_Escape, Qt::NoModifier},
     {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_C, Qt::ControlModifier},
+    {Qt::Key_Z, Qt::ControlModifier},    {Qt::Key_Y, Qt::ControlModifier},
 };
 
 } // namespace
@@ -277,6 +279,8 @@ private:
         p.answerer = [this](const QString &) {
             return pick(2) ? Platform::Answer::Yes : Platform::Answer::No;
         };
+        // Save, Discard or Cancel before unsaved changes would be lost.
+        p.saveAnswerer = [this](const QString &) { return Platform::SaveChoice(pick(3)); };
         p.anyFileName = [this](bool save) -> std::optional<QString> {
             if (pick(5) == 0)
                 return std::nullopt;
@@ -362,6 +366,7 @@ private:
                              .arg(k.key)
                              .arg(target->objectName());
             target->setFocus();
+            stepRestored = stepRestored || k.key == Qt::Key_Z || k.key == Qt::Key_Y;
             QTest::keyClick(target, k.key, k.modifiers);
             break;
         }
@@ -400,6 +405,8 @@ private:
                 break;
             QAction *a = actions.at(pick(static_cast<int>(actions.size())));
             lastAction = QStringLiteral("menu %1").arg(a->objectName());
+            stepRestored = stepRestored || a->objectName() == QStringLiteral("Undo1") ||
+                           a->objectName() == QStringLiteral("Redo1");
             a->trigger();
             break;
         }
@@ -768,11 +775,16 @@ private:
     QMap<QString, int> refused; // the program's own errors by kind
     // Why the course records may stand apart from the controls for now:
     // a set was opened (its records stay until the next recalculation), an
-    // input was refused part way, or the settings changed (the window shows
-    // new densities when it is next activated). Cleared once they agree again.
+    // input was refused part way, the settings changed (the window shows
+    // new densities when it is next activated), or a step was undone or
+    // redone (the state put back may be one of those). Cleared once they
+    // agree again.
     QStringList pending;
     QStringList settingsSeen;
     bool setOpened = false; ///< an open dialog returned a file during this action
+    /// Undo or redo may have put back a state as it stood, settled or not:
+    /// just after a set was opened, or an input was refused part way.
+    bool stepRestored = false;
     int checked = 0;
     QMap<QString, int> unchecked; // actions whose records could not be held to the controls
     int unsettledFor = 0;         // actions since the window last agreed with its controls
@@ -780,9 +792,9 @@ private:
 
     // What a user does after a run of errors: sets sound densities (an
     // opened set may have brought any text), comes back to the list window
-    // (which then shows them) and types sound tensions into the tension
-    // fields, confirming each. Random actions seldom do all this, and a
-    // table that cannot be computed leaves nothing to check.
+    // (which then shows them), types sound lengths where they are out of
+    // range and sound tensions into the tension fields, confirming each. Random actions seldom do
+    // all this, and a table that cannot be computed leaves nothing to check.
     void mend()
     {
         ++mended;
@@ -797,6 +809,14 @@ private:
         });
         form()->findChild<QAction *>(QStringLiteral("SetDensities1"))->trigger();
         GuiFixture::activate(list());
+        // A length left outside its range (an undo can put back one that was
+        // still being typed) is typed again.
+        for (SpinEdit *length : {lc.stringLength, lc.diapasonLength}) {
+            if (length->value() >= length->minimum() && length->value() <= length->maximum())
+                continue;
+            GuiFixture::retype(length, QString::number(length->minimum()));
+            QTest::keyClick(length, Qt::Key_Tab);
+        }
         for (const char *name : {"ten1", "ten2", "ten3", "tenO", "tenD", "tenOD"}) {
             auto *field = f.find<QLineEdit>(list(), QLatin1String(name));
             if (field->isReadOnly())
@@ -1128,6 +1148,8 @@ private:
 
         if (setOpened)
             pending << QStringLiteral("a set was opened");
+        if (stepRestored)
+            pending << QStringLiteral("a step was undone or redone");
         if (refusedInput)
             pending << QStringLiteral("an input was refused");
         if (form()->settings().lines() != settingsSeen) {
@@ -1135,6 +1157,7 @@ private:
             pending << QStringLiteral("the settings changed");
         }
         setOpened = false;
+        stepRestored = false;
         pending.removeDuplicates();
         pending.sort();
 

@@ -78,6 +78,26 @@ Platform::Answer FakePlatform::messageBox(Box kind, const QString &caption, cons
     return a;
 }
 
+Platform::SaveChoice FakePlatform::askToSave(const QString &text)
+{
+    saveQuestions << text;
+    if (!saveChoices.empty()) {
+        const SaveChoice choice = saveChoices.front();
+        saveChoices.pop_front();
+        return choice;
+    }
+    if (saveAnswerer)
+        return saveAnswerer(text);
+    return unscriptedSaveChoice;
+}
+
+QStringList FakePlatform::takeSaveQuestions()
+{
+    QStringList out;
+    out.swap(saveQuestions);
+    return out;
+}
+
 void FakePlatform::execModal(QDialog &dialog)
 {
     std::function<void(QDialog &)> script;

@@ -39,10 +39,17 @@ public:
     std::deque<Answer> answers;                              ///< for Yes/No questions
     std::deque<std::function<void(QDialog &)>> modalScripts; ///< one per modal dialog shown
     std::deque<std::optional<QString>> fileNames;            ///< for file dialogs
+    /// For the question before unsaved changes are lost (askToSave).
+    std::deque<SaveChoice> saveChoices;
     // When set, these answer whatever the queues above do not (random tests).
     std::function<Answer(const QString &text)> answerer;
     std::function<void(QDialog &)> anyModal;
     std::function<std::optional<QString>(bool save)> anyFileName;
+    std::function<SaveChoice(const QString &text)> saveAnswerer;
+    /// What askToSave answers when nothing above does: Discard, which goes on
+    /// as the program did before it asked, so that a test that changes the
+    /// list and then opens a set or closes a window needs no script.
+    SaveChoice unscriptedSaveChoice = SaveChoice::Discard;
     int fontsAdded = 1; ///< what addFont reports
     bool printerAvailable = true;
     bool realPrinter = false; ///< print on the system's default printer instead
@@ -51,6 +58,7 @@ public:
     // What the test observes.
     QList<BoxRecord> boxes;
     QList<HandledError> errors; ///< one for each box shown inside an error handler
+    QStringList saveQuestions;  ///< the texts askToSave was asked, scripted or not
     QStringList problems;       ///< unexpected boxes, dialogs and questions
     QStringList speakerCalls;
     QList<FileDialog> fileDialogs;
@@ -71,6 +79,9 @@ public:
     QList<HandledError> takeErrors();
 
     Answer messageBox(Box kind, const QString &caption, const QString &text) override;
+    SaveChoice askToSave(const QString &text) override;
+    /// The texts askToSave was asked since the last call, and forgets them.
+    QStringList takeSaveQuestions();
     void execModal(QDialog &dialog) override;
     std::optional<QString> openFileName(const FileDialog &settings) override;
     std::optional<QString> saveFileName(const FileDialog &settings) override;

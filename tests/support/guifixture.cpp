@@ -33,7 +33,9 @@ void GuiFixture::stop()
         m_platform->takeBoxes();
     ignoreBoxesAtExit = false;
     beforeStart = nullptr;
-    const QStringList problems = m_platform ? m_platform->problems : QStringList();
+    QStringList problems = m_platform ? m_platform->problems : QStringList();
+    if (m_platform && !m_platform->saveChoices.empty())
+        problems << QStringLiteral("save questions scripted but never asked");
     const auto boxes = m_platform ? m_platform->boxes : QList<FakePlatform::BoxRecord>();
     m_shell.reset();
     m_platform.reset();
