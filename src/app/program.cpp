@@ -49,11 +49,12 @@ Program::Program(Shell &shell)
     // The note lists and the printed page follow the main window's note face.
     const bool noteFont = form1->hasNoteFont();
     workbenchLink = std::make_unique<WorkbenchLink>(shell, *instrument, *settings, noteFont);
-    list = std::make_unique<TList>(shell, *instrument, *hints, noteFont,
-                                   TList::Links{[this] { showMain(); }, [this] { showPreview(); },
-                                                [this, modal] { modal(about); },
-                                                [this] { showWorkbench(); },
-                                                /* hasOtherUnsavedChanges: */ {}});
+    list = std::make_unique<TList>(
+        shell, *instrument, *hints, noteFont,
+        TList::Links{[this] { showMain(); }, [this] { showPreview(); },
+                     [this, modal] { modal(about); }, [this] { showWorkbench(); },
+                     [this] { return workbenchLink->hasUnsavedChoices(); }});
+    workbenchLink->onUnsavedChoices([this] { list->showModified(); });
     shell.guarded([this] { list->FormCreate(); });
 
     const auto showSettings = [this] { form1->ShowSettingsLabels(); };

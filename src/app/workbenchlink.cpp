@@ -30,8 +30,19 @@ analysis::Study &WorkbenchLink::study()
         m_study = std::make_unique<analysis::Study>([this] { return subject(); },
                                                     analysis::Preferences::defaultFile());
         m_instrumentChanges = m_instrument.listen([this] { m_study->instrumentChanged(); });
+        m_studyChanges = m_study->listen([this] { tellUnsaved(); });
     }
     return *m_study;
+}
+
+void WorkbenchLink::tellUnsaved()
+{
+    const bool unsaved = hasUnsavedChoices();
+    if (unsaved == m_unsaved)
+        return;
+    m_unsaved = unsaved;
+    if (m_unsavedTurned)
+        m_unsavedTurned();
 }
 
 void WorkbenchLink::setFile(const QString &path, bool saved)
@@ -42,6 +53,8 @@ void WorkbenchLink::setFile(const QString &path, bool saved)
         } catch (const analysis::Refusal &refusal) {
             m_shell.alertBox(Platform::Box::Warning, refusal.message());
         }
+        // Saved or opened: the choices are as the set's file holds them.
+        tellUnsaved();
     });
 }
 

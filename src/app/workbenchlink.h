@@ -1,7 +1,10 @@
 #pragma once
 
 #include "instrument/notifier.h"
+#include "analysis/study.h"
 #include "workbench/workbenchhost.h"
+
+#include <functional>
 
 #include <memory>
 
@@ -30,7 +33,15 @@ public:
     Platform &platform() override;
     void guarded(const std::function<void()> &handler) override;
 
+    /// True when the analysis's choices or reference changed since the set
+    /// was last opened or saved: kept beside it only when it is saved.
+    bool hasUnsavedChoices() const { return m_study && m_study->hasUnsavedChoices(); }
+    /// \a listener is called when hasUnsavedChoices() turns.
+    void onUnsavedChoices(std::function<void()> listener) { m_unsavedTurned = std::move(listener); }
+
 private:
+    /// Tells the listener when the answer of hasUnsavedChoices() turned.
+    void tellUnsaved();
     analysis::Subject subject() const;
     void setFile(const QString &path, bool saved);
 
@@ -41,4 +52,7 @@ private:
     std::unique_ptr<analysis::Study> m_study;
     Subscription m_instrumentChanges;
     Subscription m_setFiles;
+    Subscription m_studyChanges;
+    std::function<void()> m_unsavedTurned;
+    bool m_unsaved = false;
 };

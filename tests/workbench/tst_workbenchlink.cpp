@@ -100,6 +100,7 @@ private slots:
     void followsTheInstrumentWhoeverChangesIt();
     void choicesKeptBesideTheSet();
     void corruptChoicesAreIgnored();
+    void analysisChoicesAreUnsavedWork();
     void unloadableModuleIsReported_data();
     void unloadableModuleIsReported();
     void savedAsBeforeTheAnalysisWasOpened();
@@ -331,6 +332,38 @@ void TestWorkbenchLink::choicesKeptBesideTheSet()
     list()->findChild<QAction *>(QStringLiteral("Open1"))->trigger();
     QCOMPARE(profile->currentIndex(), 2);
     QCOMPARE(readAll(set), setBytes);
+}
+
+// A choice made in the analysis after the set was saved is work the set's
+// save keeps: the list's title shows it, and closing the list asks first.
+void TestWorkbenchLink::analysisChoicesAreUnsavedWork()
+{
+    startWithModule();
+    choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("g'")));
+    choose(drop("fundMat", 1), 0);
+    const QString set = f.path(QStringLiteral("lute.set"));
+    f.platform().fileNames.push_back(set);
+    list()->findChild<QAction *>(QStringLiteral("Save1"))->trigger();
+    QVERIFY(!list()->isWindowModified());
+    pressF4();
+    QVERIFY(!list()->isWindowModified()); // opening the analysis changes nothing
+    auto *profile = f.find<QComboBox>(analysis(), QStringLiteral("profileMode"));
+    profile->setCurrentIndex(2); // scaled
+    emit profile->activated(2);
+    QVERIFY(list()->isWindowModified());
+    QVERIFY(list()->hasUnsavedChanges());
+    // Undone in the analysis: nothing unsaved again.
+    analysis()->findChild<QAction *>(QStringLiteral("UndoAnalysis"))->trigger();
+    QVERIFY(!list()->isWindowModified());
+    analysis()->findChild<QAction *>(QStringLiteral("RedoAnalysis"))->trigger();
+    QVERIFY(list()->isWindowModified());
+    f.platform().saveChoices.push_back(Platform::SaveChoice::Save);
+    list()->close();
+    QCOMPARE(f.platform().saveQuestions, QStringList{"Save changes to lute.set?"});
+    QCOMPARE(analysis::Choices::fromJson(readAll(f.path(QStringLiteral("lute.analysis.json"))))
+                 .profile.mode,
+             analysis::ProfileMode::Scaled);
+    QVERIFY(!list()->isWindowModified());
 }
 
 void TestWorkbenchLink::corruptChoicesAreIgnored()
