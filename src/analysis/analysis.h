@@ -100,6 +100,7 @@ struct StringFigures
     std::optional<long double> gutEquivalent;    ///< mm, at the density of material 0
     std::optional<long double> outerDiameter;    ///< mm, when known
     std::optional<long double> effectiveDensity; ///< g/cm³, when the outside is known
+    std::optional<long double> coreStress;       ///< Pa on a wound string\'s core
     std::optional<long double> stiffnessCents;   ///< the 8th partial above 8·f₀
     std::optional<long double> highestFrequency; ///< Hz below the warning ratio here
     std::optional<long double> longestLength;    ///< cm below the warning ratio at this pitch

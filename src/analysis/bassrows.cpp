@@ -58,10 +58,10 @@ void applyDesign(StringFigures &row, const StringDesign &design, const BassCondi
     if (design.kind == StringKind::Wound && d.coreDiameter) {
         const auto bi = breakingIndexOf(c, d.coreMaterial);
         const auto rho = densityOf(c.densities, d.coreMaterial);
-        if (bi && rho) {
-            const long double si = siTension(d.linearDensity, row.lengthCm, row.frequency);
-            row.ratio = coreStress(si, *d.coreDiameter) / breakingStress(*rho, *bi);
-        }
+        const long double si = siTension(d.linearDensity, row.lengthCm, row.frequency);
+        row.coreStress = coreStress(si, *d.coreDiameter);
+        if (bi && rho)
+            row.ratio = *row.coreStress / breakingStress(*rho, *bi);
     }
     row.band = bandOf(row.ratio, c.warningRatio);
 }

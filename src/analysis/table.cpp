@@ -242,9 +242,9 @@ void appendBassColumns(Table &table, std::span<const StringFigures> rows,
                   << (gutDensity ? QStringLiteral("Gut-equivalent (%1) at %2 g/cm³")
                                        .arg(dUnit, number(*gutDensity, 3, options))
                                  : QStringLiteral("Gut-equivalent (%1)").arg(dUnit))
-                  << QStringLiteral("Density (g/cm³)") << QStringLiteral("8th partial (cents)")
-                  << QStringLiteral("Highest pitch (Hz)") << QStringLiteral("Longest length (cm)")
-                  << QStringLiteral("Advice");
+                  << QStringLiteral("Density (g/cm³)") << QStringLiteral("Core stress (MPa)")
+                  << QStringLiteral("8th partial (cents)") << QStringLiteral("Highest pitch (Hz)")
+                  << QStringLiteral("Longest length (cm)") << QStringLiteral("Advice");
     const auto optionalNumber = [&options](const std::optional<long double> &v, int decimals) {
         return v ? number(*v, decimals, options) : QString();
     };
@@ -255,7 +255,7 @@ void appendBassColumns(Table &table, std::span<const StringFigures> rows,
         c << (construction.isEmpty() ? kindName(row.kind)
                                      : kindName(row.kind) + QStringLiteral(": ") + construction);
         if (!row.computed) {
-            for (int i = 0; i < 7; ++i)
+            for (int i = 0; i < 8; ++i)
                 c << QString();
             continue;
         }
@@ -264,9 +264,10 @@ void appendBassColumns(Table &table, std::span<const StringFigures> rows,
           << (row.gutEquivalent
                   ? number(diameterIn(*row.gutEquivalent, options.diameterUnit), dDecimals, options)
                   : QString())
-          << optionalNumber(row.effectiveDensity, 3) << optionalNumber(row.stiffnessCents, 1)
-          << optionalNumber(row.highestFrequency, 1) << optionalNumber(row.longestLength, 1)
-          << adviceOf(row);
+          << optionalNumber(row.effectiveDensity, 3)
+          << (row.coreStress ? number(*row.coreStress / 1.0e6L, 1, options) : QString())
+          << optionalNumber(row.stiffnessCents, 1) << optionalNumber(row.highestFrequency, 1)
+          << optionalNumber(row.longestLength, 1) << adviceOf(row);
     }
 }
 

@@ -73,9 +73,9 @@ void appendGaugeColumns(Table &table, std::span<const StringFigures> rows,
 /// string's window), says so in their status and tooltip, and a wound
 /// string's band as its core's. With \a columns, appends how each of \a rows is made ("plain", or
 /// the kind and \a constructions[row] in words), its unit weight, its gut-equivalent at \a
-/// gutDensity g/cm³ (material 0's), its effective density, the cents of its 8th partial, the
-/// highest pitch and the longest length below the warning ratio, and its warnings in words. Never
-/// throws.
+/// gutDensity g/cm³ (material 0's), its effective density, the stress on a wound string's core, the
+/// cents of its 8th partial, the highest pitch and the longest length below the warning ratio, and
+/// its warnings in words. Never throws.
 void appendBassColumns(Table &table, std::span<const StringFigures> rows,
                        const QStringList &constructions, std::optional<long double> gutDensity,
                        const TableOptions &options, bool columns);

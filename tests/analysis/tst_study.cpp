@@ -654,7 +654,8 @@ void TestStudy::plainBassThatSoundsDull()
     QCOMPARE(t.headers.at(t.kindColumn + 2), QStringLiteral("Gut-equivalent (mm) at 1.360 g/cm³"));
     QCOMPARE(s.cell(int(row), t.kindColumn), QStringLiteral("plain"));
     QCOMPARE(s.cell(int(row), t.kindColumn + 1), QStringLiteral("2.064"));
-    QCOMPARE(s.cell(int(row), t.kindColumn + 4), QStringLiteral("56.6"));
+    QCOMPARE(s.cell(int(row), t.kindColumn + 4), QString()); // no core
+    QCOMPARE(s.cell(int(row), t.kindColumn + 5), QStringLiteral("56.6"));
     QCOMPARE(s.cell(int(row), t.headers.size() - 1),
              QStringLiteral("dull: consider a loaded or wound string"));
 }
@@ -687,6 +688,8 @@ void TestStudy::woundBassInItsRow()
     const auto row = static_cast<std::size_t>(&g - s.study.rows().data());
     QCOMPARE(t.cells.at(row).at(t.statusColumn), QStringLiteral("core safe"));
     QCOMPARE(t.cells.at(row).at(t.kindColumn), QStringLiteral("wound: copper 0.15 on Nylon 0.40"));
+    QCOMPARE(t.headers.at(t.kindColumn + 4), QStringLiteral("Core stress (MPa)"));
+    QCOMPARE(t.cells.at(row).at(t.kindColumn + 4), QStringLiteral("217.0"));
     const std::vector<QStringList> order = s.study.orderTexts(true);
     QVERIFY(std::any_of(order.begin(), order.end(), [](const QStringList &line) {
         return line ==
@@ -887,6 +890,12 @@ void TestStudy::comparedWithAPinnedReference()
     QCOMPARE(s.cell(0, diameterChange), diameterText);
     QVERIFY(s.study.totalsText().contains(QStringLiteral("Reference load")));
     QVERIFY(s.study.csv().contains("Diameter change (%)"));
+    // The printed pages and the PDF carry it too.
+    const PrintInput print = s.study.printInput();
+    QVERIFY(print.table.headers.contains(QStringLiteral("Diameter change (%)")));
+    QVERIFY(print.totals.contains(QStringLiteral("Reference load")));
+    QVERIFY(std::any_of(print.header.begin(), print.header.end(),
+                        [](const auto &line) { return line.first.startsWith("Reference"); }));
     QVERIFY(s.study.csv().contains("Reference"));
     s.study.clearReference();
     QVERIFY(!s.study.table().headers.contains(QStringLiteral("Diameter change (%)")));
