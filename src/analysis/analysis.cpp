@@ -77,6 +77,18 @@ MaterialLimits defaultMaterialLimits()
     return limits;
 }
 
+StringFigures uncomputed(const StringFigures &row)
+{
+    StringFigures bare;
+    bare.course = row.course;
+    bare.octave = row.octave;
+    bare.note = row.note;
+    bare.material = row.material;
+    bare.diapason = row.diapason;
+    bare.lengthCm = row.lengthCm;
+    return bare;
+}
+
 long double workingIndex(long double frequencyHz, long double lengthCm)
 {
     return frequencyHz * (lengthCm * 0.01L);
@@ -123,14 +135,7 @@ std::vector<StringFigures> analyseStrings(std::span<const stringOb> courses,
             try {
                 completeFigures(row, record, settings, conditions);
             } catch (const AppError &) {
-                StringFigures bare;
-                bare.course = row.course;
-                bare.octave = row.octave;
-                bare.note = row.note;
-                bare.material = row.material;
-                bare.diapason = row.diapason;
-                bare.lengthCm = row.lengthCm;
-                row = bare;
+                row = uncomputed(row);
             }
             rows.push_back(row);
         }

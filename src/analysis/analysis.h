@@ -108,6 +108,10 @@ struct StringFigures
     bool outsideWindow = false; ///< a loaded string outside its f·L window
 };
 
+/// \a row as a string whose figures cannot be computed: only what names it
+/// (course, octave, note, material, diapason, length) kept.
+StringFigures uncomputed(const StringFigures &row);
+
 /// What the analysis reads besides the courses.
 struct Conditions
 {

@@ -148,15 +148,9 @@ void completeBassFigures(std::vector<StringFigures> &rows, const BassConditions 
                 applyDesign(row, *design, conditions);
             completeRow(row, design, conditions);
         } catch (const AppError &) {
-            StringFigures bare;
-            bare.course = row.course;
-            bare.octave = row.octave;
-            bare.note = row.note;
-            bare.material = row.material;
-            bare.diapason = row.diapason;
-            bare.lengthCm = row.lengthCm;
-            bare.kind = design ? design->kind : StringKind::Plain;
-            row = bare;
+            const StringKind kind = row.kind;
+            row = uncomputed(row);
+            row.kind = design ? design->kind : kind;
         }
     }
 }

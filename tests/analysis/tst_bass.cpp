@@ -1,6 +1,7 @@
 // Bass strings against hand-worked cases: linear densities of every
 // construction, gut-equivalents, tensions as the list states them, core
 // stress, stiffness, the wire designed for a tension, and the refusals.
+#include "support/near.h"
 #include "analysis/bass.h"
 #include "analysis/stringdesign.h"
 #include "physics/errors.h"
@@ -17,17 +18,6 @@
 using namespace analysis;
 
 namespace {
-
-bool near(long double a, long double b, long double tolerance)
-{
-    return std::fabs(a - b) <= tolerance;
-}
-
-#define QCOMPARE_NEAR(actual, expected, tolerance)                                                 \
-    QVERIFY2(near((actual), (expected), (tolerance)),                                              \
-             qPrintable(QStringLiteral("%1 is not %2")                                             \
-                            .arg(double(actual), 0, 'g', 12)                                       \
-                            .arg(double(expected), 0, 'g', 12)))
 
 // G at a' = 440: two octaves below g'.
 long double frequencyOfG()

@@ -1,6 +1,7 @@
 // The analysis session on its own, without a window: its choices and their
 // refusals, the figures it builds from the instrument, the notifications,
 // the export texts and the choices' file beside a set.
+#include "support/near.h"
 #include "analysis/study.h"
 #include "analysis/reference.h"
 #include "physics/pitch.h"
@@ -73,17 +74,6 @@ StringDesign woundBass(int core = 1)
     d.layers.push_back({QStringLiteral("copper"), 8960.0L, WireShape::Round, 0.15L, {}});
     return d;
 }
-
-bool near(long double actual, long double expected, long double tolerance)
-{
-    return actual - expected <= tolerance && expected - actual <= tolerance;
-}
-
-#define QCOMPARE_NEAR(actual, expected, tolerance)                                                 \
-    QVERIFY2(near((actual), (expected), (tolerance)),                                              \
-             qPrintable(QStringLiteral("%1 is not %2")                                             \
-                            .arg(double(actual), 0, 'g', 12)                                       \
-                            .arg(double(expected), 0, 'g', 12)))
 
 // The lute with a seventh course G in gut at 28 N, 60 cm.
 Subject luteWithBass()
