@@ -6,6 +6,7 @@
 #include "materiallimitsdialog.h"
 #include "metalsdialog.h"
 #include "stringdesigndialog.h"
+#include "studyundo.h"
 #include "printpainter.h"
 #include "tablefit.h"
 #include "tensionchart.h"
@@ -121,17 +122,14 @@ Workbench::Workbench(WorkbenchHost &host, QWidget *parent)
     setWindowTitle(QStringLiteral("Mirravo32 String Analysis"));
     // Closing the window only hides it.
     setAttribute(Qt::WA_QuitOnClose, false);
-    m_undo = new QUndoStack(this);
+    m_undo = new StudyUndo(m_study, this);
     buildControls();
     buildMenus();
     // Filled before it is first sized, so that its columns and captions count.
     showStudy();
     fitWindowToTable(*this, *analysisTable, 25); // a theorbo: 14 courses, 11 octave strings
-    m_last = m_study.state();
-    m_openedSets = m_study.openedSets();
     // Hidden, the window is brought up to date when it is shown.
     m_listening = m_study.listen([this] {
-        noteChoices();
         if (isVisible())
             m_host.guarded([this] { showStudy(); });
     });
@@ -139,59 +137,9 @@ Workbench::Workbench(WorkbenchHost &host, QWidget *parent)
 
 Workbench::~Workbench() = default;
 
-namespace {
-
-// One change of the analysis's choices or reference: the state before and
-// after it.
-class ChoicesStep : public QUndoCommand
+QUndoStack &Workbench::undoStack() const
 {
-public:
-    ChoicesStep(Workbench &window, Study::State before, Study::State after)
-        : QUndoCommand(Study::stepName(before, after)), m_window(window),
-          m_before(std::move(before)), m_after(std::move(after))
-    {}
-    void undo() override { m_window.restoreState(m_before); }
-    void redo() override
-    {
-        // Pushed once the change is made.
-        if (m_done)
-            m_window.restoreState(m_after);
-        m_done = true;
-    }
-
-private:
-    Workbench &m_window;
-    Study::State m_before;
-    Study::State m_after;
-    bool m_done = false;
-};
-
-} // namespace
-
-void Workbench::noteChoices()
-{
-    if (m_restoring)
-        return;
-    Study::State now = m_study.state();
-    if (m_study.openedSets() != m_openedSets) {
-        m_openedSets = m_study.openedSets();
-        m_undo->clear();
-    } else if (now != m_last) {
-        m_undo->push(new ChoicesStep(*this, m_last, now));
-    }
-    m_last = std::move(now);
-}
-
-void Workbench::restoreState(const Study::State &state)
-{
-    m_restoring = true;
-    struct Done
-    {
-        bool &flag;
-        ~Done() { flag = false; }
-    } done{m_restoring};
-    m_study.restore(state);
-    m_last = m_study.state();
+    return m_undo->stack();
 }
 
 void Workbench::buildControls()
@@ -422,10 +370,10 @@ void Workbench::buildMenus()
 
     auto *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("AnalysisEditMenu"));
-    QAction *undo = m_undo->createUndoAction(this, QStringLiteral("&Undo"));
+    QAction *undo = m_undo->stack().createUndoAction(this, QStringLiteral("&Undo"));
     undo->setObjectName(QStringLiteral("UndoAnalysis"));
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QAction *redo = m_undo->createRedoAction(this, QStringLiteral("&Redo"));
+    QAction *redo = m_undo->stack().createRedoAction(this, QStringLiteral("&Redo"));
     redo->setObjectName(QStringLiteral("RedoAnalysis"));
     redo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});

@@ -55,10 +55,8 @@ public:
     void PinReferenceClick();
     void ClearReferenceClick();
     void designString(int row);
-    /// The session's choices and reference as they were at a step of the
-    /// undo stack.
-    void restoreState(const analysis::Study::State &state);
-    QUndoStack &undoStack() const { return *m_undo; }
+    /// The analysis's own undo stack.
+    QUndoStack &undoStack() const;
     void stringsChange(int course, int strings);
     void tensionEdited(QTableWidgetItem *item);
 
@@ -72,10 +70,6 @@ private:
     void buildMenus();
     /// Every control shows the session.
     void showStudy();
-    /// After each change of the session: a change of its choices made here
-    /// is a step of the undo stack; choices that came with an opened set
-    /// start the stack afresh.
-    void noteChoices();
     void showChoices();
     void showProfileFields();
     void showTable();
@@ -88,10 +82,7 @@ private:
     WorkbenchHost &m_host;
     analysis::Study &m_study;
     Subscription m_listening;
-    QUndoStack *m_undo = nullptr;
-    analysis::Study::State m_last;
-    int m_openedSets = 0;
-    bool m_restoring = false;
+    class StudyUndo *m_undo = nullptr;
     bool m_showing = false; // controls being set from the session
     // What the tables were last laid out for: their columns and strings, and
     // their texts with every digit alike (the columns' widths).

@@ -1369,10 +1369,11 @@ void TestWorkbench::exportIntoAReadOnlyFolder()
     QCOMPARE(readAll(path), QByteArray("previous"));
 }
 
-// The window hears the instrument while it is there, and not after.
+// The window and its undo hear the session while they are there, and not
+// after.
 void TestWorkbench::listensWhileItLives()
 {
-    QCOMPARE(host->session.listenerCount(), 1);
+    QCOMPARE(host->session.listenerCount(), 2);
     const int rows = table()->rowCount();
     host->setCourse(7, "F", 0);
     host->changed();
