@@ -2,6 +2,10 @@
 // the wire that winds a bass to a tension.
 #include "stringdesigndialog.h"
 
+#include "physics/pitch.h"
+
+#include "analysis/study.h"
+
 #include "analysis/table.h"
 #include "materiallimitsdialog.h"
 #include "physics/errors.h"
@@ -43,6 +47,30 @@ QString fieldText(long double value)
 }
 
 } // namespace
+
+StringDesignContext designContext(const Study &study, const StringFigures &now,
+                                  const StringFigures &plain)
+{
+    const Preferences &prefs = study.preferences();
+    StringDesignContext context;
+    context.stringName = QStringLiteral("Course %1, %2%3")
+                             .arg(now.course)
+                             .arg(NoteNames().value(now.note),
+                                  now.octave ? QStringLiteral(" (octave string)") : QString());
+    context.materialNames = study.materialNames();
+    context.densities = study.materialDensities();
+    context.limits = prefs.limits;
+    context.warningRatio = prefs.warningRatio;
+    context.metals = prefs.metals;
+    context.wireCatalogue = prefs.wireCatalogue;
+    context.snap = study.choices().snap;
+    context.frequencyHz = plain.frequency;
+    context.lengthCm = plain.lengthCm;
+    context.targetTension = plain.tension;
+    context.plainMaterial = plain.material;
+    context.plainDiameter = plain.diameter;
+    return context;
+}
 
 StringDesignDialog::StringDesignDialog(WorkbenchHost &host, const StringDesign &design,
                                        StringDesignContext context, QWidget *parent)

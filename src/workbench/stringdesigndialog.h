@@ -18,6 +18,9 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class WorkbenchHost;
+namespace analysis {
+class Study;
+}
 
 /// Everything the string design dialog reads, given by its caller.
 struct StringDesignContext
@@ -40,6 +43,11 @@ struct StringDesignContext
     int plainMaterial = 0;
     long double plainDiameter = 0;
 };
+
+/// What the dialog reads for the string \a now of \a study's rows, whose
+/// plain figures (as the list makes it) are \a plain.
+StringDesignContext designContext(const analysis::Study &study, const analysis::StringFigures &now,
+                                  const analysis::StringFigures &plain);
 
 /// How one string of the analysis is made: plain, wound on a core, weighed,
 /// or as its maker publishes it; the figures it comes to, live; and the wire

@@ -771,24 +771,7 @@ void Workbench::designString(int row)
             QStringLiteral("Course %1 cannot be computed: see the list window.").arg(now.course));
         return;
     }
-    const Preferences &prefs = m_study.preferences();
-    StringDesignContext context;
-    context.stringName = QStringLiteral("Course %1, %2%3")
-                             .arg(now.course)
-                             .arg(NoteNames().value(now.note),
-                                  now.octave ? QStringLiteral(" (octave string)") : QString());
-    context.materialNames = m_study.materialNames();
-    context.densities = m_study.materialDensities();
-    context.limits = prefs.limits;
-    context.warningRatio = prefs.warningRatio;
-    context.metals = prefs.metals;
-    context.wireCatalogue = prefs.wireCatalogue;
-    context.snap = m_study.choices().snap;
-    context.frequencyHz = asPlain.frequency;
-    context.lengthCm = asPlain.lengthCm;
-    context.targetTension = asPlain.tension;
-    context.plainMaterial = asPlain.material;
-    context.plainDiameter = asPlain.diameter;
+    const StringDesignContext context = designContext(m_study, now, asPlain);
     StringDesignDialog dialog(m_host, m_study.design(now.course, now.octave), context, this);
     m_host.platform().execModal(dialog);
     if (!dialog.taken())
