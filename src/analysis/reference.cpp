@@ -360,12 +360,13 @@ Reference referenceFromJson(const QJsonObject &object)
     s.pitchStandard = static_cast<int>(whole(object, "pitchStandard", 0, kHighestAHz));
     if (s.pitchStandard != 0 && !PitchStandards().contains(QString::number(s.pitchStandard)))
         corrupt("pitchStandard");
-    constexpr Instrument::Range length = Instrument::kStringLengthRange;
-    constexpr Instrument::Range diapason = Instrument::kDiapasonLengthRange;
-    s.stringLength =
-        static_cast<int>(whole(object, "stringLength", length.minimum, length.maximum));
-    s.diapasonLength =
-        static_cast<int>(whole(object, "diapasonLength", diapason.minimum, diapason.maximum));
+    // The lengths as the list held them when it was pinned, in its range or
+    // not (a field emptied, a length still being typed): shown, never
+    // computed with.
+    constexpr auto low = std::numeric_limits<int>::min();
+    constexpr auto high = std::numeric_limits<int>::max();
+    s.stringLength = static_cast<int>(whole(object, "stringLength", low, high));
+    s.diapasonLength = static_cast<int>(whole(object, "diapasonLength", low, high));
     const QJsonValue materials = object.value(QStringLiteral("materials"));
     if (!materials.isArray() || materials.toArray().size() > setfile::kStoredSettingsLines)
         corrupt("materials");

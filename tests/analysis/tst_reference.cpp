@@ -462,6 +462,11 @@ void TestReference::jsonKeepsEveryValue()
     QCOMPARE(read.pinnedAt, kPinned);
     QCOMPARE(read.fingerprint, reference.fingerprint);
     QCOMPARE(jsonBytes(toJson(read)), written);
+    // Lengths as the list held them while typed, out of its range, too.
+    Reference typing = reference;
+    typing.subject.stringLength = 0;
+    typing.subject.diapasonLength = 250;
+    QVERIFY(referenceFromJson(toJson(typing)) == typing);
     // Any change is seen.
     Reference other = reference;
     other.subject.courses[13].octTen = Real6(other.subject.courses[13].octTen.toLongDouble() * 2);
@@ -506,12 +511,12 @@ void TestReference::jsonRefusals_data()
         "an a' the list does not offer", [](QJsonObject &o) { o.insert("pitchStandard", 441); },
         "Analysis file: reference pitchStandard");
     row(
-        "a string length the list does not take",
-        [](QJsonObject &o) { o.insert("stringLength", 29); },
+        "a string length that is no whole number",
+        [](QJsonObject &o) { o.insert("stringLength", 60.5); },
         "Analysis file: reference stringLength");
     row(
-        "a diapason length the list does not take",
-        [](QJsonObject &o) { o.insert("diapasonLength", 201); },
+        "a diapason length beyond any the list holds",
+        [](QJsonObject &o) { o.insert("diapasonLength", 1e12); },
         "Analysis file: reference diapasonLength");
     row(
         "no description", [](QJsonObject &o) { o.remove("description"); },
