@@ -1,7 +1,12 @@
-// The analysis-file reader: any bytes give choices or a FileError, and the
-// choices read are written and read back to the same.
+// The analysis-file reader: any bytes give choices (with the strings'
+// designs) and a reference, or a FileError, and what was read is written and
+// read back to the same.
 #include "analysis/choices.h"
+#include "analysis/reference.h"
 #include "physics/errors.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     if (analysis::Choices::fromJson(choices.toJson()) != choices)
+        std::abort();
+    const QJsonObject root = QJsonDocument::fromJson(bytes).object();
+    if (!root.contains(QStringLiteral("reference")))
+        return 0;
+    analysis::Reference reference;
+    try {
+        reference = analysis::referenceFromJson(root.value(QStringLiteral("reference")).toObject());
+    } catch (const FileError &) {
+        return 0;
+    }
+    if (!(analysis::referenceFromJson(analysis::toJson(reference)) == reference))
         std::abort();
     return 0;
 }
