@@ -763,8 +763,10 @@ void Workbench::designString(int row)
     const std::vector<StringFigures> &plain = m_study.plainRows();
     if (row < 0 || row >= static_cast<int>(rows.size()) || row >= static_cast<int>(plain.size()))
         return;
-    const StringFigures &now = rows[static_cast<std::size_t>(row)];
-    const StringFigures &asPlain = plain[static_cast<std::size_t>(row)];
+    // Copies: the session computes its rows anew as soon as anything changes,
+    // the window's activation under the dialog included.
+    const StringFigures now = rows[static_cast<std::size_t>(row)];
+    const StringFigures asPlain = plain[static_cast<std::size_t>(row)];
     if (!asPlain.computed) {
         refuse(
             m_host,
