@@ -70,6 +70,8 @@ if [ -x "$build/tests/bench_workbench" ]; then
     workbench lengthChange:wound -iterations 1000 | grep -E 'median of' | tail -2 | sed 's/^/wound basses: /' || true
     # The same compared with a pinned reference, string by string.
     workbench lengthChange:compared -iterations 1000 | grep -E 'median of' | tail -2 | sed 's/^/with a reference: /' || true
+    # Strings > Design String until its dialog is shown (goal < 50 ms).
+    workbench designDialog -iterations 100 | grep -E 'median of' | tail -1 || true
     # The File menu's exports of the theorbo (goal < 50 ms each).
     workbench exports:CSV -iterations 200 | grep -E 'median of' | tail -1 || true
     workbench exports:PDF -iterations 100 | grep -E 'median of' | tail -1 || true

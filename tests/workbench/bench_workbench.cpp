@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QTableWidget>
@@ -64,6 +65,7 @@ private slots:
     void reopening();
     void lengthChange_data();
     void lengthChange();
+    void designDialog();
     void exports_data();
     void exports();
 };
@@ -173,6 +175,33 @@ void BenchWorkbench::lengthChange()
           static_cast<long long>(shown.size()), medianOf(shown) / 1000.0);
     qInfo("median of %lld changes shown and painted: %.1f us",
           static_cast<long long>(painted.size()), medianOf(painted) / 1000.0);
+}
+
+// Strings > Design String on a diapason of the theorbo until its dialog is
+// shown with its figures.
+void BenchWorkbench::designDialog()
+{
+    startTheorbo();
+    pressF4();
+    auto *table = this->table();
+    table->setCurrentCell(23, 0); // course 14
+    QAction *design = f.find<QAction>(analysis(), QStringLiteral("DesignString"));
+    QList<qint64> shown;
+    QBENCHMARK
+    {
+        QElapsedTimer timer;
+        f.platform().modalScripts.push_back([&](QDialog &d) {
+            d.show();
+            QCoreApplication::processEvents();
+            shown.append(timer.nsecsElapsed());
+            d.reject();
+        });
+        timer.start();
+        design->trigger();
+    }
+    QVERIFY(f.platform().modalScripts.empty());
+    qInfo("median of %lld design dialogs shown: %.1f ms", static_cast<long long>(shown.size()),
+          medianOf(shown) / 1e6);
 }
 
 void BenchWorkbench::exports_data()
