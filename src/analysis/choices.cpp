@@ -182,7 +182,7 @@ Choices Choices::fromJson(const QByteArray &json)
     return c;
 }
 
-Choices Choices::fromFile(const QString &path)
+QByteArray Choices::fileBytes(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -191,7 +191,12 @@ Choices Choices::fromFile(const QString &path)
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (bytes.size() > kMaxFileBytes)
         corrupt("larger than 1 MiB");
-    return fromJson(bytes);
+    return bytes;
+}
+
+Choices Choices::fromFile(const QString &path)
+{
+    return fromJson(fileBytes(path));
 }
 
 QString changeName(const Choices &before, const Choices &after)

@@ -44,8 +44,10 @@ struct Choices
     static Choices fromJson(const QByteArray &json);
     /// The largest file fromFile() reads.
     static constexpr qint64 kMaxFileBytes = 1 << 20;
-    /// Reads the file at \a path. Throws FileError for a file that cannot be
-    /// opened or holds more than kMaxFileBytes, and as fromJson().
+    /// The bytes of the file at \a path. Throws FileError for a file that
+    /// cannot be opened or holds more than kMaxFileBytes.
+    static QByteArray fileBytes(const QString &path);
+    /// Reads the file at \a path: fileBytes(), then fromJson().
     static Choices fromFile(const QString &path);
 };
 

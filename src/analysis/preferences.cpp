@@ -58,6 +58,45 @@ template <class E> E enumValue(const QSettings &store, const QString &key, E fal
     return ok && v >= 0 && v < count ? static_cast<E>(v) : fallback;
 }
 
+// The catalogue kept under \a key ("gauges/0/", "wires/") into \a into; one
+// that is not there, or does not hold together, leaves \a into as it was.
+void loadCatalogue(const QSettings &store, const QString &key, GaugeCatalogue &into)
+{
+    if (!store.contains(key + QStringLiteral("explicit")))
+        return;
+    GaugeCatalogue read;
+    read.explicitList = store.value(key + QStringLiteral("explicit")).toBool();
+    const auto from = positiveReal(store, key + QStringLiteral("from"));
+    const auto to = positiveReal(store, key + QStringLiteral("to"));
+    const auto step = positiveReal(store, key + QStringLiteral("step"));
+    if (from && to && step) {
+        read.from = *from;
+        read.to = *to;
+        read.step = *step;
+    }
+    for (const QString &text : store.value(key + QStringLiteral("list")).toStringList()) {
+        if (const auto d = realOf(text); d && *d > 0.0L)
+            read.list.push_back(*d);
+    }
+    try {
+        (void)read.gauges();
+        into = read;
+    } catch (const AppError &) {
+    }
+}
+
+void saveCatalogue(QSettings &store, const QString &key, const GaugeCatalogue &c)
+{
+    store.setValue(key + QStringLiteral("explicit"), c.explicitList);
+    store.setValue(key + QStringLiteral("from"), realText(c.from));
+    store.setValue(key + QStringLiteral("to"), realText(c.to));
+    store.setValue(key + QStringLiteral("step"), realText(c.step));
+    QStringList list;
+    for (long double d : c.list)
+        list << realText(d);
+    store.setValue(key + QStringLiteral("list"), list);
+}
+
 } // namespace
 
 Preferences Preferences::load(QSettings &store)
@@ -73,32 +112,10 @@ Preferences Preferences::load(QSettings &store)
     }
     if (const auto ratio = positiveReal(store, QStringLiteral("warningRatio")); ratio && *ratio < 1)
         p.warningRatio = *ratio;
-    for (int m = 0; m < kMaterials; ++m) {
-        GaugeCatalogue &c = p.catalogues[static_cast<std::size_t>(m)];
-        const QString key = QStringLiteral("gauges/%1/").arg(m);
-        if (!store.contains(key + QStringLiteral("explicit")))
-            continue;
-        // A catalogue that does not hold together keeps the default rule.
-        GaugeCatalogue read;
-        read.explicitList = store.value(key + QStringLiteral("explicit")).toBool();
-        const auto from = positiveReal(store, key + QStringLiteral("from"));
-        const auto to = positiveReal(store, key + QStringLiteral("to"));
-        const auto step = positiveReal(store, key + QStringLiteral("step"));
-        if (from && to && step) {
-            read.from = *from;
-            read.to = *to;
-            read.step = *step;
-        }
-        for (const QString &text : store.value(key + QStringLiteral("list")).toStringList()) {
-            if (const auto d = realOf(text); d && *d > 0.0L)
-                read.list.push_back(*d);
-        }
-        try {
-            (void)read.gauges();
-            c = read;
-        } catch (const AppError &) {
-        }
-    }
+    // A catalogue that does not hold together keeps the default rule.
+    for (int m = 0; m < kMaterials; ++m)
+        loadCatalogue(store, QStringLiteral("gauges/%1/").arg(m),
+                      p.catalogues[static_cast<std::size_t>(m)]);
     if (store.contains(QStringLiteral("metals/names"))) {
         // A table that does not hold together keeps the default one.
         const QStringList names = store.value(QStringLiteral("metals/names")).toStringList();
@@ -122,27 +139,7 @@ Preferences Preferences::load(QSettings &store)
             slope && *slope >= 0.0L)
             e.slope = *slope;
     }
-    if (store.contains(QStringLiteral("wires/explicit"))) {
-        GaugeCatalogue read;
-        read.explicitList = store.value(QStringLiteral("wires/explicit")).toBool();
-        const auto from = positiveReal(store, QStringLiteral("wires/from"));
-        const auto to = positiveReal(store, QStringLiteral("wires/to"));
-        const auto step = positiveReal(store, QStringLiteral("wires/step"));
-        if (from && to && step) {
-            read.from = *from;
-            read.to = *to;
-            read.step = *step;
-        }
-        for (const QString &text : store.value(QStringLiteral("wires/list")).toStringList()) {
-            if (const auto d = realOf(text); d && *d > 0.0L)
-                read.list.push_back(*d);
-        }
-        try {
-            (void)read.gauges();
-            p.wireCatalogue = read;
-        } catch (const AppError &) {
-        }
-    }
+    loadCatalogue(store, QStringLiteral("wires/"), p.wireCatalogue);
     if (const auto cents = positiveReal(store, QStringLiteral("warnings/dullCents")))
         p.bassWarnings.dullCents = *cents;
     const auto lowest = positiveReal(store, QStringLiteral("warnings/loadedLowest"));
@@ -165,18 +162,9 @@ void Preferences::save(QSettings &store) const
         store.setValue(materialKey(m, "maxDiameter"),
                        limit.maxDiameter ? realText(*limit.maxDiameter) : QString());
     }
-    for (int m = 0; m < kMaterials; ++m) {
-        const GaugeCatalogue &c = catalogues[static_cast<std::size_t>(m)];
-        const QString key = QStringLiteral("gauges/%1/").arg(m);
-        store.setValue(key + QStringLiteral("explicit"), c.explicitList);
-        store.setValue(key + QStringLiteral("from"), realText(c.from));
-        store.setValue(key + QStringLiteral("to"), realText(c.to));
-        store.setValue(key + QStringLiteral("step"), realText(c.step));
-        QStringList list;
-        for (long double d : c.list)
-            list << realText(d);
-        store.setValue(key + QStringLiteral("list"), list);
-    }
+    for (int m = 0; m < kMaterials; ++m)
+        saveCatalogue(store, QStringLiteral("gauges/%1/").arg(m),
+                      catalogues[static_cast<std::size_t>(m)]);
     QStringList metalNames;
     QStringList metalDensities;
     for (const Metal &metal : metals) {
@@ -191,14 +179,7 @@ void Preferences::save(QSettings &store) const
                        e.baseGPa ? realText(*e.baseGPa) : QString());
         store.setValue(materialKey(m, "youngsSlope"), realText(e.slope));
     }
-    store.setValue(QStringLiteral("wires/explicit"), wireCatalogue.explicitList);
-    store.setValue(QStringLiteral("wires/from"), realText(wireCatalogue.from));
-    store.setValue(QStringLiteral("wires/to"), realText(wireCatalogue.to));
-    store.setValue(QStringLiteral("wires/step"), realText(wireCatalogue.step));
-    QStringList wires;
-    for (long double d : wireCatalogue.list)
-        wires << realText(d);
-    store.setValue(QStringLiteral("wires/list"), wires);
+    saveCatalogue(store, QStringLiteral("wires/"), wireCatalogue);
     store.setValue(QStringLiteral("warnings/dullCents"), realText(bassWarnings.dullCents));
     store.setValue(QStringLiteral("warnings/loadedLowest"), realText(bassWarnings.loadedLowest));
     store.setValue(QStringLiteral("warnings/loadedHighest"), realText(bassWarnings.loadedHighest));

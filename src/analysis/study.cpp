@@ -7,7 +7,6 @@
 #include "physics/pitch.h"
 #include "settings/savefile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -517,7 +516,10 @@ const Study::Figures &Study::figures() const
         conditions.retune = m_choices.retune;
         f.retuned = analyseStrings(courses, f.subject.settings, conditions);
     }
-    f.plain = f.retuned.empty() ? f.rows : f.retuned;
+    // The strings as the list makes them differ only where a string is
+    // designed.
+    if (!bass.designs.empty())
+        f.plain = f.retuned.empty() ? f.rows : f.retuned;
     completeBassFigures(f.rows, bass);
     completeBassFigures(f.retuned, bass);
     bass.designs.clear();
@@ -619,7 +621,8 @@ const std::vector<StringFigures> &Study::rows() const
 
 const std::vector<StringFigures> &Study::plainRows() const
 {
-    return figures().plain;
+    const Figures &f = figures();
+    return m_choices.designs.empty() ? rows() : f.plain;
 }
 
 const Table &Study::table() const
@@ -801,14 +804,11 @@ void Study::setFileEvent(const QString &path, bool saved)
     Choices read;
     std::optional<Reference> reference;
     try {
-        read = Choices::fromFile(sidecar);
-        QFile file(sidecar);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QJsonObject root =
-                QJsonDocument::fromJson(file.read(Choices::kMaxFileBytes)).object();
-            if (root.contains(QStringLiteral("reference")))
-                reference = referenceFromJson(root.value(QStringLiteral("reference")).toObject());
-        }
+        const QByteArray bytes = Choices::fileBytes(sidecar);
+        read = Choices::fromJson(bytes);
+        const QJsonObject root = QJsonDocument::fromJson(bytes).object();
+        if (root.contains(QStringLiteral("reference")))
+            reference = referenceFromJson(root.value(QStringLiteral("reference")).toObject());
     } catch (const FileError &) {
         changed();
         throw Refusal(QStringLiteral("The analysis file %1 could not be read and was ignored; "

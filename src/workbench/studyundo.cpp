@@ -43,7 +43,10 @@ StudyUndo::StudyUndo(Study &study, QObject *parent)
 
 void StudyUndo::noteChange()
 {
-    if (m_restoring)
+    // Most changes are the instrument's: nothing to copy then.
+    if (m_restoring ||
+        (m_study.openedSets() == m_openedSets && m_study.choices() == m_last.choices &&
+         m_study.reference() == m_last.reference))
         return;
     Study::State now = m_study.state();
     if (m_study.openedSets() != m_openedSets) {

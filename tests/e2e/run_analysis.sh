@@ -47,6 +47,19 @@ file_dialog() { # title path
     keys Return
 }
 
+# Exits by the main window's menu, starts the program anew and opens the
+# list window's Open dialog.
+restart_and_open() {
+    focus "$MAIN_WID"
+    keys alt+f x
+    for _ in $(seq 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$APP_PID" 2>/dev/null && fail "the program did not exit"
+    wait "$APP_PID" || fail "the program exited with an error"
+    start_program
+    open_list
+    keys ctrl+o
+}
+
 step "a theorbo from course 1's a, gut on every course"
 start_program
 open_list
@@ -121,14 +134,7 @@ wait_file "$WORK/theorbo.analysis.json"
 grep -q '"mode": "scaled"' "$WORK/theorbo.analysis.json" || fail "the profile is not kept beside the set"
 
 step "closed, started anew, the set opened: the same analysis"
-focus "$MAIN_WID"
-keys alt+f x
-for _ in $(seq 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$APP_PID" 2>/dev/null && fail "the program did not exit"
-wait "$APP_PID" || fail "the program exited with an error"
-start_program
-open_list
-keys ctrl+o
+restart_and_open
 file_dialog 'Open' "$WORK/theorbo.set"
 sleep 0.5
 open_analysis
@@ -190,14 +196,7 @@ file_dialog 'Save' "$WORK/compared"
 wait_file "$WORK/compared.analysis.json"
 grep -q '"reference"' "$WORK/compared.analysis.json" || fail "the reference is not kept beside the set"
 grep -q '"kind": "wound"' "$WORK/compared.analysis.json" || fail "the design is not kept beside the set"
-focus "$MAIN_WID"
-keys alt+f x
-for _ in $(seq 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$APP_PID" 2>/dev/null && fail "the program did not exit"
-wait "$APP_PID" || fail "the program exited with an error"
-start_program
-open_list
-keys ctrl+o
+restart_and_open
 file_dialog 'Open' "$WORK/compared.set"
 sleep 0.5
 open_analysis
