@@ -2,6 +2,7 @@
 // the windows shown on request.
 #include "program.h"
 
+#include "document/setdocument.h"
 #include "instrument/instrument.h"
 #include "list/list.h"
 #include "report/textview.h"
@@ -29,7 +30,8 @@ static void initResources()
 Program::Program(Shell &shell)
     : settings(std::make_unique<SettingsFile>(shell.settingsFile())),
       hints(std::make_unique<HintsSwitch>(*settings)),
-      instrument(std::make_unique<Instrument>(settings->list())), m_shell(shell)
+      instrument(std::make_unique<Instrument>(settings->list())),
+      document(std::make_unique<SetDocument>(shell, *instrument, *settings)), m_shell(shell)
 {
     initResources();
     const auto modal = [this](auto &dialog) { m_shell.platform().execModal(*dialog); };
@@ -42,19 +44,17 @@ Program::Program(Shell &shell)
             shell, *settings, *hints,
             TForm1::Links{[this] { showList(); }, [this, modal] { modal(dens); },
                           [this, modal] { modal(udset); }, [this, modal] { modal(about); },
-                          [this] { return list->askToSaveChanges(); }});
+                          [this] { return document->askToSaveChanges(); }});
     }
     shell.guarded([this] { form1->FormCreate(); });
 
     // The note lists and the printed page follow the main window's note face.
     const bool noteFont = form1->hasNoteFont();
-    workbenchLink = std::make_unique<WorkbenchLink>(shell, *instrument, *settings, noteFont);
-    list = std::make_unique<TList>(
-        shell, *instrument, *hints, noteFont,
-        TList::Links{[this] { showMain(); }, [this] { showPreview(); },
-                     [this, modal] { modal(about); }, [this] { showWorkbench(); },
-                     [this] { return workbenchLink->hasUnsavedChoices(); }});
-    workbenchLink->onUnsavedChoices([this] { list->showModified(); });
+    workbenchLink = std::make_unique<WorkbenchLink>(shell, *document, noteFont);
+    list = std::make_unique<TList>(shell, *document, *hints, noteFont,
+                                   TList::Links{[this] { showMain(); }, [this] { showPreview(); },
+                                                [this, modal] { modal(about); },
+                                                [this] { showWorkbench(); }});
     shell.guarded([this] { list->FormCreate(); });
 
     const auto showSettings = [this] { form1->ShowSettingsLabels(); };
@@ -92,6 +92,8 @@ Program::~Program()
     dens.reset();
     list.reset();
     form1.reset();
+    workbenchLink.reset();
+    document.reset();
 }
 
 void Program::showMainWindow()
@@ -122,8 +124,9 @@ void Program::showWorkbench()
     if (!workbench) {
         if (!m_module)
             m_module = std::make_unique<WorkbenchModule>(m_shell.programDirectory());
+        WorkbenchFactory *factory = nullptr;
         try {
-            workbench.reset(m_module->factory().createWorkbench(*workbenchLink));
+            factory = &m_module->factory();
         } catch (const AppError &) {
             // An installation without the module: say what is missing.
             m_shell.alertBox(Platform::Box::Error,
@@ -132,6 +135,9 @@ void Program::showWorkbench()
                                  .arg(WorkbenchModule::file(m_shell.programDirectory())));
             return;
         }
+        // The module is there: what goes wrong in making the window (a value
+        // of a data file) is reported as itself, never as the installation's.
+        workbench.reset(factory->createWorkbench(*workbenchLink));
     }
     workbench->show();
     workbench->raise();

@@ -7,6 +7,7 @@ class Shell;
 class SettingsFile;
 class HintsSwitch;
 class Instrument;
+class SetDocument;
 class TForm1;
 class TList;
 class TDens;
@@ -60,6 +61,8 @@ public:
     std::unique_ptr<SettingsFile> settings;
     std::unique_ptr<HintsSwitch> hints;
     std::unique_ptr<Instrument> instrument;
+    /// The set as a document: the instrument, its analysis, unsaved work.
+    std::unique_ptr<SetDocument> document;
 
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TList> list;

@@ -2,7 +2,8 @@
 // handlers turned into operations of the instrument.
 #include "list.h"
 
-#include "list/instrumentundo.h"
+#include "document/instrumentundo.h"
+#include "document/setdocument.h"
 #include "physics/pitch.h"
 #include "settings/hintsswitch.h"
 #include "shell/dropdownlist.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QUndoStack>
 
@@ -111,10 +113,11 @@ const char *const kDescriptions[] = {"4 course guitar",
 
 } // namespace
 
-TList::TList(Shell &shell, Instrument &instrument, HintsSwitch &hints, bool noteFont, Links links,
+TList::TList(Shell &shell, SetDocument &document, HintsSwitch &hints, bool noteFont, Links links,
              QWidget *parent)
-    : QMainWindow(parent), m_shell(shell), m_instrument(instrument), m_hints(hints),
-      m_noteFont(noteFont), m_links(std::move(links))
+    : QMainWindow(parent), m_shell(shell), m_document(document),
+      m_instrument(document.instrument()), m_hints(hints), m_noteFont(noteFont),
+      m_links(std::move(links))
 {
     setObjectName(QStringLiteral("List"));
     setWindowTitle(listTitle());
@@ -149,11 +152,8 @@ void TList::ensureBuilt()
     if (isBuilt())
         return;
     // The undo is made with the controls: the start-up does not pay for it.
-    m_undo = std::make_unique<InstrumentUndo>(
-        m_instrument, [this](const std::function<void()> &restore) { m_shell.guarded(restore); });
-    QUndoStack *steps = &m_undo->stack();
-    connect(steps, &QUndoStack::cleanChanged, this, [this] { showModifiedMark(); });
-    connect(steps, &QUndoStack::indexChanged, this, [this] { m_discardedAt.reset(); });
+    m_undo = &m_document.listUndo();
+    m_modified = m_document.listenToModified([this] { showModifiedMark(); });
     buildControls();
     buildMenus();
     // A switch reported before the controls existed shows now; without one
@@ -257,7 +257,7 @@ void TList::buildInstrumentGroup(QWidget *client)
         if (!m_showing)
             m_instrument.setDescription(text);
     });
-    InstrumentUndo *undo = m_undo.get();
+    InstrumentUndo *undo = m_undo;
     for (SpinEdit *spin : {StringLen2, DiapLen})
         connect(spin, &QAbstractSpinBox::editingFinished, &undo->stack(),
                 [undo] { undo->endRun(); });
@@ -401,7 +401,7 @@ void TList::buildTensionGroup(QWidget *client)
             QStringLiteral("Adjust"), [this] { m_instrument.changeAdjust(Adjust2->value()); },
             Adjust2);
     });
-    InstrumentUndo *undo = m_undo.get();
+    InstrumentUndo *undo = m_undo;
     connect(Adjust2, &QAbstractSpinBox::editingFinished, &undo->stack(),
             [undo] { undo->endRun(); });
 
@@ -592,11 +592,12 @@ void TList::showAfter(const std::function<void()> &operation)
 {
     // The instrument is shown again also when it did not change: a control
     // may show a choice that the instrument refused (an unnamed material).
-    struct ShowOnExit
-    {
-        TList &window;
-        ~ShowOnExit() { window.showInstrument(); }
-    } show{*this};
+    // A change was shown as the instrument told it.
+    const int shows = m_shows;
+    const auto show = qScopeGuard([this, shows] {
+        if (m_shows == shows)
+            showInstrument();
+    });
     operation();
 }
 
@@ -608,7 +609,7 @@ void TList::run(const std::function<void()> &operation)
 void TList::runStep(const QString &name, const std::function<void()> &operation, const QObject *run)
 {
     m_shell.guarded([&] {
-        const InstrumentUndo::Step step(m_undo.get(), name, run);
+        const InstrumentUndo::Step step(m_undo, name, run);
         showAfter(operation);
     });
 }

@@ -12,6 +12,7 @@
 class Shell;
 class HintsSwitch;
 class InstrumentUndo;
+class SetDocument;
 class SpinEdit;
 class DropDownList;
 class QAction;
@@ -28,9 +29,9 @@ class QWidget;
 /// operations of the instrument and then show it again. Its controls are
 /// built the first time it is shown; until then only the instrument works.
 /// Each operation of the user is one step of its undo (Edit menu, Ctrl+Z);
-/// before unsaved changes are lost (closing, Open, Clear All) it asks
-/// whether to save them, and its title shows the modified mark while there
-/// are any.
+/// before unsaved work is lost (closing, Open, Clear All) the document asks
+/// whether to save it, and the title shows the modified mark while the
+/// document has any.
 class TList : public QMainWindow
 {
     Q_OBJECT
@@ -51,14 +52,10 @@ public:
         std::function<void()> showAbout;
         /// The string analysis (F4).
         std::function<void()> showWorkbench;
-        /// Whether something kept beside the set (the analysis's choices) is
-        /// unsaved too; empty for nothing. Start-up calls showModified() when
-        /// its answer changes.
-        std::function<bool()> hasOtherUnsavedChanges;
     };
 
     /// \a noteFont: the note lists take the private note face.
-    TList(Shell &shell, Instrument &instrument, HintsSwitch &hints, bool noteFont, Links links,
+    TList(Shell &shell, SetDocument &document, HintsSwitch &hints, bool noteFont, Links links,
           QWidget *parent = nullptr);
     ~TList() override;
 
@@ -75,18 +72,9 @@ public:
     /// The text report on the clipboard.
     void CopyTextReport();
 
-    /// True while anything undo can undo was changed since the set was last
-    /// saved or opened, or the other state is unsaved.
+    /// True while the document holds unsaved work.
     bool hasUnsavedChanges() const;
-    /// Shows the modified mark as it stands now; a question the user has
-    /// answered Discard is asked again.
-    void showModified();
-    /// Before unsaved changes would be lost: asks "Save changes to <set>?"
-    /// and saves, when so answered, as Save does (to the set's file, or under
-    /// a name asked for). False when the user cancelled, the name dialog
-    /// included, or the save failed; true otherwise, and without a question
-    /// when nothing is unsaved or the user answered Discard to these very
-    /// changes before.
+    /// Before unsaved work would be lost: the document's question.
     bool askToSaveChanges();
     /// What the reports read.
     ReportInput reportInput() const { return m_instrument.reportInput(); }
@@ -152,22 +140,19 @@ private:
     int tensionFieldOf(const QObject *field) const;
 
     void OpenStringSet();
-    /// False when the name dialog or the overwrite question was cancelled.
-    bool SaveStringSet();
-    /// The set's file name, or "Untitled".
-    QString setName() const;
 
     Shell &m_shell;
+    SetDocument &m_document;
     Instrument &m_instrument;
     HintsSwitch &m_hints;
     bool m_noteFont;
     Links m_links;
     bool m_shownOnce = false;
     bool m_showing = false; // controls being set from the instrument
+    int m_shows = 0;        // times the instrument was shown
     Subscription m_listening;
-    std::unique_ptr<InstrumentUndo> m_undo; // made with the controls
-    /// The undo index at which the user answered Discard, while nothing else changed.
-    std::optional<int> m_discardedAt;
+    Subscription m_modified;
+    InstrumentUndo *m_undo = nullptr; // the document's, made with the controls
 
     QWidget *m_client = nullptr;
     // Instrument variables.

@@ -3,7 +3,7 @@
 
 #include "list.h"
 
-#include "list/instrumentundo.h"
+#include "document/instrumentundo.h"
 #include "shell/dropdownlist.h"
 #include "shell/shell.h"
 #include "shell/spinedit.h"
@@ -57,6 +57,7 @@ void TList::showInstrument()
 {
     if (!isBuilt())
         return;
+    ++m_shows;
     m_showing = true;
     const Instrument &in = m_instrument;
     showSelection(Ahz2, in.pitchStandardIndex());
@@ -156,7 +157,7 @@ void TList::N6CourseVT1Click(QObject *sender)
         tuning = Instrument::Tuning::TenCourse;
     bool filled = false;
     {
-        const InstrumentUndo::Step step(m_undo.get(), QStringLiteral("Fill Down"));
+        const InstrumentUndo::Step step(m_undo, QStringLiteral("Fill Down"));
         filled = m_instrument.fillDown(tuning);
     }
     if (!filled) {
@@ -167,7 +168,7 @@ void TList::N6CourseVT1Click(QObject *sender)
 
 void TList::MaterialAll1Click()
 {
-    const InstrumentUndo::Step step(m_undo.get(), QStringLiteral("Material to all courses"));
+    const InstrumentUndo::Step step(m_undo, QStringLiteral("Material to all courses"));
     m_instrument.giveMaterialToAll();
 }
 
@@ -178,6 +179,6 @@ void TList::C1Click()
         return;
     if (!askToSaveChanges())
         return;
-    const InstrumentUndo::Step step(m_undo.get(), QStringLiteral("Clear All"));
+    const InstrumentUndo::Step step(m_undo, QStringLiteral("Clear All"));
     m_instrument.clearAll();
 }

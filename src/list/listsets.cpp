@@ -4,27 +4,12 @@
 
 #include "list.h"
 
-#include "list/instrumentundo.h"
+#include "document/instrumentundo.h"
+#include "document/setdocument.h"
 #include "report/reportactions.h"
 #include "shell/shell.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
-#include <QUndoStack>
-
-namespace {
-
-// The dialog settings of both string-set commands; only the one file-type
-// label differs.
-Platform::FileDialog setFileDialog(const QString &setDir, const QString &typeLabel)
-{
-    QString directory = setDir;
-    if (directory.size() > 1 && directory.endsWith(QLatin1Char('/')))
-        directory.chop(1);
-    return {QStringLiteral("*.set"), typeLabel, QStringLiteral("set"), directory};
-}
-
-} // namespace
 
 void TList::Open1Click()
 {
@@ -33,37 +18,21 @@ void TList::Open1Click()
 
 void TList::Save1Click()
 {
-    SaveStringSet();
-}
-
-bool TList::SaveStringSet()
-{
-    const std::optional<QString> path = m_shell.platform().saveFileName(
-        setFileDialog(m_shell.setFileDirectory(), QStringLiteral(".set")));
-    if (!path)
-        return false;
-    if (QFileInfo::exists(*path) &&
-        m_shell.platform().messageBox(Platform::Box::QuestionWarning, QString(),
-                                      QStringLiteral("Filename already in use. Overwrite?")) !=
-            Platform::Answer::Yes)
-        return false;
-    m_instrument.saveSet(*path);
-    return true;
+    m_document.saveAs();
 }
 
 void TList::OpenStringSet()
 {
     if (!askToSaveChanges())
         return;
-    const std::optional<QString> path = m_shell.platform().openFileName(
-        setFileDialog(m_shell.setFileDirectory(), QStringLiteral("set")));
+    const std::optional<QString> path = m_document.askPathToOpen();
     if (!path)
         return;
     Instrument::OpenResult opened;
     {
         // Opening is a step too: undone, it brings back the courses and the
         // densities and names the set replaced.
-        const InstrumentUndo::Step step(m_undo.get(), QStringLiteral("Open"));
+        const InstrumentUndo::Step step(m_undo, QStringLiteral("Open"));
         opened = m_instrument.openSet(*path, [this] {
             showInstrument();
             m_shell.alertBox(Platform::Box::Error, QStringLiteral("Incompatible File"));
@@ -77,22 +46,9 @@ void TList::OpenStringSet()
     }
 }
 
-QString TList::setName() const
-{
-    const QString &path = m_instrument.setPath();
-    return path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path).fileName();
-}
-
 bool TList::hasUnsavedChanges() const
 {
-    return (m_undo && !m_undo->isClean()) ||
-           (m_links.hasOtherUnsavedChanges && m_links.hasOtherUnsavedChanges());
-}
-
-void TList::showModified()
-{
-    m_discardedAt.reset();
-    showModifiedMark();
+    return m_document.isModified();
 }
 
 void TList::showModifiedMark()
@@ -113,31 +69,7 @@ void TList::showModifiedMark()
 
 bool TList::askToSaveChanges()
 {
-    if (m_undo)
-        m_undo->takeDescription(); // a description being typed counts
-    const int index = m_undo ? m_undo->stack().index() : 0;
-    if (!hasUnsavedChanges() || m_discardedAt == index)
-        return true;
-    switch (m_shell.platform().askToSave(QStringLiteral("Save changes to %1?").arg(setName()))) {
-    case Platform::SaveChoice::Cancel:
-        return false;
-    case Platform::SaveChoice::Discard:
-        m_discardedAt = index;
-        return true;
-    case Platform::SaveChoice::Save:
-        break;
-    }
-    bool saved = false;
-    m_shell.guarded([&] {
-        const QString path = m_instrument.setPath();
-        if (path.isEmpty()) {
-            saved = SaveStringSet();
-        } else {
-            m_instrument.saveSet(path);
-            saved = true;
-        }
-    });
-    return saved;
+    return m_document.askToSaveChanges();
 }
 
 void TList::closeEvent(QCloseEvent *event)

@@ -238,6 +238,7 @@ void Workbench::buildControls()
         return [this, handler] { m_host.guarded([&] { (this->*handler)(); }); };
     };
     connect(workAhz, &QSpinBox::valueChanged, this, guard(&Workbench::workAhzChange));
+    connect(workAhz, &QAbstractSpinBox::editingFinished, this, [this] { m_undo->endRun(); });
     connect(repitchMode, &QComboBox::activated, this, guard(&Workbench::repitchModeChange));
     connect(tensionUnit, &QComboBox::activated, this, guard(&Workbench::unitChange));
     connect(diameterUnit, &QComboBox::activated, this, guard(&Workbench::unitChange));
@@ -649,6 +650,8 @@ void Workbench::showTable()
 
 void Workbench::workAhzChange()
 {
+    // The a' stepped or typed in one go, until the field is left, is one step.
+    const StudyUndo::Step step(m_undo, workAhz);
     if (!m_showing)
         m_study.setAnalysedAt(workAhz->value());
 }

@@ -2,6 +2,9 @@
 // are lost, driven as a user drives them, offscreen.
 #include "guifixture.h"
 
+#include "analysis/study.h"
+#include "app/program.h"
+#include "document/setdocument.h"
 #include "instrument/instrument.h"
 #include "list/list.h"
 #include "physics/pitch.h"
@@ -759,25 +762,21 @@ void TestListUndo::questionComesOnce()
 
 void TestListUndo::otherUnsavedChanges()
 {
+    // The analysis's choices are the document's unsaved work too: the list's
+    // mark and question follow them, whichever window changed them.
     startList();
-    bool other = false;
-    TList::Links links{[] {}, [] {}, [] {}, [] {}, [&other] { return other; }};
-    TList own(f.shell(), instrument(), *f.program().hints, false, links);
-    own.FormCreate();
-    GuiFixture::activate(&own);
-    QCOMPARE(own.windowTitle(), QStringLiteral("Mirravo32 List view"));
-    other = true;
-    own.showModified();
-    QVERIFY(own.isWindowModified());
-    QVERIFY(own.hasUnsavedChanges());
+    analysis::Study &study = f.program().document->study();
+    QCOMPARE(list()->windowTitle(), QStringLiteral("Mirravo32 List view"));
+    study.setSnap(analysis::Snap::NextThicker);
+    QVERIFY(list()->isWindowModified());
+    QVERIFY(list()->hasUnsavedChanges());
     f.platform().saveChoices.push_back(SaveChoice::Cancel);
-    QVERIFY(!own.close());
+    QVERIFY(!list()->close());
     QCOMPARE(f.platform().takeSaveQuestions(), QStringList{"Save changes to Untitled?"});
-    other = false;
-    own.showModified();
-    QVERIFY(!own.isWindowModified());
-    QCOMPARE(own.windowTitle(), QStringLiteral("Mirravo32 List view"));
-    QVERIFY(own.close());
+    study.setSnap(analysis::Snap::Nearest);
+    QVERIFY(!list()->isWindowModified());
+    QCOMPARE(list()->windowTitle(), QStringLiteral("Mirravo32 List view"));
+    QVERIFY(list()->close());
     QVERIFY(f.platform().takeSaveQuestions().isEmpty());
 }
 

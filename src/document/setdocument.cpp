@@ -1,0 +1,160 @@
+// The string set as a document: its models, its file, whether its work is
+// unsaved, and the question before that work is lost.
+#include "setdocument.h"
+
+#include "analysis/study.h"
+#include "document/instrumentundo.h"
+#include "instrument/instrument.h"
+#include "settings/settingsfile.h"
+#include "shell/shell.h"
+
+#include <QFileInfo>
+#include <QUndoStack>
+
+namespace {
+
+// The dialog settings of both string-set commands; only the one file-type
+// label differs.
+Platform::FileDialog setFileDialog(const QString &setDir, const QString &typeLabel)
+{
+    QString directory = setDir;
+    if (directory.size() > 1 && directory.endsWith(QLatin1Char('/')))
+        directory.chop(1);
+    return {QStringLiteral("*.set"), typeLabel, QStringLiteral("set"), directory};
+}
+
+} // namespace
+
+SetDocument::SetDocument(Shell &shell, Instrument &instrument, SettingsFile &settings)
+    : m_shell(shell), m_instrument(instrument), m_settings(settings)
+{
+    m_setFiles = m_instrument.listenToSetFiles(
+        [this](const QString &path, bool saved) { setFileEvent(path, saved); });
+}
+
+SetDocument::~SetDocument() = default;
+
+analysis::Subject SetDocument::subject() const
+{
+    return analysis::subjectOf(m_instrument, m_settings.list());
+}
+
+analysis::Study &SetDocument::study()
+{
+    if (!m_study) {
+        m_study = std::make_unique<analysis::Study>([this] { return subject(); },
+                                                    analysis::Preferences::defaultFile());
+        m_instrumentChanges = m_instrument.listen([this] { m_study->instrumentChanged(); });
+        m_studyChanges = m_study->listen([this] { checkModified(); });
+    }
+    return *m_study;
+}
+
+InstrumentUndo &SetDocument::listUndo()
+{
+    if (!m_listUndo) {
+        m_listUndo = std::make_unique<InstrumentUndo>(
+            m_instrument,
+            [this](const std::function<void()> &restore) { m_shell.guarded(restore); });
+        QUndoStack *steps = &m_listUndo->stack();
+        QObject::connect(steps, &QUndoStack::cleanChanged, steps, [this] { checkModified(); });
+        QObject::connect(steps, &QUndoStack::indexChanged, steps, [this] { m_discarded = false; });
+    }
+    return *m_listUndo;
+}
+
+QString SetDocument::path() const
+{
+    return m_instrument.setPath();
+}
+
+QString SetDocument::name() const
+{
+    const QString &path = m_instrument.setPath();
+    return path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path).fileName();
+}
+
+bool SetDocument::isModified() const
+{
+    return (m_listUndo && !m_listUndo->isClean()) || (m_study && m_study->hasUnsavedChoices());
+}
+
+void SetDocument::checkModified()
+{
+    const bool modified = isModified();
+    if (modified == m_modified)
+        return;
+    m_modified = modified;
+    m_discarded = false;
+    m_modifiedTurned.notify();
+}
+
+bool SetDocument::askToSaveChanges()
+{
+    if (m_listUndo)
+        m_listUndo->takeDescription(); // a description being typed counts
+    if (!isModified() || m_discarded)
+        return true;
+    switch (m_shell.platform().askToSave(QStringLiteral("Save changes to %1?").arg(name()))) {
+    case Platform::SaveChoice::Cancel:
+        return false;
+    case Platform::SaveChoice::Discard:
+        m_discarded = true;
+        return true;
+    case Platform::SaveChoice::Save:
+        break;
+    }
+    return save();
+}
+
+bool SetDocument::save()
+{
+    const QString path = m_instrument.setPath();
+    return path.isEmpty() ? saveAs() : saveTo(path);
+}
+
+bool SetDocument::saveAs()
+{
+    const std::optional<QString> path = m_shell.platform().saveFileName(
+        setFileDialog(m_shell.setFileDirectory(), QStringLiteral(".set")));
+    if (!path)
+        return false;
+    if (QFileInfo::exists(*path) &&
+        m_shell.platform().messageBox(Platform::Box::QuestionWarning, QString(),
+                                      QStringLiteral("Filename already in use. Overwrite?")) !=
+            Platform::Answer::Yes)
+        return false;
+    return saveTo(*path);
+}
+
+bool SetDocument::saveTo(const QString &path)
+{
+    m_analysisFileFailed = false;
+    bool written = false;
+    m_shell.guarded([&] {
+        m_instrument.saveSet(path);
+        written = true;
+    });
+    return written && !m_analysisFileFailed;
+}
+
+std::optional<QString> SetDocument::askPathToOpen()
+{
+    return m_shell.platform().openFileName(
+        setFileDialog(m_shell.setFileDirectory(), QStringLiteral("set")));
+}
+
+void SetDocument::setFileEvent(const QString &path, bool saved)
+{
+    m_shell.guarded([&] {
+        try {
+            study().setFileEvent(path, saved);
+        } catch (const analysis::Refusal &refusal) {
+            if (saved)
+                m_analysisFileFailed = true;
+            m_shell.alertBox(Platform::Box::Warning, refusal.message());
+        }
+        // Saved or opened: the choices are as the set's file holds them.
+        checkModified();
+    });
+}
