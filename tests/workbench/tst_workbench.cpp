@@ -249,6 +249,8 @@ private slots:
     void referenceFromASetFile();
     void undoAndRedo_data();
     void undoAndRedo();
+    void aRunOfPitchStepsIsOneStep_data();
+    void aRunOfPitchStepsIsOneStep();
     void undoStartsAfreshWithAnOpenedSet();
     void noUndoUnderADialog();
     void exportCsv();
@@ -857,6 +859,45 @@ void TestWorkbench::undoAndRedo()
         redo->trigger();
     QCOMPARE(host->session.choices(), after);
     QCOMPARE(stack.count(), twoSteps ? 2 : 1); // nothing new pushed by undoing
+}
+
+void TestWorkbench::aRunOfPitchStepsIsOneStep_data()
+{
+    QTest::addColumn<int>("upsBefore"); // arrow steps before the field is left
+    QTest::addColumn<int>("upsAfter");  // and after
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("undone"); // a' after one Undo
+    QTest::newRow("five arrow steps") << 5 << 0 << 1 << 440;
+    QTest::newRow("left between") << 3 << 2 << 2 << 443;
+    QTest::newRow("back where it began") << 0 << 0 << 0 << 440;
+}
+
+// The a' stepped in one go is one step, as a length is in the list.
+void TestWorkbench::aRunOfPitchStepsIsOneStep()
+{
+    QFETCH(int, upsBefore);
+    QFETCH(int, upsAfter);
+    auto *ahz = find<QSpinBox>("workAhz");
+    QCOMPARE(ahz->value(), 440);
+    for (int i = 0; i < upsBefore; ++i)
+        QTest::keyClick(ahz, Qt::Key_Up);
+    if (upsAfter > 0)
+        emit ahz->editingFinished(); // the field left
+    for (int i = 0; i < upsAfter; ++i)
+        QTest::keyClick(ahz, Qt::Key_Up);
+    if (upsBefore + upsAfter == 0) {
+        // Up and down again in one go: no step.
+        QTest::keyClick(ahz, Qt::Key_Up);
+        QTest::keyClick(ahz, Qt::Key_Down);
+    }
+    QCOMPARE(host->session.analysedAt(), 440 + upsBefore + upsAfter);
+    QTEST(window->undoStack().count(), "steps");
+    if (window->undoStack().count() == 0)
+        return;
+    QCOMPARE(window->undoStack().undoText(), QStringLiteral("a'"));
+    window->findChild<QAction *>(QStringLiteral("UndoAnalysis"))->trigger();
+    QTEST(host->session.analysedAt(), "undone");
+    QTEST(ahz->value(), "undone");
 }
 
 // The choices that come with an opened set are no step of the user's.
