@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -258,6 +259,8 @@ private slots:
     void noQuestionWithoutChanges();
     void questionComesOnce();
     void otherUnsavedChanges();
+    void failedSaveKeepsTheWork_data();
+    void failedSaveKeepsTheWork();
     void undoUnderAModalDialogDoesNothing();
 };
 
@@ -778,6 +781,77 @@ void TestListUndo::otherUnsavedChanges()
     QCOMPARE(list()->windowTitle(), QStringLiteral("Mirravo32 List view"));
     QVERIFY(list()->close());
     QVERIFY(f.platform().takeSaveQuestions().isEmpty());
+}
+
+void TestListUndo::failedSaveKeepsTheWork_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("unwritable"); // the file that cannot be written
+    QTest::addColumn<QString>("said");       // what the warning says, when known
+    for (const char *trigger : {"window closed", "Exit", "Open", "Clear All"}) {
+        QTest::addRow("%s, the set file", trigger)
+            << QString::fromLatin1(trigger) << "lute.set" << QString();
+        QTest::addRow("%s, the analysis file", trigger)
+            << QString::fromLatin1(trigger) << "lute.analysis.json"
+            << "The analysis file lute.analysis.json could not be written; the set itself was "
+               "saved.";
+    }
+}
+
+// Save answered to the question writes what it can; whatever part could not
+// be written, nothing goes on: the window stays with all the work, says what
+// was not written, and asks again.
+void TestListUndo::failedSaveKeepsTheWork()
+{
+    QFETCH(QString, trigger);
+    QFETCH(QString, unwritable);
+    QFETCH(QString, said);
+    startList();
+    fillSome();
+    f.platform().fileNames.push_back(f.path(QStringLiteral("lute.set")));
+    action("Save1")->trigger();
+    choose(drop("pitch", 3), note("a"));
+    f.program().document->study().setSnap(analysis::Snap::NextThicker);
+    const QStringList changed = shown();
+    const analysis::Choices chosen = f.program().document->study().choices();
+    // A folder where the file should go: no one may write it, root neither.
+    QFile::remove(f.path(unwritable));
+    QVERIFY(QDir(f.path(QString())).mkdir(unwritable));
+    f.writeFile(QStringLiteral("silk.set"), silkSet());
+
+    const qsizetype dialogs = f.platform().fileDialogs.size();
+    f.platform().saveChoices.push_back(SaveChoice::Save);
+    if (trigger == QStringLiteral("Open"))
+        f.platform().fileNames.push_back(f.path(QStringLiteral("silk.set")));
+    if (trigger == QStringLiteral("Clear All"))
+        f.platform().answers.push_back(Platform::Answer::Yes);
+    if (trigger == QStringLiteral("window closed"))
+        list()->close();
+    else if (trigger == QStringLiteral("Exit"))
+        key(Qt::Key_X);
+    else if (trigger == QStringLiteral("Open"))
+        key(Qt::Key_O);
+    else
+        key(Qt::Key_Delete, Qt::ShiftModifier);
+
+    QCOMPARE(f.platform().takeSaveQuestions(), QStringList{"Save changes to lute.set?"});
+    QStringList boxes = f.platform().takeBoxTexts();
+    if (trigger == QStringLiteral("Clear All"))
+        QCOMPARE(boxes.takeFirst(), QStringLiteral("Are you sure?"));
+    QCOMPARE(boxes.size(), 1);
+    if (!said.isEmpty())
+        QCOMPARE(boxes.first(), said);
+    // Nothing went on: no open dialog, the windows there, the work as it was.
+    QCOMPARE(f.platform().fileDialogs.size(), dialogs);
+    QVERIFY(list()->isVisible());
+    QVERIFY(form()->isVisible());
+    QCOMPARE(shown(), changed);
+    QCOMPARE(f.program().document->study().choices(), chosen);
+    QVERIFY(list()->isWindowModified());
+    // Asked again, and Discard lets it go on.
+    f.platform().saveChoices.push_back(SaveChoice::Discard);
+    QVERIFY(list()->close());
+    QCOMPARE(f.platform().takeSaveQuestions().size(), 1);
 }
 
 void TestListUndo::undoUnderAModalDialogDoesNothing()

@@ -33,8 +33,8 @@ struct Model
 // own or in the run of its control; ending a run; saving; undo; redo.
 enum class Act
 {
-    A,     // a set to the value, as a step "a" in the run of a's control
-    B,     // b set to the value, as a step "b" (no run)
+    A, // a set to the value, as a step "a" in the run of a's control
+    B, // b set to the value, as a step "b" (no run)
     EndRun,
     Save,
     Undo,
@@ -73,8 +73,8 @@ void TestSnapshotUndo::steps_data()
     QTest::addColumn<int>("aUndone");  // a after one more undo
 
     QTest::newRow("a run of one control is one step")
-        << Script{{Act::A, 1}, {Act::A, 2}, {Act::A, 3}, {Act::A, 4}, {Act::A, 5}} << 1 << 5
-        << "a" << 0;
+        << Script{{Act::A, 1}, {Act::A, 2}, {Act::A, 3}, {Act::A, 4}, {Act::A, 5}} << 1 << 5 << "a"
+        << 0;
     QTest::newRow("a run back to its start is no step")
         << Script{{Act::A, 1}, {Act::A, 2}, {Act::A, 1}, {Act::A, 0}} << 0 << 0 << "" << 0;
     QTest::newRow("another step ends the run")
@@ -82,8 +82,8 @@ void TestSnapshotUndo::steps_data()
     QTest::newRow("an ended run starts anew")
         << Script{{Act::A, 1}, {Act::A, 2}, {Act::EndRun}, {Act::A, 3}} << 2 << 3 << "a" << 2;
     QTest::newRow("undo ends the run")
-        << Script{{Act::A, 1}, {Act::B, 7}, {Act::Undo}, {Act::A, 2}, {Act::A, 3}} << 2 << 3
-        << "a" << 1;
+        << Script{{Act::A, 1}, {Act::B, 7}, {Act::Undo}, {Act::A, 2}, {Act::A, 3}} << 2 << 3 << "a"
+        << 1;
     QTest::newRow("redo puts the step back")
         << Script{{Act::A, 4}, {Act::Undo}, {Act::Redo}} << 1 << 4 << "a" << 0;
     QTest::newRow("a change to the same value is no step")
@@ -142,12 +142,13 @@ void TestSnapshotUndo::namedByTheFaceOutsideAStep()
 {
     // A model whose every change is a step names them itself (the analysis).
     Model model;
-    SnapshotUndo<Numbers> undo(
-        {[&] { return model.now; }, [&](const Numbers &n) { model.now = n; },
-         [](const Numbers &before, const Numbers &after) {
-             return before.a != after.a ? QStringLiteral("A") : QStringLiteral("B");
-         },
-         {}});
+    SnapshotUndo<Numbers> undo({[&] { return model.now; },
+                                [&](const Numbers &n) { model.now = n; },
+                                [](const Numbers &before, const Numbers &after) {
+                                    return before.a != after.a ? QStringLiteral("A")
+                                                               : QStringLiteral("B");
+                                },
+                                {}});
     model.undo = &undo;
     model.set(0, 3);
     model.set(2, 3);
