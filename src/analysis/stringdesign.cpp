@@ -26,6 +26,17 @@ void requirePositive(long double value, const char *field)
         refuse(field);
 }
 
+// A value above 0 and at most \a highest, beyond which no string is made:
+// a figure past it would overflow the figures that follow from it, or the
+// double the analysis file keeps it in.
+void requireRange(long double value, const char *field, long double highest)
+{
+    requirePositive(value, field);
+    if (value > highest)
+        throw InvalidOperationError(std::string(field) + ": enter a number above 0 and at most " +
+                                    RealToDotText(highest, 0).toStdString() + ".");
+}
+
 [[noreturn]] void corrupt(const char *what)
 {
     throw FileError(std::string("Analysis file, string design: ") + what);
@@ -58,6 +69,17 @@ void putOptional(QJsonObject &o, const char *key, const std::optional<long doubl
         o.insert(QLatin1String(key), double(*value));
 }
 
+// A design whose values no string can have (see checkDesignRanges) is
+// refused on reading as any other value out of range.
+void checkRead(const StringDesign &design)
+{
+    try {
+        checkDesignRanges(design);
+    } catch (const InvalidOperationError &e) {
+        throw FileError(std::string("Analysis file, string design: ") + e.what());
+    }
+}
+
 QString dot(long double value, int decimals)
 {
     return RealToDotText(value, decimals);
@@ -83,11 +105,11 @@ QString kindName(StringKind kind)
 long double coreLinearDensity(const StringDesign &design, const MaterialDensities &densities)
 {
     if (design.coreMaterial < 0) {
-        requirePositive(design.coreDtex, "Core (dtex)");
-        requirePositive(design.coreDiameter, "Core diameter (mm)");
+        requireRange(design.coreDtex, "Core (dtex)", kMostDtex);
+        requireRange(design.coreDiameter, "Core diameter (mm)", kMostDiameterMm);
         return multifilamentLinearDensity(design.coreDtex);
     }
-    requirePositive(design.coreDiameter, "Core diameter (mm)");
+    requireRange(design.coreDiameter, "Core diameter (mm)", kMostDiameterMm);
     const auto m = static_cast<std::size_t>(design.coreMaterial);
     if (m >= densities.size() || !densities[m] || !(*densities[m] > 0.0L))
         refuse("Core material", "its density is not known");
@@ -127,13 +149,16 @@ DesignFigures figuresOf(const StringDesign &design, const MaterialDensities &den
         for (std::size_t i = 0; i < design.layers.size(); ++i) {
             const WireLayer &layer = design.layers[i];
             const char *wire = i == 0 ? "Wire (mm)" : "Second wire (mm)";
-            requirePositive(layer.size, wire);
-            requirePositive(layer.density, i == 0 ? "Wire metal" : "Second wire metal");
+            requireRange(layer.size, wire, kMostWireMm);
+            requireRange(layer.density, i == 0 ? "Wire metal" : "Second wire metal",
+                         kMostMetalDensity);
             if (layer.shape == WireShape::Flat) {
                 f.linearDensity += flatWireLinearDensity(layer.size, layer.density, under);
             } else {
                 if (layer.pitch && !(*layer.pitch >= layer.size))
                     refuse("Winding pitch (mm)", "enter at least the wire's width");
+                if (layer.pitch)
+                    requireRange(*layer.pitch, "Winding pitch (mm)", kMostPitchMm);
                 f.linearDensity +=
                     roundWireLinearDensity(layer.size, layer.density, under, layer.pitch);
             }
@@ -143,22 +168,24 @@ DesignFigures figuresOf(const StringDesign &design, const MaterialDensities &den
         break;
     }
     case StringKind::Weighed:
-        requirePositive(design.pieceMass, "Piece mass (g)");
-        requirePositive(design.pieceLength, "Piece length (cm)");
+        requireRange(design.pieceMass, "Piece mass (g)", kMostPieceMassG);
+        requireRange(design.pieceLength, "Piece length (cm)", kMostPieceLengthCm);
         if (design.measuredDiameter)
-            requirePositive(*design.measuredDiameter, "Outer diameter (mm)");
+            requireRange(*design.measuredDiameter, "Outer diameter (mm)", kMostDiameterMm);
         f.linearDensity = weighedLinearDensity(design.pieceMass, design.pieceLength);
         f.outerDiameter = design.measuredDiameter;
         break;
     case StringKind::Published:
         if (design.gutEquivalent) {
-            requirePositive(*design.gutEquivalent, "Gut-equivalent (mm)");
+            requireRange(*design.gutEquivalent, "Gut-equivalent (mm)", kMostDiameterMm);
             if (!(design.referenceDensity > 0.0L))
                 refuse("Reference density (g/cm³)", "a gut-equivalent needs its reference density");
+            requireRange(design.referenceDensity, "Reference density (g/cm³)",
+                         kMostMaterialDensity);
             f.linearDensity =
                 linearDensityOfEquivalent(*design.gutEquivalent, design.referenceDensity);
         } else if (design.unitWeight) {
-            requirePositive(*design.unitWeight, "Unit weight (g/m)");
+            requireRange(*design.unitWeight, "Unit weight (g/m)", kMostUnitWeight);
             f.linearDensity = *design.unitWeight * 0.001L;
         } else {
             refuse("Gut-equivalent (mm)", "enter a gut-equivalent or a unit weight");
@@ -166,6 +193,16 @@ DesignFigures figuresOf(const StringDesign &design, const MaterialDensities &den
         break;
     }
     return f;
+}
+
+void checkDesignRanges(const StringDesign &design)
+{
+    if (design.kind == StringKind::Plain)
+        return;
+    // Every check of the figures but the one of a material's density.
+    MaterialDensities known;
+    known.fill(1.0L);
+    (void)figuresOf(design, known);
 }
 
 QJsonObject toJson(const StringDesign &d)
@@ -263,6 +300,8 @@ StringDesign designFromJson(const QJsonObject &o)
         d.unitWeight = optionalNumber(o, "unitWeight");
         break;
     }
+    if (d.kind != StringKind::Plain)
+        checkRead(d);
     return d;
 }
 

@@ -70,13 +70,29 @@ struct DesignFigures
     int coreMaterial = -1;
 };
 
+/// The most each value of a design may be: beyond them no string is made,
+/// and the figures that follow would overflow.
+inline constexpr long double kMostDiameterMm = 10.0L;      ///< core, outside, gut-equivalent
+inline constexpr long double kMostWireMm = 5.0L;           ///< a wire's diameter or thickness
+inline constexpr long double kMostPitchMm = 100.0L;        ///< winding pitch
+inline constexpr long double kMostDtex = 1000000.0L;       ///< a multifilament core
+inline constexpr long double kMostMetalDensity = 30000.0L; ///< kg/m³ (osmium: 22 590)
+inline constexpr long double kMostMaterialDensity = 30.0L; ///< g/cm³
+inline constexpr long double kMostPieceMassG = 1000.0L;    ///< a weighed piece
+inline constexpr long double kMostPieceLengthCm = 1000.0L; ///< a weighed piece
+inline constexpr long double kMostUnitWeight = 1000.0L;    ///< g/m
+
 /// The figures of \a design, not plain. Throws InvalidOperationError whose
 /// text names the field (as the design dialog captions it) for a value out of
-/// range: a wire or core of 0 or below, a pitch below the wire's width, a
-/// mass, length or unit weight of 0, a gut-equivalent without a reference
-/// density, a wound string without a first layer, a core material whose
-/// density is not known.
+/// range: a value of 0 or below, or above its most ("Core diameter (mm):
+/// enter a number above 0 and at most 10."), a pitch below the wire's width,
+/// a gut-equivalent without a reference density, a wound string without a
+/// first layer, a core material whose density is not known.
 DesignFigures figuresOf(const StringDesign &design, const MaterialDensities &densities);
+
+/// Throws InvalidOperationError, naming the field as figuresOf() does, for a
+/// design that figuresOf() refuses whatever the materials' densities.
+void checkDesignRanges(const StringDesign &design);
 
 /// Linear density (kg/m) of the core of wound \a design alone: its material
 /// and diameter, or its dtex. Throws InvalidOperationError naming the field
@@ -93,8 +109,9 @@ std::optional<long double> coreBreakingRatio(const DesignFigures &figures, long 
                                              const MaterialDensities &densities,
                                              const MaterialLimits &limits);
 
-/// A design as the choices' file keeps it, and back. fromJson throws
-/// FileError for an object that does not hold together.
+/// A design as the analysis file keeps it, and back. fromJson throws
+/// FileError for an object that does not hold together or a value that
+/// checkDesignRanges() refuses.
 QJsonObject toJson(const StringDesign &design);
 StringDesign designFromJson(const QJsonObject &object);
 

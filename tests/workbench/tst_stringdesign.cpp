@@ -563,6 +563,25 @@ void TestStringDesign::refusals_data()
     QTest::newRow("unit weight no number") << published(std::nullopt, 0.0L, 2.5L) << "unitWeight"
                                            << "2.5 g"
                                            << "Unit weight (g/m): enter a number above 0.";
+    // What no string can be: refused with the range, before the figures
+    // that follow from it overflow or the file cannot keep it.
+    QTest::newRow("core of 1e30 mm")
+        << copperOnNylon() << "coreDiameter"
+        << "1e30"
+        << "Core diameter (mm): enter a number above 0 and at most 10.";
+    QTest::newRow("wire of 1e308 mm") << copperOnNylon() << "wireDiameter"
+                                      << "1e308"
+                                      << "Wire (mm): enter a number above 0 and at most 5.";
+    QTest::newRow("wire beyond a double") << copperOnNylon() << "wireDiameter"
+                                          << "1e400"
+                                          << "Wire (mm): enter a number above 0 and at most 5.";
+    QTest::newRow("mass of 1e400 g") << weighed(3.0L, 120.0L) << "pieceMass"
+                                     << "1e400"
+                                     << "Piece mass (g): enter a number above 0 and at most 1000.";
+    QTest::newRow("unit weight of 1e40") << published(std::nullopt, 0.0L, 2.5L) << "unitWeight"
+                                         << "1e40"
+                                         << "Unit weight (g/m): enter a number above 0 and at most "
+                                            "1000.";
 }
 
 void TestStringDesign::refusals()

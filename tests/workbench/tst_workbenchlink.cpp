@@ -4,6 +4,7 @@
 #include "guifixture.h"
 
 #include "analysis/choices.h"
+#include "analysis/stringdesign.h"
 #include "app/program.h"
 #include "instrument/instrument.h"
 #include "list/list.h"
@@ -100,6 +101,8 @@ private slots:
     void followsTheInstrumentWhoeverChangesIt();
     void choicesKeptBesideTheSet();
     void corruptChoicesAreIgnored();
+    void designNoStringCanBeIsRefusedOnOpening_data();
+    void designNoStringCanBeIsRefusedOnOpening();
     void analysisChoicesAreUnsavedWork();
     void unloadableModuleIsReported_data();
     void unloadableModuleIsReported();
@@ -385,6 +388,56 @@ void TestWorkbenchLink::corruptChoicesAreIgnored()
                          "ignored; the set itself was opened."});
     QCOMPARE(drop("pitch", 1)->currentText(), QStringLiteral("g'"));
     QCOMPARE(table()->rowCount(), 1);
+}
+
+void TestWorkbenchLink::designNoStringCanBeIsRefusedOnOpening_data()
+{
+    QTest::addColumn<QByteArray>("written"); // the value in the file
+    QTest::addColumn<QByteArray>("instead"); // what it stands for
+    QTest::newRow("core of 1e30 mm") << QByteArray("0.625") << QByteArray("1e30");
+    QTest::newRow("wire of 1e308 mm") << QByteArray("0.25") << QByteArray("1e308");
+    QTest::newRow("mass beyond a double") << QByteArray("3.25") << QByteArray("1e400");
+}
+
+// An analysis file holding a design that no string can be is refused as any
+// other value out of range; the set opens, and so does its analysis, with
+// nothing said of the installation.
+void TestWorkbenchLink::designNoStringCanBeIsRefusedOnOpening()
+{
+    QFETCH(QByteArray, written);
+    QFETCH(QByteArray, instead);
+    startWithModule();
+    choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("g'")));
+    choose(drop("fundMat", 1), 0);
+    const QString set = f.path(QStringLiteral("lute.set"));
+    f.platform().fileNames.push_back(set);
+    list()->findChild<QAction *>(QStringLiteral("Save1"))->trigger();
+    analysis::StringDesign wound;
+    wound.kind = analysis::StringKind::Wound;
+    wound.coreMaterial = 1;
+    wound.coreDiameter = 0.625L;
+    wound.layers.push_back(
+        {QStringLiteral("copper"), 8960.0L, analysis::WireShape::Round, 0.25L, std::nullopt});
+    analysis::StringDesign weighed;
+    weighed.kind = analysis::StringKind::Weighed;
+    weighed.pieceMass = 3.25L;
+    weighed.pieceLength = 120.0L;
+    analysis::Choices choices;
+    choices.designs[{1, false}] = wound;
+    choices.designs[{2, false}] = weighed;
+    QByteArray bytes = choices.toJson();
+    QCOMPARE(bytes.count(written), 1);
+    bytes.replace(written, instead);
+    writeAll(f.path(QStringLiteral("lute.analysis.json")), bytes);
+    f.platform().fileNames.push_back(set);
+    list()->findChild<QAction *>(QStringLiteral("Open1"))->trigger();
+    QCOMPARE(f.platform().takeBoxTexts(),
+             QStringList{"The analysis file lute.analysis.json could not be read and was "
+                         "ignored; the set itself was opened."});
+    pressF4();
+    QVERIFY(f.platform().takeBoxTexts().isEmpty());
+    QCOMPARE(table()->rowCount(), 1);
+    QCOMPARE(cell(0, QStringLiteral("Construction")), QStringLiteral("(no cell)"));
 }
 
 void TestWorkbenchLink::unloadableModuleIsReported_data()
