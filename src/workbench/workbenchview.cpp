@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -22,11 +23,7 @@ using namespace analysis;
 void Workbench::showStudy()
 {
     m_showing = true;
-    struct Done
-    {
-        bool &flag;
-        ~Done() { flag = false; }
-    } done{m_showing};
+    const auto done = qScopeGuard([this] { m_showing = false; });
     showChoices();
     showTable();
 }
