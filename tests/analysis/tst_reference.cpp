@@ -11,6 +11,7 @@
 #include "support/choices.h"
 #include "support/courses.h"
 #include "support/near.h"
+#include "support/ordinaryuser.h"
 #include "support/testfiles.h"
 
 #include <QCryptographicHash>
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 using namespace analysis;
 
@@ -658,11 +660,16 @@ void TestReference::setFilesRefused()
         QVERIFY(QDir(dir.path()).mkdir(name));
     else if (!bytes.isEmpty())
         writeAll(path, bytes);
+    // Root reads every file: the file is read with the rights of an ordinary
+    // user, who may pass through the folder but not read the file.
+    std::optional<AsOrdinaryUser> user;
     if (name == "locked.set") {
         QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7755)));
+        user.emplace();
         QFile probe(path);
-        if (probe.open(QIODevice::ReadOnly))
-            QSKIP("This user reads every file (root).");
+        QVERIFY2(!probe.open(QIODevice::ReadOnly),
+                 "this user reads a file that no one may read: root, and no ordinary user");
     }
     QStringList warnings;
     try {
@@ -671,6 +678,7 @@ void TestReference::setFilesRefused()
     } catch (const FileError &error) {
         QCOMPARE(QString::fromStdString(error.what()), message);
     }
+    user.reset();
     QVERIFY(warnings.isEmpty());
 }
 
