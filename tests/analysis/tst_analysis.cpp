@@ -425,6 +425,8 @@ void TestAnalysis::csvFieldsReadBack_data()
                         << "'@SUM(A1:A9)";
     QTest::newRow("tab first") << "\t=1+1"
                                << "'\t=1+1";
+    QTest::newRow("carriage return first") << "\r=1+1"
+                                           << "'\r=1+1";
     QTest::newRow("negative number") << "-3.5"
                                      << "-3.5";
     QTest::newRow("signed number") << "+12"
