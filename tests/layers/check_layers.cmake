@@ -2,7 +2,8 @@
 # platform or start-up header, and neither a window nor the platform layer
 # includes start-up.
 #   cmake -DSRC=<the src folder> -P check_layers.cmake
-# Fails with one line per include that runs back up.
+# Fails with one line per include that runs back up, and per file in a
+# folder of no known layer (a new folder is given its layer here).
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -16,7 +17,8 @@ function(floor_of path out)
        OR path MATCHES "^report/(reportinput|textreport|pagelayout)\\.(h|cpp)$"
        OR path MATCHES "^shell/sound\\.(h|cpp)$")
         set(${out} core PARENT_SCOPE)
-    elseif(path MATCHES "^(single|list|report|workbench)/")
+    # The windows, and the documents and undo they share.
+    elseif(path MATCHES "^(single|list|report|workbench|document|undo)/")
         set(${out} window PARENT_SCOPE)
     elseif(path MATCHES "^(shell|printing)/")
         set(${out} platform PARENT_SCOPE)
@@ -70,6 +72,6 @@ if(faults)
         message(NOTICE "${fault}")
     endforeach()
     list(LENGTH faults count)
-    message(FATAL_ERROR "layers: ${count} includes run back up")
+    message(FATAL_ERROR "layers: ${count} faults")
 endif()
 message(STATUS "layers: ${checked} includes checked, none runs back up")
