@@ -25,7 +25,9 @@ bool same(const analysis::Preferences &a, const analysis::Preferences &b)
 {
     return a.limits == b.limits && a.warningRatio == b.warningRatio &&
            a.tensionUnit == b.tensionUnit && a.diameterUnit == b.diameterUnit &&
-           a.catalogues == b.catalogues;
+           a.catalogues == b.catalogues && a.metals == b.metals &&
+           a.elasticities == b.elasticities && a.wireCatalogue == b.wireCatalogue &&
+           a.bassWarnings == b.bassWarnings;
 }
 
 } // namespace

@@ -12,10 +12,13 @@ class PrintPlugin : public QObject, public PrintService
     Q_INTERFACES(PrintService)
 
 public:
-    void printOnDefault(const Platform::PageDrawer &draw) override { printOnDefaultPrinter(draw); }
-    bool printOnChosen(const Platform::Document &document) override
+    void printOnDefault(const QString &jobName, const Platform::PageDrawer &draw) override
     {
-        return printOnChosenPrinter(document);
+        printOnDefaultPrinter(jobName, draw);
+    }
+    bool printOnChosen(const QString &jobName, const Platform::Document &document) override
+    {
+        return printOnChosenPrinter(jobName, document);
     }
 };
 

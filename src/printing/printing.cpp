@@ -3,7 +3,6 @@
 #include "printing.h"
 
 #include "physics/errors.h"
-#include "shell/shell.h"
 
 #include <QPainter>
 #include <QPrintDialog>
@@ -26,10 +25,10 @@ void printOnePage(QPrinter &printer, const Platform::PageDrawer &draw)
 
 } // namespace
 
-bool printOnChosenPrinter(const Platform::Document &document)
+bool printOnChosenPrinter(const QString &jobName, const Platform::Document &document)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(appTitle());
+    printer.setDocName(jobName);
     QPrintDialog dialog(&printer);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     if (dialog.exec() != QDialog::Accepted)
@@ -53,12 +52,12 @@ bool printOnChosenPrinter(const Platform::Document &document)
     return true;
 }
 
-void printOnDefaultPrinter(const Platform::PageDrawer &draw)
+void printOnDefaultPrinter(const QString &jobName, const Platform::PageDrawer &draw)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
         throw PrinterError("no default printer");
     QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(appTitle());
+    printer.setDocName(jobName);
     printOnePage(printer, draw);
 }

@@ -2,6 +2,7 @@
 
 #include "shell/platform.h"
 
+#include <QString>
 #include <QtPlugin>
 
 /// The printing module's one entry. Qt's print support lives in a module
@@ -12,10 +13,10 @@ class PrintService
 public:
     virtual ~PrintService() = default;
     /// As printOnDefaultPrinter.
-    virtual void printOnDefault(const Platform::PageDrawer &draw) = 0;
+    virtual void printOnDefault(const QString &jobName, const Platform::PageDrawer &draw) = 0;
     /// As printOnChosenPrinter.
-    virtual bool printOnChosen(const Platform::Document &document) = 0;
+    virtual bool printOnChosen(const QString &jobName, const Platform::Document &document) = 0;
 };
 
-#define PrintService_iid "org.vardune.Mirravo32.PrintService/2.0"
+#define PrintService_iid "org.vardune.Mirravo32.PrintService/3.0"
 Q_DECLARE_INTERFACE(PrintService, PrintService_iid)

@@ -149,12 +149,12 @@ PrintService &QtPlatform::printService()
 
 void QtPlatform::printPage(const PageDrawer &draw)
 {
-    printService().printOnDefault(draw);
+    printService().printOnDefault(appTitle(), draw);
 }
 
 bool QtPlatform::printDocumentChosen(const Document &document)
 {
-    return printService().printOnChosen(document);
+    return printService().printOnChosen(appTitle(), document);
 }
 
 void QtPlatform::showHelp(const QString &helpFile, const QString &topic)

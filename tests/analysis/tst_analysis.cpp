@@ -9,6 +9,9 @@
 #include "physics/numtext.h"
 #include "physics/pitch.h"
 #include "settings/settingslist.h"
+#include "support/choices.h"
+#include "support/courses.h"
+#include "support/near.h"
 
 #include <QFile>
 #include <QSettings>
@@ -23,11 +26,6 @@
 using namespace analysis;
 
 namespace {
-
-bool near(long double a, long double b, long double tolerance)
-{
-    return std::fabs(a - b) <= tolerance;
-}
 
 // The records of an RFC 4180 text, each a list of fields, as a spreadsheet
 // reads them: quoted fields may hold commas, quotes ("") and line breaks.
@@ -68,11 +66,6 @@ std::vector<QStringList> parseCsv(const QByteArray &bytes)
     return records;
 }
 
-int noteIndex(const char *name)
-{
-    return NoteNames().indexOf(QLatin1String(name));
-}
-
 // A stopped course as the list window leaves it in Suggest mode at \a aHz.
 stringOb course(int lengthCm, int aHz, const char *note, int material, int octMaterial = -1)
 {
@@ -81,7 +74,7 @@ stringOb course(int lengthCm, int aHz, const char *note, int material, int octMa
     r.strLen = lengthCm;
     r.diapLen = 100;
     r.aHz = aHz;
-    r.pitchIdx = noteIndex(note);
+    r.pitchIdx = ::note(note);
     r.fundMat = material;
     r.octMat = octMaterial;
     r.fundTen = Real6(35.0L);
@@ -432,6 +425,8 @@ void TestAnalysis::csvFieldsReadBack_data()
                         << "'@SUM(A1:A9)";
     QTest::newRow("tab first") << "\t=1+1"
                                << "'\t=1+1";
+    QTest::newRow("carriage return first") << "\r=1+1"
+                                           << "'\r=1+1";
     QTest::newRow("negative number") << "-3.5"
                                      << "-3.5";
     QTest::newRow("signed number") << "+12"
@@ -874,20 +869,7 @@ void TestAnalysis::choicesRoundTrip()
     QFETCH(int, diameterUnit);
     QFETCH(int, snap);
     QFETCH(int, equivalent);
-    Choices c;
-    c.profile.mode = ProfileMode::Custom;
-    c.profile.equalStopped = 36.5L;
-    c.profile.equalOctave = 27.25L;
-    c.profile.equalDiapason = 41.75L;
-    c.profile.scaledFirst = 38.5L;
-    c.profile.scaledStep = 2.5L;
-    c.profile.scaledFloor = 19.5L;
-    c.profile.custom[{3, true}] = 24.25L;
-    c.profile.custom[{3, false}] = 33.125L;
-    c.profile.custom[{14, false}] = 45.5L;
-    c.strings[0] = 1;
-    c.strings[12] = 2;
-    c.analysedAt = 415;
+    Choices c = everyChoiceSet();
     c.retune = Retune(retune);
     c.tensionUnit = TensionUnit(tensionUnit);
     c.diameterUnit = DiameterUnit(diameterUnit);

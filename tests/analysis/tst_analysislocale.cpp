@@ -3,6 +3,8 @@
 #include "analysis/preferences.h"
 
 #include "analysis/analysis.h"
+#include "analysis/bass.h"
+#include "analysis/bassrows.h"
 #include "analysis/gauges.h"
 
 #include <QCoreApplication>
@@ -13,6 +15,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <vector>
 
 using namespace analysis;
 
@@ -44,6 +47,23 @@ void writeFileOfToday(const QString &path, QChar separator)
     store.setValue(QStringLiteral("gauges/2/step"), text("0.125"));
     store.setValue(QStringLiteral("gauges/2/list"), QStringList{});
     store.setValue(QStringLiteral("warningRatio"), text("0.75"));
+    // The bass strings' preferences: metals, Young's moduli, the wire in
+    // stock and the warnings.
+    store.setValue(QStringLiteral("metals/names"), QStringList{"copper", "silver"});
+    store.setValue(QStringLiteral("metals/densities"),
+                   QStringList{text("8960.5"), text("10490.0000000000000002")});
+    store.setValue(QStringLiteral("materials/0/youngsModulus"), text("6.25"));
+    store.setValue(QStringLiteral("materials/0/youngsSlope"), text("0"));
+    store.setValue(QStringLiteral("materials/1/youngsModulus"), text("4.75"));
+    store.setValue(QStringLiteral("materials/1/youngsSlope"), text("38.5"));
+    store.setValue(QStringLiteral("wires/explicit"), false);
+    store.setValue(QStringLiteral("wires/from"), text("0.06"));
+    store.setValue(QStringLiteral("wires/to"), text("0.45"));
+    store.setValue(QStringLiteral("wires/step"), text("0.005"));
+    store.setValue(QStringLiteral("wires/list"), QStringList{});
+    store.setValue(QStringLiteral("warnings/dullCents"), text("37.5"));
+    store.setValue(QStringLiteral("warnings/loadedLowest"), text("27.5"));
+    store.setValue(QStringLiteral("warnings/loadedHighest"), text("112.5"));
     store.sync();
     QCOMPARE(store.status(), QSettings::NoError);
 }
@@ -95,6 +115,13 @@ void TestAnalysisLocale::readsAFileOfEitherSeparator()
     list.list = {0.385L, 0.41L};
     QCOMPARE(p.catalogues[1], list);
     QCOMPARE(p.catalogues[2], (GaugeCatalogue{false, 0.5L, 2.25L, 0.125L, {}}));
+    QCOMPARE(p.metals, (std::vector<Metal>{{QStringLiteral("copper"), 8960.5L},
+                                           {QStringLiteral("silver"), 10490.0000000000000002L}}));
+    QCOMPARE(p.elasticities[0], (Elasticity{6.25L, 0.0L}));
+    QCOMPARE(p.elasticities[1], (Elasticity{4.75L, 38.5L}));
+    QCOMPARE(p.elasticities[2], defaultElasticities()[2]);
+    QCOMPARE(p.wireCatalogue, (GaugeCatalogue{false, 0.06L, 0.45L, 0.005L, {}}));
+    QCOMPARE(p.bassWarnings, (BassWarnings{37.5L, 27.5L, 112.5L}));
 }
 
 void TestAnalysisLocale::writesDotsThatReadBack()
@@ -106,6 +133,10 @@ void TestAnalysisLocale::writesDotsThatReadBack()
     p.catalogues[1] = catalogueFromList(QStringLiteral("0.385 0.41"));
     p.catalogues[3] =
         catalogueFromRule(QStringLiteral("0.35"), QStringLiteral("2.5"), QStringLiteral("0.025"));
+    p.metals = {{QStringLiteral("copper"), 8960.5L}, {QStringLiteral("gold"), 19300.25L}};
+    p.elasticities[4] = {3.3L, 12.5L};
+    p.wireCatalogue = catalogueFromList(QStringLiteral("0.065 0.1 0.125"));
+    p.bassWarnings = {37.5L, 27.5L, 112.5L};
     {
         QSettings store(path, QSettings::IniFormat);
         p.save(store);
@@ -122,6 +153,10 @@ void TestAnalysisLocale::writesDotsThatReadBack()
     QCOMPARE(back.limits, p.limits);
     QCOMPARE(back.warningRatio, p.warningRatio);
     QCOMPARE(back.catalogues, p.catalogues);
+    QCOMPARE(back.metals, p.metals);
+    QCOMPARE(back.elasticities, p.elasticities);
+    QCOMPARE(back.wireCatalogue, p.wireCatalogue);
+    QCOMPARE(back.bassWarnings, p.bassWarnings);
 }
 
 QTEST_GUILESS_MAIN(TestAnalysisLocale)

@@ -8,6 +8,10 @@
 #include "physics/pitch.h"
 #include "setfile/setcodec.h"
 #include "settings/settingslist.h"
+#include "support/choices.h"
+#include "support/courses.h"
+#include "support/near.h"
+#include "support/ordinaryuser.h"
 #include "support/testfiles.h"
 
 #include <QCryptographicHash>
@@ -22,20 +26,11 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 using namespace analysis;
 
 namespace {
-
-bool near(long double a, long double b, long double tolerance)
-{
-    return std::fabs(a - b) <= tolerance;
-}
-
-int noteIndex(const char *name)
-{
-    return static_cast<int>(NoteNames().indexOf(QLatin1String(name)));
-}
 
 const QDateTime kPinned(QDate(2024, 5, 17), QTime(9, 41, 7, 123), Qt::UTC);
 
@@ -48,7 +43,7 @@ stringOb course(const char *note, long double tension, long double octaveTension
     r.strLen = lengthCm;
     r.diapLen = 100;
     r.aHz = 440;
-    r.pitchIdx = noteIndex(note);
+    r.pitchIdx = ::note(note);
     r.fundMat = 0;
     r.octMat = octaveTension > 0 ? 0 : -1;
     r.fundTen = Real6(tension);
@@ -117,7 +112,7 @@ void saveLute(const QString &path)
     settings.setLine(SettingsList::densityLine(1), QStringLiteral("1.05"));
     Instrument instrument(settings);
     instrument.create();
-    instrument.choose(Instrument::List::Note, 1, noteIndex("g'"));
+    instrument.choose(Instrument::List::Note, 1, note("g'"));
     instrument.fillDown(Instrument::Tuning::Renaissance);
     instrument.choose(Instrument::List::Material, 1, 0);
     instrument.choose(Instrument::List::OctaveMaterial, 4, 1);
@@ -176,24 +171,17 @@ Reference distinctReference(bool fromFile)
     s.pitchStandard = 415;
     s.stringLength = 88;
     s.diapasonLength = 170;
-    Choices &c = r.choices;
-    c.profile.mode = ProfileMode::Custom;
-    c.profile.equalStopped = 22.7L;
-    c.profile.equalOctave = 1.0L / 3.0L;
-    c.profile.equalDiapason = 41.1L;
-    c.profile.scaledFirst = 36.6L;
-    c.profile.scaledStep = 2.9L;
-    c.profile.scaledFloor = 19.3L;
-    c.profile.custom[{2, true}] = 27.3L;
-    c.profile.custom[{9, false}] = 0.1L;
-    c.strings[1] = 2;
-    c.strings[7] = 1;
-    c.analysedAt = 392;
-    c.retune = Retune::KeepGauges;
-    c.tensionUnit = TensionUnit::PoundForce;
-    c.diameterUnit = DiameterUnit::Thou;
-    c.snap = Snap::NextThinner;
-    c.equivalentMaterial = 5;
+    r.choices = everyChoiceSet();
+    // Reals that a JSON number would round: the reference keeps them exactly.
+    Profile &profile = r.choices.profile;
+    profile.equalStopped = 22.7L;
+    profile.equalOctave = 1.0L / 3.0L;
+    profile.equalDiapason = 41.1L;
+    profile.scaledFirst = 36.6L;
+    profile.scaledStep = 2.9L;
+    profile.scaledFloor = 19.3L;
+    profile.custom[{2, true}] = 27.3L;
+    profile.custom[{9, false}] = 0.1L;
     r.pinnedAt = kPinned;
     return r;
 }
@@ -615,7 +603,7 @@ void TestReference::readFromASetFile()
     // Its strings at its own choices: the set at 440, keeping its gauges.
     const std::vector<StringFigures> rows = analyse(reference).rows;
     QCOMPARE(rows.size(), std::size_t(9));
-    QCOMPARE(rows.front().frequency, pitchFrequency(440, noteIndex("g'")));
+    QCOMPARE(rows.front().frequency, pitchFrequency(440, note("g'")));
 
     // A set without choices beside it is the list as it is.
     QVERIFY(QFile::remove(sidecarPath(path)));
@@ -672,11 +660,16 @@ void TestReference::setFilesRefused()
         QVERIFY(QDir(dir.path()).mkdir(name));
     else if (!bytes.isEmpty())
         writeAll(path, bytes);
+    // Root reads every file: the file is read with the rights of an ordinary
+    // user, who may pass through the folder but not read the file.
+    std::optional<AsOrdinaryUser> user;
     if (name == "locked.set") {
         QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7755)));
+        user.emplace();
         QFile probe(path);
-        if (probe.open(QIODevice::ReadOnly))
-            QSKIP("This user reads every file (root).");
+        QVERIFY2(!probe.open(QIODevice::ReadOnly),
+                 "this user reads a file that no one may read: root, and no ordinary user");
     }
     QStringList warnings;
     try {
@@ -685,6 +678,7 @@ void TestReference::setFilesRefused()
     } catch (const FileError &error) {
         QCOMPARE(QString::fromStdString(error.what()), message);
     }
+    user.reset();
     QVERIFY(warnings.isEmpty());
 }
 

@@ -1,6 +1,7 @@
 // The analysis session on its own, without a window: its choices and their
 // refusals, the figures it builds from the instrument, the notifications,
 // the export texts and the choices' file beside a set.
+#include "support/courses.h"
 #include "support/near.h"
 #include "analysis/study.h"
 #include "analysis/reference.h"
@@ -21,11 +22,6 @@ using namespace analysis;
 
 namespace {
 
-int noteIndex(const char *name)
-{
-    return static_cast<int>(NoteNames().indexOf(QLatin1String(name)));
-}
-
 // A course as the list window leaves it in Suggest mode at 440 and 60 cm,
 // every tension distinct.
 stringOb course(const char *note, int material, int octMaterial = -1, bool diapason = false)
@@ -35,7 +31,7 @@ stringOb course(const char *note, int material, int octMaterial = -1, bool diapa
     r.strLen = 60;
     r.diapLen = 100;
     r.aHz = 440;
-    r.pitchIdx = noteIndex(note);
+    r.pitchIdx = ::note(note);
     r.fundMat = material;
     r.octMat = octMaterial;
     r.isDiap = diapason ? 1 : 0;

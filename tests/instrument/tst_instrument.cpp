@@ -5,6 +5,7 @@
 #include "physics/numtext.h"
 #include "physics/pitch.h"
 #include "settings/settingslist.h"
+#include "support/courses.h"
 #include "support/failures.h"
 #include "support/testfiles.h"
 
@@ -19,14 +20,6 @@ using Tuning = Instrument::Tuning;
 using namespace setfile;
 
 namespace {
-
-int note(const char *name)
-{
-    const int i = static_cast<int>(NoteNames().indexOf(QLatin1String(name)));
-    if (i < 0)
-        qFatal("no note %s", name);
-    return i;
-}
 
 QString hex(const Real6 &value)
 {
@@ -127,26 +120,6 @@ QString diameterOf(const char *noteName, int material, int type, int adjust)
     r.octTen = Real6(r.tension(4, adjust));
     const SettingsList s = SettingsList::defaults();
     return RealToText(r.Diam(s), 2) + QLatin1Char('/') + RealToText(r.Odiam(s), 2);
-}
-
-// Fourteen course records as a saved set holds them at 60 cm, "440".
-std::array<stringOb, kCourseCount> plainCourses()
-{
-    std::array<stringOb, kCourseCount> courses;
-    for (stringOb &c : courses) {
-        c.init();
-        c.strLen = 60;
-        c.diapLen = 100;
-        c.aHz = 440;
-        c.fundTen = Real6(30.0L);
-        c.octTen = Real6(25.0L);
-        c.diapFundTen = Real6(35.0L);
-        c.diapOctTen = Real6(30.0L);
-    }
-    courses[0].pitchIdx = 12;
-    courses[0].fundMat = 0;
-    courses[0].octMat = 0;
-    return courses;
 }
 
 const QStringList kSuggestTexts{"0", "35", "32", "28", "26", "35", "30"};
@@ -618,17 +591,17 @@ void TestInstrument::corruptSetChangesNothing_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<Failure>("failure");
 
-    auto courses = plainCourses();
+    auto courses = withGutTreble(plainCourses());
     courses[0].strLen = 0;
     QTest::newRow("string length 0") << currentFile(courses) << Failure::DivisionByZero;
-    courses = plainCourses();
+    courses = withGutTreble(plainCourses());
     for (stringOb &c : courses)
         c.aHz = 0;
     QTest::newRow("pitch standard 0") << currentFile(courses) << Failure::DivisionByZero;
     SettingsList badDensity = SettingsList::defaults();
     badDensity.setLine(0, QStringLiteral("heavy"));
     QTest::newRow("density not a number")
-        << currentFile(plainCourses(), badDensity) << Failure::Conversion;
+        << currentFile(withGutTreble(plainCourses()), badDensity) << Failure::Conversion;
     QTest::newRow("older: length not a number")
         << legacyFile({"sixty", "2", "Lute", "0"}) << Failure::Conversion;
     QTest::newRow("older: standard position 7")
@@ -676,7 +649,7 @@ void TestInstrument::upperCoursesAreNeverDiapasons_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("firstDiapason");
-    auto courses = plainCourses();
+    auto courses = withGutTreble(plainCourses());
     for (stringOb &c : courses)
         c.isDiap = 1;
     QTest::newRow("current layout, every flag set") << currentFile(courses) << 7;
@@ -710,21 +683,22 @@ void TestInstrument::unknownEntries_data()
     QTest::addColumn<int>("materialShown");
     QTest::addColumn<int>("octaveShown");
 
-    QTest::newRow("all known") << currentFile(plainCourses()) << false << 1 << 12 << 0 << 0;
-    auto courses = plainCourses();
+    QTest::newRow("all known") << currentFile(withGutTreble(plainCourses())) << false << 1 << 12
+                               << 0 << 0;
+    auto courses = withGutTreble(plainCourses());
     courses[1].pitchIdx = 60;
     courses[1].fundMat = 0;
     QTest::newRow("note 60") << currentFile(courses) << true << 2 << -1 << 0 << -1;
-    courses = plainCourses();
+    courses = withGutTreble(plainCourses());
     courses[2].pitchIdx = 22;
     courses[2].fundMat = 9;
     courses[2].octMat = 1;
     QTest::newRow("material 9") << currentFile(courses) << true << 3 << 22 << -1 << 1;
-    courses = plainCourses();
+    courses = withGutTreble(plainCourses());
     courses[13].octMat = 6;
     QTest::newRow("octave material 6 without a note")
         << currentFile(courses) << true << 14 << -1 << -1 << -1;
-    courses = plainCourses();
+    courses = withGutTreble(plainCourses());
     courses[3].pitchIdx = -7;
     QTest::newRow("note -7") << currentFile(courses) << true << 4 << -1 << -1 << -1;
     QTest::newRow("older pitch code 50")
@@ -832,7 +806,7 @@ void TestInstrument::changesAreHeardOnce_data()
     row("set opened", [](Bench &b) {
         SettingsList other = SettingsList::defaults();
         other.setLine(SettingsList::densityLine(1), QStringLiteral("1.2"));
-        b.instrument.openSetBytes(currentFile(plainCourses(), other));
+        b.instrument.openSetBytes(currentFile(withGutTreble(plainCourses()), other));
     });
     row(
         "activation with nothing new", [](Bench &b) { b.instrument.activate(); }, 0);
@@ -902,7 +876,7 @@ void TestInstrument::snapshotRestoresEverything()
     SettingsList other = SettingsList::defaults();
     other.setLine(SettingsList::densityLine(0), QStringLiteral("1.41"));
     other.setLine(SettingsList::kUserNameLine1, QStringLiteral("Silk"));
-    auto courses = plainCourses();
+    auto courses = withGutTreble(plainCourses());
     courses[0].strLen = 72;
     in.openSetBytes(currentFile(courses, other));
     QCOMPARE(b.settings.line(SettingsList::kUserNameLine1), QStringLiteral("Silk"));

@@ -1,5 +1,7 @@
 // The list window driven as a user drives it, offscreen.
 #include "guifixture.h"
+#include "support/courses.h"
+#include "support/listfields.h"
 
 #include "list/list.h"
 #include "physics/numtext.h"
@@ -27,16 +29,6 @@ using Box = Platform::Box;
 using BoxList = QList<FakePlatform::BoxRecord>;
 
 namespace {
-
-const char *const kTensionFields[6] = {"ten1", "ten2", "ten3", "tenO", "tenD", "tenOD"};
-
-int note(const char *name)
-{
-    const int i = static_cast<int>(NoteNames().indexOf(QLatin1String(name)));
-    if (i < 0)
-        qFatal("no note %s", name);
-    return i;
-}
 
 // Diameter text of a string computed on its own, as the table should show it.
 QString diameter(int pitchIdx, long double tension, int length = 60, bool octave = false)
@@ -84,23 +76,6 @@ bool hasInk(const QImage &image)
         }
     }
     return false;
-}
-
-// Fourteen course records as the window would hold them at 60 cm, "440".
-std::array<stringOb, 14> plainCourses()
-{
-    std::array<stringOb, 14> courses;
-    for (stringOb &c : courses) {
-        c.init();
-        c.strLen = 60;
-        c.diapLen = 100;
-        c.aHz = 440;
-        c.fundTen = Real6(30.0L);
-        c.octTen = Real6(25.0L);
-        c.diapFundTen = Real6(35.0L);
-        c.diapOctTen = Real6(30.0L);
-    }
-    return courses;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Opening a string set into a window that differs from it: material lines
 // other than the running ones, and a window in Override mode.
 #include "guifixture.h"
+#include "support/courses.h"
+#include "support/listfields.h"
 
 #include "list/list.h"
 #include "physics/numtext.h"
@@ -18,27 +20,12 @@
 
 namespace {
 
-const char *const kTensionFields[6] = {"ten1", "ten2", "ten3", "tenO", "tenD", "tenOD"};
-
 // A set of fourteen courses at 60 cm and "440": g' with gut and a gut octave
 // string on course 1, d' with the fifth material on course 2, the tensions
 // 35, 32, 28, 26 and the diapason tensions 35 and 30.
 QByteArray setFile(bool overrideMode, const SettingsList &settings)
 {
-    std::array<stringOb, 14> courses;
-    for (stringOb &c : courses) {
-        c.init();
-        c.strLen = 60;
-        c.diapLen = 100;
-        c.aHz = 440;
-        c.fundTen = Real6(30.0L);
-        c.octTen = Real6(25.0L);
-        c.diapFundTen = Real6(35.0L);
-        c.diapOctTen = Real6(30.0L);
-    }
-    courses[0].pitchIdx = 12; // g'
-    courses[0].fundMat = 0;
-    courses[0].octMat = 0;
+    std::array<stringOb, 14> courses = withGutTreble(plainCourses());
     courses[1].pitchIdx = 17; // d'
     courses[1].fundMat = 4;
     const QStringList tensions = {overrideMode ? "1" : "0", "35", "32", "28", "26", "35", "30"};

@@ -3,6 +3,7 @@
 #include "physics/numtext.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <clocale>
@@ -85,11 +86,7 @@ void TestNumText::textsUnderACommaLocale()
     QFETCH(int, decimals);
     QFETCH(QString, dotText);
     const std::string before = std::setlocale(LC_ALL, nullptr);
-    struct Restore
-    {
-        const std::string &name;
-        ~Restore() { std::setlocale(LC_ALL, name.c_str()); }
-    } restore{before};
+    const auto restore = qScopeGuard([&before] { std::setlocale(LC_ALL, before.c_str()); });
     QVERIFY2(std::setlocale(LC_ALL, "de_DE.UTF-8"), "no de_DE.UTF-8: run it through ctest");
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
     QCOMPARE(RealToDotText(value, decimals), dotText);

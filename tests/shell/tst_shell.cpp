@@ -6,12 +6,12 @@
 #include "physics/errors.h"
 #include "physics/pitch.h"
 #include "report/textview.h"
-#include "settings/dens.h"
 #include "settings/settingslist.h"
-#include "settings/udset.h"
 #include "shell/about.h"
 #include "shell/dropdownlist.h"
+#include "single/dens.h"
 #include "single/form1.h"
+#include "single/udset.h"
 #include "shell/windowframe.h"
 
 #include <QAction>

@@ -3,6 +3,7 @@
 
 #include "physics/errors.h"
 #include "printing/printing.h"
+#include "shell/shell.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -147,7 +148,7 @@ void FakePlatform::printPage(const PageDrawer &draw)
     if (!printerAvailable)
         throw PrinterError("no default printer");
     if (realPrinter) {
-        printOnDefaultPrinter(draw);
+        printOnDefaultPrinter(appTitle(), draw);
         return;
     }
     QImage page(printerPage, QImage::Format_RGB32);
@@ -164,7 +165,7 @@ bool FakePlatform::printDocumentChosen(const Document &document)
     if (!printerAvailable)
         throw PrinterError("no default printer");
     if (realPrinter)
-        return printOnChosenPrinter(document);
+        return printOnChosenPrinter(appTitle(), document);
     constexpr int dotsPerMetre = 5906; // 150 dpi: the page is A4
     QImage upright(printerPage, QImage::Format_RGB32);
     upright.setDotsPerMeterX(dotsPerMetre);

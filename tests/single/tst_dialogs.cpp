@@ -1,9 +1,9 @@
 // The densities and names dialogs, driven offscreen.
 #include "guifixture.h"
 
-#include "settings/dens.h"
-#include "settings/udset.h"
+#include "single/dens.h"
 #include "single/form1.h"
+#include "single/udset.h"
 
 #include "settings/settingslist.h"
 

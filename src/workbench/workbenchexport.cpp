@@ -1,0 +1,135 @@
+// The string analysis window's exports (CSV, PDF) and its printed pages.
+#include "workbench.h"
+
+#include "bandcolours.h"
+#include "printpainter.h"
+#include "tensionchart.h"
+#include "workbenchhost.h"
+
+#include "physics/errors.h"
+#include "settings/savefile.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <functional>
+
+using namespace analysis;
+
+namespace {
+
+Platform::FileDialog exportDialog(const QString &folder, const QString &name,
+                                  const QString &extension)
+{
+    QString directory = folder;
+    if (directory.size() > 1 && directory.endsWith(QLatin1Char('/')))
+        directory.chop(1);
+    return {name, extension.toUpper(), extension, directory};
+}
+
+} // namespace
+
+// Asks for a file name, asks before replacing a file, then writes the bytes
+// atomically: a failed write is reported and leaves any previous file whole.
+static void exportFile(WorkbenchHost &host, const QString &extension,
+                       const std::function<QByteArray()> &bytes)
+{
+    Platform &platform = host.platform();
+    const std::optional<QString> path = platform.saveFileName(exportDialog(
+        host.documentsFolder(),
+        exportFileName(host.currentSetPath(), host.study().subject().description, extension),
+        extension));
+    if (!path)
+        return;
+    if (QFileInfo::exists(*path) &&
+        platform.messageBox(Platform::Box::QuestionWarning, QString(),
+                            QStringLiteral("Filename already in use. Overwrite?")) !=
+            Platform::Answer::Yes)
+        return;
+    try {
+        saveFileAtomically(*path, bytes());
+    } catch (const FileError &) {
+        AlertSound(platform.sound());
+        platform.messageBox(Platform::Box::Error, QString(),
+                            QStringLiteral("The file %1 could not be written; nothing was "
+                                           "changed.")
+                                .arg(QFileInfo(*path).fileName()));
+    }
+}
+
+void Workbench::ExportCsvClick()
+{
+    exportFile(m_host, QStringLiteral("csv"), [this] { return m_study.csv(); });
+}
+
+void Workbench::ExportPdfClick()
+{
+    exportFile(m_host, QStringLiteral("pdf"), [this] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setResolution(300);
+            writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+            writer.setTitle(QStringLiteral("Mirravo32 String Analysis"));
+            writer.setCreator(QStringLiteral("Mirravo32"));
+            const PrintPages pages = layoutPrintPages(
+                m_study.printInput(), writer.pageLayout().paintRect(QPageLayout::Point).size(),
+                printTextWidth(writer, m_host.hasNoteFont()));
+            writer.setPageOrientation(pages.landscape ? QPageLayout::Landscape
+                                                      : QPageLayout::Portrait);
+            QPainter painter;
+            if (!painter.begin(&writer))
+                throw FileError("cannot draw the PDF page");
+            const QSize page = writer.pageLayout().paintRectPixels(writer.resolution()).size();
+            for (std::size_t i = 0; i < pages.pages.size(); ++i) {
+                if (i > 0)
+                    writer.newPage();
+                paintPage(painter, pages, i, page);
+            }
+            painter.end();
+        }
+        return bytes;
+    });
+}
+
+void Workbench::PrintAnalysisClick()
+{
+    PrintPages pages;
+    m_host.platform().printDocumentChosen(
+        {[&](QPaintDevice &printer, QSizeF upright) {
+             pages = layoutPrintPages(m_study.printInput(), upright,
+                                      printTextWidth(printer, m_host.hasNoteFont()));
+             return Platform::DocumentPages{static_cast<int>(pages.pages.size()), pages.landscape};
+         },
+         [&](QPainter &painter, QPaintDevice &, QSize page, int index) {
+             paintPage(painter, pages, static_cast<std::size_t>(index), page);
+         }});
+}
+
+void Workbench::paintPage(QPainter &painter, const PrintPages &pages, std::size_t index,
+                          QSize page) const
+{
+    const PrintPage &laidOut = pages.pages.at(index);
+    const double scale = printScale(page, pages.size);
+    paintPrintPage(painter, laidOut, scale, m_host.hasNoteFont(), bandColour);
+    if (!laidOut.chart)
+        return;
+    // A chart of its own, a pixel to a point, so that its texts print at
+    // about the size of the page's whatever the window's chart measures.
+    const QRectF place = *laidOut.chart;
+    TensionChart chart;
+    chart.setAttribute(Qt::WA_DontShowOnScreen);
+    chart.resize(place.size().toSize());
+    chart.setData(m_study.rows(), m_study.choices().tensionUnit,
+                  m_study.preferences().warningRatio);
+    chart.show();
+    chart.render(
+        &painter,
+        QRectF(place.x() * scale, place.y() * scale, place.width() * scale, place.height() * scale),
+        QRect(), Qt::IgnoreAspectRatio);
+}

@@ -1,0 +1,278 @@
+// How the string analysis window shows the session: its choices, the table
+// and its totals, the order list, the chart and the reference's note.
+#include "workbench.h"
+
+#include "bandcolours.h"
+#include "materiallimitsdialog.h"
+#include "tensionchart.h"
+#include "workbenchhost.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTableWidget>
+
+using namespace analysis;
+
+void Workbench::showStudy()
+{
+    m_showing = true;
+    const auto done = qScopeGuard([this] { m_showing = false; });
+    showChoices();
+    showTable();
+}
+
+void Workbench::showProfileFields()
+{
+    const ProfileMode mode = m_study.choices().profile.mode;
+    profileMode->setCurrentIndex(static_cast<int>(mode));
+    for (std::size_t i = 0; i < m_profileFields.size(); ++i) {
+        const bool shown =
+            (i < 3 && mode == ProfileMode::Equal) || (i >= 3 && mode == ProfileMode::Scaled);
+        m_profileFields[i]->setText(limitText(m_study.profileValue(static_cast<ProfileField>(i))));
+        m_profileFields[i]->setVisible(shown);
+        m_profileLabels[i]->setVisible(shown);
+    }
+}
+
+void Workbench::showChoices()
+{
+    const Choices &c = m_study.choices();
+    workAhz->setValue(m_study.analysedAt());
+    repitchMode->setCurrentIndex(c.retune == Retune::KeepGauges ? 1 : 0);
+    tensionUnit->setCurrentIndex(static_cast<int>(c.tensionUnit));
+    diameterUnit->setCurrentIndex(static_cast<int>(c.diameterUnit));
+    showProfileFields();
+    // The other materials to compare with, named as the settings name them now.
+    equivMaterial->clear();
+    equivMaterial->addItem(QStringLiteral("(none)"));
+    equivMaterial->addItems(m_study.materialNames());
+    equivMaterial->setCurrentIndex(c.equivalentMaterial + 1);
+    snapMode->setCurrentIndex(static_cast<int>(c.snap));
+    bassFigures->setChecked(c.bassFigures);
+}
+
+namespace {
+
+// What the widths of the columns depend on: each column's caption and the
+// different forms of its texts, every digit alike (digits are of one
+// width). The columns are measured again only when this changes.
+QString widthKey(const QStringList &headers, const std::vector<QStringList> &cells)
+{
+    QString key;
+    for (qsizetype c = 0; c < headers.size(); ++c) {
+        QStringList forms;
+        for (const QStringList &row : cells) {
+            QString form = row.value(c);
+            for (QChar &ch : form) {
+                if (ch.isDigit())
+                    ch = QLatin1Char('0');
+            }
+            if (!forms.contains(form))
+                forms << form;
+        }
+        forms.sort();
+        key += headers.at(c) + QChar(0x1e) + forms.join(QChar(0x1f)) + QChar(0x1d);
+    }
+    return key;
+}
+
+// The form of \a text as wide as it is drawn: every digit alike.
+QString formOf(QString text)
+{
+    for (QChar &ch : text) {
+        if (ch.isDigit())
+            ch = QLatin1Char('0');
+    }
+    return text;
+}
+
+// Measures again only the columns that show a form of text not seen since
+// they were laid out, and lets none of them shrink meanwhile: a number that
+// goes to and fro (a sign, a digit more) is measured once, not at each step.
+void growColumns(QTableWidget *table, const std::vector<QStringList> &cells,
+                 std::vector<QSet<QString>> &seen)
+{
+    seen.resize(static_cast<std::size_t>(table->columnCount()));
+    for (int c = 0; c < table->columnCount(); ++c) {
+        QSet<QString> &forms = seen[static_cast<std::size_t>(c)];
+        const bool first = forms.isEmpty();
+        bool fresh = first;
+        for (const QStringList &row : cells) {
+            const QString form = formOf(row.value(c));
+            if (!forms.contains(form)) {
+                forms.insert(form);
+                fresh = true;
+            }
+        }
+        if (!fresh)
+            continue;
+        const int before = table->columnWidth(c);
+        table->resizeColumnToContents(c);
+        if (!first && table->columnWidth(c) < before)
+            table->setColumnWidth(c, before);
+    }
+}
+
+void showText(QTableWidgetItem *item, const QString &text)
+{
+    if (item->text() != text)
+        item->setText(text);
+}
+
+void showToolTip(QTableWidgetItem *item, const QString &text)
+{
+    if (item->toolTip() != text)
+        item->setToolTip(text);
+}
+
+void showBackground(QTableWidgetItem *item, const QColor &colour)
+{
+    const QBrush brush = colour.isValid() ? QBrush(colour) : QBrush();
+    if (item->background() != brush)
+        item->setBackground(brush);
+}
+
+} // namespace
+
+void Workbench::showTable()
+{
+    const Table &table = m_study.table();
+    const std::vector<StringFigures> &rows = m_study.listRows();
+    const QSignalBlocker quiet(analysisTable);
+    const bool custom = m_study.choices().profile.mode == ProfileMode::Custom;
+    // The same columns and strings as shown: the items and the strings' spin
+    // boxes stay, only what they show changes.
+    QString shape =
+        table.headers.join(QChar(0x1f)) + (custom ? QStringLiteral("|custom") : QString());
+    for (const StringFigures &row : rows)
+        shape += QStringLiteral("|%1%2%3").arg(row.course).arg(row.octave).arg(row.computed);
+    const bool sameShape = shape == m_tableShape;
+    if (!sameShape) {
+        m_tableShape = shape;
+        m_seenForms.clear();
+        analysisTable->clearContents();
+        analysisTable->setColumnCount(static_cast<int>(table.headers.size()));
+        analysisTable->setHorizontalHeaderLabels(table.headers);
+        analysisTable->setRowCount(static_cast<int>(table.cells.size()));
+    }
+    QFont noteFont = analysisTable->font();
+    if (m_host.hasNoteFont())
+        noteFont.setFamily(QStringLiteral("vardune"));
+    const QString typeHere = QStringLiteral("Type this string's tension and press Enter.");
+    for (int r = 0; r < analysisTable->rowCount(); ++r) {
+        const auto ri = static_cast<std::size_t>(r);
+        const QStringList &cells = table.cells[ri];
+        // Custom profile: the tension is typed in its cell.
+        const int typed = custom && rows[ri].computed ? table.tensionColumn : -1;
+        for (int c = 0; c < cells.size(); ++c) {
+            QTableWidgetItem *item = analysisTable->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                if (c == table.noteColumn)
+                    item->setFont(noteFont);
+                if (c > table.noteColumn)
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                // Only a tension of the custom profile is typed in the table.
+                item->setFlags(c == typed ? item->flags() | Qt::ItemIsEditable
+                                          : item->flags() & ~Qt::ItemIsEditable);
+                analysisTable->setItem(r, c, item);
+            }
+            showText(item, cells.at(c));
+            showToolTip(item, c == typed ? typeHere : table.tooltips[ri]);
+            if (c == table.statusColumn)
+                showBackground(item, statusColour(table, ri));
+        }
+        // The strings of a fundamental, 1 or 2, are chosen in the table.
+        const StringFigures &row = rows[ri];
+        if (!row.octave && table.stringsColumn >= 0) {
+            const int strings = m_study.stringCounts()[static_cast<std::size_t>(row.course - 1)];
+            auto *count =
+                static_cast<QSpinBox *>(analysisTable->cellWidget(r, table.stringsColumn));
+            if (!count) {
+                count = new QSpinBox(analysisTable);
+                count->setObjectName(QStringLiteral("strings%1").arg(row.course));
+                count->setRange(1, 2);
+                count->setValue(strings);
+                count->setFrame(false);
+                count->setToolTip(QStringLiteral("Strings on this course's fundamental: 1 single, "
+                                                 "2 a unison pair."));
+                const int course = row.course;
+                connect(count, &QSpinBox::valueChanged, this, [this, course](int v) {
+                    m_host.guarded([&] { stringsChange(course, v); });
+                });
+                analysisTable->setCellWidget(r, table.stringsColumn, count);
+            } else if (count->value() != strings) {
+                const QSignalBlocker still(count);
+                count->setValue(strings);
+            }
+        }
+    }
+    analysisTable->setEditTriggers(custom ? QAbstractItemView::DoubleClicked |
+                                                QAbstractItemView::EditKeyPressed |
+                                                QAbstractItemView::AnyKeyPressed
+                                          : QAbstractItemView::NoEditTriggers);
+    growColumns(analysisTable, table.cells, m_seenForms);
+    analysisTotals->setText(m_study.totalsText());
+
+    const std::vector<QStringList> order = m_study.orderTexts(false);
+    const QStringList orderHeaders = {
+        QStringLiteral("Material"),
+        QStringLiteral("Gauge (%1)").arg(unitName(m_study.choices().diameterUnit)),
+        QStringLiteral("Strings")};
+    if (orderList->rowCount() != static_cast<int>(order.size()) ||
+        orderList->horizontalHeaderItem(1) == nullptr ||
+        orderList->horizontalHeaderItem(1)->text() != orderHeaders.at(1)) {
+        orderList->clearContents();
+        orderList->setColumnCount(3);
+        orderList->setHorizontalHeaderLabels(orderHeaders);
+        orderList->setRowCount(static_cast<int>(order.size()));
+        m_orderWidths.clear();
+    }
+    for (int r = 0; r < orderList->rowCount(); ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const QString &text = order[static_cast<std::size_t>(r)].at(c);
+            if (QTableWidgetItem *item = orderList->item(r, c))
+                showText(item, text);
+            else
+                orderList->setItem(r, c, new QTableWidgetItem(text));
+        }
+    }
+    if (const QString widths = widthKey(orderHeaders, order); widths != m_orderWidths) {
+        m_orderWidths = widths;
+        orderList->resizeColumnsToContents();
+    }
+    std::vector<std::optional<long double>> referenceTensions;
+    if (m_study.reference()) {
+        for (const StringComparison &c : m_study.comparison())
+            referenceTensions.push_back(c.referenceTension);
+    }
+    tensionChart->setData(m_study.rows(), m_study.choices().tensionUnit,
+                          m_study.preferences().warningRatio, referenceTensions);
+    showReference();
+}
+
+void Workbench::showReference()
+{
+    const std::optional<Reference> &reference = m_study.reference();
+    referenceNote->setVisible(reference.has_value());
+    if (!reference)
+        return;
+    const QString pinned =
+        reference->pinnedAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    QString text = reference->path.isEmpty()
+                       ? QStringLiteral("Compared with the stringing pinned at %1.").arg(pinned)
+                       : QStringLiteral("Compared with %1, read at %2.")
+                             .arg(QFileInfo(reference->path).fileName(), pinned);
+    const QString file = referenceFileMessage(*reference, m_study.referenceFile());
+    if (!file.isEmpty())
+        text += QLatin1Char(' ') + file;
+    if (referenceNote->text() != text)
+        referenceNote->setText(text);
+}
