@@ -1,6 +1,8 @@
 // Undo and redo in the list window, and the question before unsaved changes
 // are lost, driven as a user drives them, offscreen.
+#include "courses.h"
 #include "guifixture.h"
+#include "listfields.h"
 
 #include "analysis/study.h"
 #include "app/program.h"
@@ -33,30 +35,14 @@ using SaveChoice = Platform::SaveChoice;
 
 namespace {
 
-const char *const kTensionFields[6] = {"ten1", "ten2", "ten3", "tenO", "tenD", "tenOD"};
-
-int note(const char *name)
-{
-    const int i = static_cast<int>(NoteNames().indexOf(QLatin1String(name)));
-    if (i < 0)
-        qFatal("no note %s", name);
-    return i;
-}
-
 // A set of fourteen courses at 66 cm and "415" described "Silk lute": a' and
 // e' in the first material, with material lines of its own.
 QByteArray silkSet()
 {
-    std::array<stringOb, 14> courses;
+    std::array<stringOb, 14> courses = plainCourses();
     for (stringOb &c : courses) {
-        c.init();
         c.strLen = 66;
-        c.diapLen = 100;
         c.aHz = 415;
-        c.fundTen = Real6(30.0L);
-        c.octTen = Real6(25.0L);
-        c.diapFundTen = Real6(35.0L);
-        c.diapOctTen = Real6(30.0L);
     }
     courses[0].pitchIdx = note("a'");
     courses[0].fundMat = 0;

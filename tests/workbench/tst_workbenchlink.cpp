@@ -170,8 +170,10 @@ void TestWorkbenchLink::followsTheListLive()
     QTest::keyClick(length, Qt::Key_Up); // 61 cm
     QCOMPARE(table()->item(0, 5)->text(), QStringLiteral("61"));
     f.platform().answers.push_back(Platform::Answer::Yes);
+    f.platform().saveChoices.push_back(Platform::SaveChoice::Discard);
     list()->findChild<QAction *>(QStringLiteral("C1"))->trigger();
-    f.platform().takeBoxTexts();
+    QCOMPARE(f.platform().takeBoxTexts(), QStringList{"Are you sure?"});
+    QCOMPARE(f.platform().takeSaveQuestions(), QStringList{"Save changes to Untitled?"});
     QCOMPARE(table()->rowCount(), 0);
     // Closing only hides it; F4 shows the same window again.
     QWidget *shown = analysis();
@@ -238,8 +240,10 @@ void TestWorkbenchLink::liveLink_data()
         "Clear All",
         [](TestWorkbenchLink &t) {
             t.f.platform().answers.push_back(Platform::Answer::Yes);
+            t.f.platform().saveChoices.push_back(Platform::SaveChoice::Discard);
             t.list()->findChild<QAction *>(QStringLiteral("C1"))->trigger();
-            t.f.platform().takeBoxTexts();
+            QCOMPARE(t.f.platform().takeBoxTexts(), QStringList{"Are you sure?"});
+            QCOMPARE(t.f.platform().takeSaveQuestions(), QStringList{"Save changes to Untitled?"});
         },
         0, "");
     add(
