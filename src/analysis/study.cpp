@@ -7,6 +7,7 @@
 #include "physics/pitch.h"
 #include "settings/savefile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -770,6 +771,12 @@ void Study::setFileEvent(const QString &path, bool saved)
     const QString name = QFileInfo(sidecar).fileName();
     if (saved) {
         if (!m_worthKeeping) {
+            // Nothing to keep: an older file there would bring back another
+            // set's choices, but one that could not be read stays as it was.
+            if (sidecar != m_unreadFile && QFileInfo(sidecar).isFile() && !QFile::remove(sidecar))
+                throw Refusal(QStringLiteral("The analysis file %1 could not be removed; the set "
+                                             "itself was saved.")
+                                  .arg(name));
             m_savedState = state();
             return;
         }
@@ -796,6 +803,7 @@ void Study::setFileEvent(const QString &path, bool saved)
     m_reference.reset();
     m_referenceFile = ReferenceFile::FromInstrument;
     m_worthKeeping = false;
+    m_unreadFile.clear();
     m_savedState = state();
     if (!QFileInfo(sidecar).isFile()) {
         changed();
@@ -810,6 +818,7 @@ void Study::setFileEvent(const QString &path, bool saved)
         if (root.contains(QStringLiteral("reference")))
             reference = referenceFromJson(root.value(QStringLiteral("reference")).toObject());
     } catch (const FileError &) {
+        m_unreadFile = sidecar;
         changed();
         throw Refusal(QStringLiteral("The analysis file %1 could not be read and was ignored; "
                                      "the set itself was opened.")

@@ -214,9 +214,11 @@ public:
     /// A set was opened (\a saved false) or saved at \a path. Opened: the
     /// choices come from beside it, or are fresh when it has none. Saved: the
     /// choices are written beside it when there is anything to keep (choices
-    /// read from a file or made since). Throws Refusal with the message for
-    /// the user when the file cannot be read (the choices are then fresh) or
-    /// written (the set itself is not touched).
+    /// read from a file or made since); with nothing to keep, an older file
+    /// there is removed, unless it is the one the set was opened with and
+    /// could not be read. Throws Refusal with the message for the user when
+    /// the file cannot be read (the choices are then fresh), written or
+    /// removed (the set itself is not touched).
     void setFileEvent(const QString &path, bool saved);
     /// True when the choices or the reference changed since a set was last
     /// opened or saved (or the session began).
@@ -271,6 +273,8 @@ private:
     Choices m_choices;
     /// Choices read from a file or made by the user: kept beside a saved set.
     bool m_worthKeeping = false;
+    /// The file beside the set last opened, when it could not be read.
+    QString m_unreadFile;
     int m_openedSets = 0;
     std::optional<Reference> m_reference;
     /// The reference's strings and totals: they follow the reference and

@@ -7,6 +7,7 @@
 #include "analysis/reference.h"
 #include "physics/pitch.h"
 #include "settings/settingslist.h"
+#include "support/ordinaryuser.h"
 #include "support/testfiles.h"
 
 #include <QDir>
@@ -147,6 +148,9 @@ private slots:
     void choicesFileOnOpening();
     void choicesKeptBesideSavedSets();
     void choicesFileThatCannotBeWritten();
+    void staleAnalysisFileRemovedOnSaving_data();
+    void staleAnalysisFileRemovedOnSaving();
+    void staleAnalysisFileThatCannotBeRemoved();
     void plainBassThatSoundsDull();
     void woundBassInItsRow();
     void loadedStringsWindow_data();
@@ -606,6 +610,90 @@ void TestStudy::choicesFileThatCannotBeWritten()
     QCOMPARE(readAll(set), QByteArray("the set's own bytes"));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("lute.analysis.json"))).isDir());
     QCOMPARE(int(s.study.choices().profile.mode), int(ProfileMode::Scaled));
+}
+
+void TestStudy::staleAnalysisFileRemovedOnSaving_data()
+{
+    QTest::addColumn<QString>("opened");     // the set opened before saving; empty: none
+    QTest::addColumn<QByteArray>("itsFile"); // beside it; empty: none
+    QTest::newRow("a fresh session") << QString() << QByteArray();
+    QTest::newRow("a set without one") << QStringLiteral("plain.set") << QByteArray();
+    QTest::newRow("a set whose own could not be read")
+        << QStringLiteral("broken.set") << QByteArray("{ not JSON");
+}
+
+// A set saved where an older set kept its designs and reference: with
+// nothing to keep, the older analysis file goes, so that opening the set
+// again shows what was saved.
+void TestStudy::staleAnalysisFileRemovedOnSaving()
+{
+    QFETCH(QString, opened);
+    QFETCH(QByteArray, itsFile);
+    Session old;
+    old.subject = luteWithBass();
+    old.study.instrumentChanged();
+    const QString set = old.dir.filePath(QStringLiteral("lute.set"));
+    const QString stale = old.dir.filePath(QStringLiteral("lute.analysis.json"));
+    old.study.setDesign(7, false, woundBass());
+    old.study.pinReference();
+    old.study.setFileEvent(set, true);
+    QVERIFY(QFileInfo(stale).isFile());
+
+    Session s;
+    s.subject = luteWithBass();
+    const Study::State fresh = s.study.state();
+    if (!opened.isEmpty()) {
+        if (!itsFile.isEmpty())
+            writeAll(old.dir.filePath(QFileInfo(opened).completeBaseName() +
+                                      QStringLiteral(".analysis.json")),
+                     itsFile);
+        try {
+            s.study.setFileEvent(old.dir.filePath(opened), false);
+        } catch (const Refusal &) {
+            QVERIFY(!itsFile.isEmpty());
+        }
+    }
+    s.study.setFileEvent(set, true);
+    QVERIFY(!QFileInfo::exists(stale));
+    QVERIFY(!s.study.hasUnsavedChoices());
+    if (!itsFile.isEmpty())
+        QCOMPARE(readAll(old.dir.filePath(QStringLiteral("broken.analysis.json"))), itsFile);
+
+    Session again;
+    again.subject = luteWithBass();
+    again.study.setFileEvent(set, false);
+    QVERIFY(again.study.state() == fresh);
+    QCOMPARE(again.study.table().cells, s.study.table().cells);
+}
+
+// A folder that keeps its files: said as a failed write is, the set saved,
+// the older analysis file still there.
+void TestStudy::staleAnalysisFileThatCannotBeRemoved()
+{
+    QTemporaryDir locked;
+    const QString set = locked.filePath(QStringLiteral("lute.set"));
+    const QString stale = locked.filePath(QStringLiteral("lute.analysis.json"));
+    Session old;
+    old.study.setProfileMode(ProfileMode::Scaled);
+    old.study.setFileEvent(set, true);
+    const QByteArray kept = readAll(stale);
+    QVERIFY(!kept.isEmpty());
+    QFile::setPermissions(locked.path(), QFile::Permissions(0x5555));
+    Session s;
+    QString message;
+    {
+        AsOrdinaryUser user;
+        QVERIFY(AsOrdinaryUser::isOrdinary());
+        try {
+            s.study.setFileEvent(set, true);
+        } catch (const Refusal &refusal) {
+            message = refusal.message();
+        }
+    }
+    QFile::setPermissions(locked.path(), QFile::Permissions(0x7700));
+    QCOMPARE(message, QStringLiteral("The analysis file lute.analysis.json could not be removed; "
+                                     "the set itself was saved."));
+    QCOMPARE(readAll(stale), kept);
 }
 
 // Gut G on 60 cm at 28 N: 1.39004 mm, as heavy as itself, and its 8th partial
