@@ -1,10 +1,8 @@
-// The reference stringing: pinning it, keeping it in JSON, its file's state,
-// its strings beside the present ones, and the texts the analysis adds for it.
+// The reference stringing: pinning it, its file's state, its strings beside
+// the present ones, and the texts the analysis adds for it.
 #include "reference.h"
 
-#include "analysis/study.h"
-
-#include "analysis/profile.h"
+#include "analysis/analysisfile.h"
 #include "instrument/instrument.h"
 #include "physics/errors.h"
 #include "physics/pitch.h"
@@ -14,13 +12,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QRegularExpression>
 
-#include <charconv>
-#include <cmath>
-#include <limits>
 #include <map>
 
 namespace analysis {
@@ -30,11 +22,6 @@ namespace {
 // Per cents of change are shown to a hundredth: a change of length 60 to 70
 // reads -14.29.
 constexpr int kChangePercentDecimals = 2;
-
-[[noreturn]] void corrupt(const char *what)
-{
-    throw FileError(std::string("Analysis file: reference ") + what);
-}
 
 QString stringName(bool octave)
 {
@@ -49,164 +36,6 @@ SettingsList materialLines(const SettingsList &settings)
     for (qsizetype k = 0; k < lines.size() && k < setfile::kStoredSettingsLines; ++k)
         kept.append(lines[k]);
     return kept;
-}
-
-// The fewest digits that read back to the same long double, "." whatever
-// the locale.
-QString exactText(long double value)
-{
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QString::fromLatin1(buffer, written.ptr - buffer);
-}
-
-std::optional<long double> exactValue(const QJsonValue &value)
-{
-    if (!value.isString())
-        return std::nullopt;
-    const QByteArray latin = value.toString().toLatin1();
-    const char *end = latin.constData() + latin.size();
-    long double read = 0.0L;
-    const auto parsed = std::from_chars(latin.constData(), end, read);
-    if (latin.isEmpty() || parsed.ec != std::errc() || parsed.ptr != end || !std::isfinite(read))
-        return std::nullopt;
-    return read;
-}
-
-QString real6Text(const Real6 &value)
-{
-    const Real6::Bytes &b = value.bytes();
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size())).toHex());
-}
-
-Real6 real6Of(const QJsonObject &o, const char *key)
-{
-    static const QRegularExpression sixBytes(QStringLiteral("^[0-9a-fA-F]{12}$"));
-    const QString text = o.value(QLatin1String(key)).toString();
-    if (!sixBytes.match(text).hasMatch())
-        corrupt(key);
-    Real6::Bytes bytes{};
-    const QByteArray raw = QByteArray::fromHex(text.toLatin1());
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<std::uint8_t>(raw[qsizetype(i)]);
-    return Real6::fromBytes(bytes);
-}
-
-qint64 whole(const QJsonObject &o, const char *key, qint64 low, qint64 high)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    const double d = v.toDouble();
-    if (!v.isDouble() || d != std::floor(d) || d < double(low) || d > double(high))
-        corrupt(key);
-    return static_cast<qint64>(d);
-}
-
-std::int32_t int32Of(const QJsonObject &o, const char *key)
-{
-    return static_cast<std::int32_t>(whole(o, key, std::numeric_limits<std::int32_t>::min(),
-                                           std::numeric_limits<std::int32_t>::max()));
-}
-
-QString textOf(const QJsonObject &o, const char *key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (!v.isString())
-        corrupt(key);
-    return v.toString();
-}
-
-QJsonObject courseJson(const stringOb &r)
-{
-    return {{QStringLiteral("strLen"), r.strLen},
-            {QStringLiteral("diapLen"), r.diapLen},
-            {QStringLiteral("aHz"), r.aHz},
-            {QStringLiteral("pitchIdx"), r.pitchIdx},
-            {QStringLiteral("fundMat"), r.fundMat},
-            {QStringLiteral("octMat"), r.octMat},
-            {QStringLiteral("isDiap"), int(r.isDiap)},
-            {QStringLiteral("fundTen"), real6Text(r.fundTen)},
-            {QStringLiteral("octTen"), real6Text(r.octTen)},
-            {QStringLiteral("diapFundTen"), real6Text(r.diapFundTen)},
-            {QStringLiteral("diapOctTen"), real6Text(r.diapOctTen)}};
-}
-
-stringOb courseOf(const QJsonValue &value)
-{
-    if (!value.isObject())
-        corrupt("courses");
-    const QJsonObject o = value.toObject();
-    stringOb r;
-    r.strLen = int32Of(o, "strLen");
-    r.diapLen = int32Of(o, "diapLen");
-    r.aHz = int32Of(o, "aHz");
-    r.pitchIdx = int32Of(o, "pitchIdx");
-    r.fundMat = int32Of(o, "fundMat");
-    r.octMat = int32Of(o, "octMat");
-    r.isDiap = static_cast<std::uint8_t>(whole(o, "isDiap", 0, 255));
-    r.fundTen = real6Of(o, "fundTen");
-    r.octTen = real6Of(o, "octTen");
-    r.diapFundTen = real6Of(o, "diapFundTen");
-    r.diapOctTen = real6Of(o, "diapOctTen");
-    return r;
-}
-
-// The reals of \a profile but its custom tensions, by their names in the file.
-std::vector<std::pair<const char *, long double *>> profileReals(Profile &profile)
-{
-    return {{"equalStopped", &profile.equalStopped},   {"equalOctave", &profile.equalOctave},
-            {"equalDiapason", &profile.equalDiapason}, {"scaledFirst", &profile.scaledFirst},
-            {"scaledStep", &profile.scaledStep},       {"scaledFloor", &profile.scaledFloor}};
-}
-
-// The choices as the file beside a set keeps them, whose reals are doubles;
-// the profile's long doubles are kept exactly beside them.
-QJsonObject choicesJson(const Choices &choices)
-{
-    Profile profile = choices.profile;
-    QJsonObject exact;
-    for (const auto &[key, value] : profileReals(profile))
-        exact.insert(QLatin1String(key), exactText(*value));
-    QJsonArray custom;
-    for (const auto &entry : profile.custom)
-        custom.append(exactText(entry.second));
-    exact.insert(QStringLiteral("custom"), custom);
-    QJsonObject object = QJsonDocument::fromJson(choices.toJson()).object();
-    object.insert(QStringLiteral("exactProfile"), exact);
-    return object;
-}
-
-// The exact value of a real that the choices read as a double: it must be
-// that double once rounded, and within the same range.
-void takeExact(long double &slot, const QJsonValue &text, bool tension)
-{
-    const std::optional<long double> value = exactValue(text);
-    if (!value || static_cast<double>(*value) != static_cast<double>(slot) ||
-        !(tension ? isProfileTension(*value) : *value >= 0.0L && *value < 100.0L))
-        corrupt("exactProfile");
-    slot = *value;
-}
-
-Choices choicesOf(const QJsonValue &value)
-{
-    if (!value.isObject())
-        corrupt("choices");
-    QJsonObject object = value.toObject();
-    const QJsonValue exactReals = object.take(QStringLiteral("exactProfile"));
-    Choices choices = Choices::fromJson(QJsonDocument(object).toJson(QJsonDocument::Compact));
-    if (!exactReals.isObject())
-        corrupt("exactProfile");
-    const QJsonObject exact = exactReals.toObject();
-    // Every one a tension but the step, a per cent.
-    for (const auto &[key, slot] : profileReals(choices.profile))
-        takeExact(*slot, exact.value(QLatin1String(key)), slot != &choices.profile.scaledStep);
-    const QJsonArray custom = exact.value(QStringLiteral("custom")).toArray();
-    if (custom.size() != qsizetype(choices.profile.custom.size()))
-        corrupt("exactProfile");
-    qsizetype i = 0;
-    for (auto &entry : choices.profile.custom)
-        takeExact(entry.second, custom.at(i++), true);
-    return choices;
 }
 
 QString figure(const std::optional<long double> &value, int decimals, const TableOptions &options)
@@ -297,15 +126,15 @@ Reference referenceFromSetFile(const QString &path, const SettingsList &settings
         said << QStringLiteral("Some courses of the reference set %1 name notes or materials that "
                                "this program does not have; they were left empty.")
                     .arg(name);
-    const QString sidecar = sidecarPath(path);
-    if (QFileInfo(sidecar).isFile()) {
+    const QString analysisFile = analysisFilePath(path);
+    if (QFileInfo(analysisFile).isFile()) {
         try {
-            reference.choices = Choices::fromFile(sidecar);
+            reference.choices = readAnalysisFile(analysisFile).choices;
         } catch (const FileError &) {
             said << QStringLiteral("The analysis file %1 beside the reference could not be read "
                                    "and was ignored; the reference shows the set as the list has "
                                    "it.")
-                        .arg(QFileInfo(sidecar).fileName());
+                        .arg(QFileInfo(analysisFile).fileName());
         }
     }
     if (warnings)
@@ -320,67 +149,6 @@ Reference pinnedReference(const Subject &subject, const Choices &choices, const 
     reference.subject.settings = materialLines(subject.settings);
     reference.choices = choices;
     reference.pinnedAt = pinnedAt.toUTC();
-    return reference;
-}
-
-QJsonObject toJson(const Reference &reference)
-{
-    const Subject &s = reference.subject;
-    QJsonArray courses;
-    for (const stringOb &r : s.courses)
-        courses.append(courseJson(r));
-    return {{QStringLiteral("path"), reference.path},
-            {QStringLiteral("pinnedAt"), reference.pinnedAt.toUTC().toString(Qt::ISODateWithMs)},
-            {QStringLiteral("fingerprint"), QString::fromLatin1(reference.fingerprint.toHex())},
-            {QStringLiteral("description"), s.description},
-            {QStringLiteral("pitchStandard"), s.pitchStandard},
-            {QStringLiteral("stringLength"), s.stringLength},
-            {QStringLiteral("diapasonLength"), s.diapasonLength},
-            {QStringLiteral("materials"), QJsonArray::fromStringList(s.settings.lines())},
-            {QStringLiteral("courses"), courses},
-            {QStringLiteral("choices"), choicesJson(reference.choices)}};
-}
-
-Reference referenceFromJson(const QJsonObject &object)
-{
-    Reference reference;
-    reference.path = textOf(object, "path");
-    reference.pinnedAt = QDateTime::fromString(textOf(object, "pinnedAt"), Qt::ISODateWithMs);
-    if (!reference.pinnedAt.isValid())
-        corrupt("pinnedAt");
-    reference.pinnedAt = reference.pinnedAt.toUTC();
-    const QString fingerprint = textOf(object, "fingerprint");
-    static const QRegularExpression sha256(QStringLiteral("^[0-9a-f]{64}$"));
-    if (reference.path.isEmpty() ? !fingerprint.isEmpty() : !sha256.match(fingerprint).hasMatch())
-        corrupt("fingerprint");
-    reference.fingerprint = QByteArray::fromHex(fingerprint.toLatin1());
-
-    Subject &s = reference.subject;
-    s.description = textOf(object, "description");
-    s.pitchStandard = static_cast<int>(whole(object, "pitchStandard", 0, kHighestAHz));
-    if (s.pitchStandard != 0 && !PitchStandards().contains(QString::number(s.pitchStandard)))
-        corrupt("pitchStandard");
-    // The lengths as the list held them when it was pinned, in its range or
-    // not (a field emptied, a length still being typed): shown, never
-    // computed with.
-    constexpr auto low = std::numeric_limits<int>::min();
-    constexpr auto high = std::numeric_limits<int>::max();
-    s.stringLength = static_cast<int>(whole(object, "stringLength", low, high));
-    s.diapasonLength = static_cast<int>(whole(object, "diapasonLength", low, high));
-    const QJsonValue materials = object.value(QStringLiteral("materials"));
-    if (!materials.isArray() || materials.toArray().size() > setfile::kStoredSettingsLines)
-        corrupt("materials");
-    for (const QJsonValue &line : materials.toArray()) {
-        if (!line.isString())
-            corrupt("materials");
-        s.settings.append(line.toString());
-    }
-    const QJsonArray courses = object.value(QStringLiteral("courses")).toArray();
-    if (courses.size() != kCourses)
-        corrupt("courses");
-    for (qsizetype i = 0; i < courses.size(); ++i)
-        s.courses[static_cast<std::size_t>(i)] = courseOf(courses.at(i));
-    reference.choices = choicesOf(object.value(QStringLiteral("choices")));
     return reference;
 }
 

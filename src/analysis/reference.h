@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -55,7 +54,7 @@ Subject subjectOf(const Instrument &instrument, const SettingsList &settings);
 /// a set: \a settings as the program holds them, then the set's own material
 /// lines in their place (a set of the older layout keeps none, and shows the
 /// program's); its records as stored; its a' and lengths as the list shows
-/// them. The choices are those kept beside it ("<set>.analysis.json"), fresh
+/// them. The choices are those of its analysis file (analysisFilePath()), fresh
 /// ones (as the list, at the set's own a') when it has none, or when that
 /// file cannot be read: then \a warnings (when given) gets a sentence for
 /// the user saying so, as it does for a set naming notes or materials the
@@ -71,21 +70,6 @@ Reference referenceFromSetFile(const QString &path, const SettingsList &settings
 /// no fingerprint. Never throws.
 Reference pinnedReference(const Subject &subject, const Choices &choices,
                           const QDateTime &pinnedAt = QDateTime::currentDateTimeUtc());
-
-/// The reference as a JSON object, for the file beside a set. Every value is
-/// kept exactly: the records' tensions as their six bytes in hexadecimal,
-/// the profile's reals as the fewest digits that read back to the same long
-/// double, so that referenceFromJson() gives back an equal reference (one
-/// with a valid pinnedAt, as the two above make). Never throws.
-QJsonObject toJson(const Reference &reference);
-
-/// Reads an object written by toJson(). Throws FileError ("Analysis file:
-/// reference ...") for a value that is missing, of another type or out of
-/// range: not 14 courses, a field of a record beyond 32 bits, tensions not
-/// of six bytes, an a' the list does not offer, a length the list does not
-/// take, a time that is no time, a fingerprint that is not SHA-256, choices
-/// the file beside a set would refuse.
-Reference referenceFromJson(const QJsonObject &object);
 
 /// The set file of a reference now, against its fingerprint.
 enum class ReferenceFile

@@ -3,14 +3,12 @@
 
 #include "study.h"
 
+#include "analysis/analysisfile.h"
+
 #include "physics/numtext.h"
 #include "physics/pitch.h"
-#include "settings/savefile.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSettings>
 
 #include <algorithm>
@@ -72,54 +70,6 @@ QStringList namesOf(const SettingsList &settings)
 }
 
 } // namespace
-
-QStringList retuneNames()
-{
-    return {QStringLiteral("keep tensions"), QStringLiteral("keep gauges")};
-}
-
-QStringList profileModeNames()
-{
-    return {QStringLiteral("as the list"), QStringLiteral("equal"), QStringLiteral("scaled"),
-            QStringLiteral("custom")};
-}
-
-QStringList snapNames()
-{
-    return {QStringLiteral("nearest"), QStringLiteral("next thicker"),
-            QStringLiteral("next thinner")};
-}
-
-QStringList tensionUnitNames()
-{
-    return {unitName(TensionUnit::Newton), unitName(TensionUnit::KilogramForce),
-            unitName(TensionUnit::PoundForce)};
-}
-
-QStringList diameterUnitNames()
-{
-    return {unitName(DiameterUnit::Millimetre), unitName(DiameterUnit::Inch),
-            unitName(DiameterUnit::Thou)};
-}
-
-QString profileFieldCaption(ProfileField field)
-{
-    switch (field) {
-    case ProfileField::EqualStopped:
-        return QStringLiteral("Stopped (N)");
-    case ProfileField::EqualOctave:
-        return QStringLiteral("Octaves (N)");
-    case ProfileField::EqualDiapason:
-        return QStringLiteral("Diapasons (N)");
-    case ProfileField::ScaledFirst:
-        return QStringLiteral("Course 1 (N)");
-    case ProfileField::ScaledStep:
-        return QStringLiteral("Less per course (%)");
-    case ProfileField::ScaledFloor:
-        break;
-    }
-    return QStringLiteral("Floor (N)");
-}
 
 Study::Study(std::function<Subject()> source, QString preferencesFile)
     : m_source(std::move(source)), m_preferencesFile(std::move(preferencesFile))
@@ -767,68 +717,54 @@ PrintInput Study::printInput() const
 
 void Study::setFileEvent(const QString &path, bool saved)
 {
-    const QString sidecar = sidecarPath(path);
-    const QString name = QFileInfo(sidecar).fileName();
+    const QString file = analysisFilePath(path);
+    const QString name = QFileInfo(file).fileName();
     if (saved) {
-        if (!m_worthKeeping) {
-            // Nothing to keep: an older file there would bring back another
-            // set's choices, but one that could not be read stays as it was.
-            if (sidecar != m_unreadFile && QFileInfo(sidecar).isFile() && !QFile::remove(sidecar))
-                throw Refusal(QStringLiteral("The analysis file %1 could not be removed; the set "
-                                             "itself was saved.")
-                                  .arg(name));
-            m_savedState = state();
-            return;
-        }
-        QByteArray bytes = m_choices.toJson();
-        if (m_reference) {
-            // The reference beside the choices, as a path and a snapshot.
-            QJsonObject root = QJsonDocument::fromJson(bytes).object();
-            root.insert(QStringLiteral("reference"), toJson(*m_reference));
-            bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
-        }
         try {
-            saveFileAtomically(sidecar, bytes);
+            if (m_worthKeeping) {
+                writeAnalysisFile(file, {m_choices, m_reference});
+            } else if (file != m_unreadFile) {
+                // Nothing to keep: an older file there would bring back
+                // another set's choices.
+                removeAnalysisFile(file);
+            }
         } catch (const FileError &) {
-            throw Refusal(QStringLiteral("The analysis file %1 could not be written; the set "
-                                         "itself was saved.")
+            throw Refusal((m_worthKeeping ? QStringLiteral("The analysis file %1 could not be "
+                                                           "written; the set itself was saved.")
+                                          : QStringLiteral("The analysis file %1 could not be "
+                                                           "removed; the set itself was saved."))
                               .arg(name));
         }
         m_savedState = state();
         return;
     }
     ++m_openedSets;
-    // A set without choices of its own starts from the list as it is.
+    // A set without an analysis file starts from the list as it is.
     m_choices = freshChoices();
     m_reference.reset();
     m_referenceFile = ReferenceFile::FromInstrument;
     m_worthKeeping = false;
     m_unreadFile.clear();
     m_savedState = state();
-    if (!QFileInfo(sidecar).isFile()) {
+    if (!QFileInfo(file).isFile()) {
         changed();
         return;
     }
-    Choices read;
-    std::optional<Reference> reference;
+    AnalysisFile read;
     try {
-        const QByteArray bytes = Choices::fileBytes(sidecar);
-        read = Choices::fromJson(bytes);
-        const QJsonObject root = QJsonDocument::fromJson(bytes).object();
-        if (root.contains(QStringLiteral("reference")))
-            reference = referenceFromJson(root.value(QStringLiteral("reference")).toObject());
+        read = readAnalysisFile(file);
     } catch (const FileError &) {
-        m_unreadFile = sidecar;
+        m_unreadFile = file;
         changed();
         throw Refusal(QStringLiteral("The analysis file %1 could not be read and was ignored; "
                                      "the set itself was opened.")
                           .arg(name));
     }
-    m_reference = reference;
+    m_reference = read.reference;
     m_referenceFile =
         m_reference ? referenceFileState(*m_reference) : ReferenceFile::FromInstrument;
-    m_savedState = {read, reference};
-    applyChoices(read);
+    m_savedState = {read.choices, read.reference};
+    applyChoices(read.choices);
 }
 
 } // namespace analysis

@@ -25,10 +25,6 @@
 
 namespace analysis {
 
-/// The lowest and highest a' (Hz) the analysis may be taken at.
-inline constexpr int kLowestAHz = 300;
-inline constexpr int kHighestAHz = 600;
-
 /// An input the analysis does not take; what() is the message for the user,
 /// naming the field. Nothing was changed.
 class Refusal : public AppError
@@ -37,28 +33,6 @@ public:
     explicit Refusal(const QString &message) : AppError(message.toStdString()) {}
     QString message() const { return QString::fromStdString(what()); }
 };
-
-/// The fields of the equal and scaled profiles.
-enum class ProfileField
-{
-    EqualStopped,
-    EqualOctave,
-    EqualDiapason,
-    ScaledFirst,
-    ScaledStep,
-    ScaledFloor,
-};
-inline constexpr int kProfileFields = 6;
-
-/// The names the choices are shown and exported with, in the order of their
-/// values.
-QStringList retuneNames();       ///< "keep tensions", "keep gauges"
-QStringList profileModeNames();  ///< "as the list", "equal", "scaled", "custom"
-QStringList snapNames();         ///< "nearest", "next thicker", "next thinner"
-QStringList tensionUnitNames();  ///< "N", "kgf", "lbf"
-QStringList diameterUnitNames(); ///< "mm", "inch", "thou"
-/// The caption of a profile field, with its unit: "Stopped (N)".
-QString profileFieldCaption(ProfileField field);
 
 /// One analysis session: the user's choices (a', re-pitching, profile,
 /// strings per course, units, gauges, the material to compare with) and the

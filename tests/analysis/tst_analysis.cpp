@@ -1,4 +1,5 @@
 // The analysis core: figures, bands, units, tables and their files, gauges, profiles and choices.
+#include "analysis/analysisfile.h"
 #include "analysis/analysis.h"
 #include "analysis/gauges.h"
 #include "analysis/preferences.h"
@@ -875,10 +876,10 @@ void TestAnalysis::choicesRoundTrip()
     c.diameterUnit = DiameterUnit(diameterUnit);
     c.snap = Snap(snap);
     c.equivalentMaterial = equivalent;
-    const QByteArray json = c.toJson();
+    const QByteArray json = analysisFileJson({c, {}});
     QVERIFY(json.contains("\"format\": \"mirravo32-analysis\""));
     QVERIFY(json.contains("\"version\": 2"));
-    const Choices back = Choices::fromJson(json);
+    const Choices back = analysisFileFromJson(json).choices;
     QCOMPARE(back.profile, c.profile);
     QCOMPARE(back.strings, c.strings);
     QCOMPARE(back.analysedAt, c.analysedAt);
@@ -888,10 +889,10 @@ void TestAnalysis::choicesRoundTrip()
     QCOMPARE(int(back.snap), snap);
     QCOMPARE(back.equivalentMaterial, equivalent);
     QCOMPARE(back, c);
-    QCOMPARE(Choices::fromJson(Choices{}.toJson()), Choices{});
-    QCOMPARE(sidecarPath(QStringLiteral("/lutes/Venere.set")),
+    QCOMPARE(analysisFileFromJson(analysisFileJson({})).choices, Choices{});
+    QCOMPARE(analysisFilePath(QStringLiteral("/lutes/Venere.set")),
              QStringLiteral("/lutes/Venere.analysis.json"));
-    QCOMPARE(sidecarPath(QStringLiteral("/lutes/theorbo")),
+    QCOMPARE(analysisFilePath(QStringLiteral("/lutes/theorbo")),
              QStringLiteral("/lutes/theorbo.analysis.json"));
 }
 
@@ -965,15 +966,16 @@ void TestAnalysis::choicesOfTodaysFile()
     expected.diameterUnit = DiameterUnit::Thou;
     expected.snap = Snap::NextThinner;
     expected.equivalentMaterial = 3;
-    QCOMPARE(Choices::fromJson(json), expected);
+    QCOMPARE(analysisFileFromJson(json).choices, expected);
     // A file of the first version reads unchanged, and is written as the second.
-    QCOMPARE(expected.toJson(), QByteArray(json).replace("\"version\": 1", "\"version\": 2"));
+    QCOMPARE(analysisFileJson({expected, {}}),
+             QByteArray(json).replace("\"version\": 1", "\"version\": 2"));
 }
 
 void TestAnalysis::corruptChoices_data()
 {
     QTest::addColumn<QByteArray>("json");
-    const QByteArray good = Choices{}.toJson();
+    const QByteArray good = analysisFileJson({});
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("not JSON") << QByteArray("{\"format\": ");
     QTest::newRow("a list") << QByteArray("[1, 2]");
@@ -991,8 +993,8 @@ void TestAnalysis::corruptChoices_data()
 void TestAnalysis::corruptChoices()
 {
     QFETCH(QByteArray, json);
-    QVERIFY(json != Choices{}.toJson());
-    QVERIFY_THROWS_EXCEPTION(FileError, Choices::fromJson(json));
+    QVERIFY(json != analysisFileJson({}));
+    QVERIFY_THROWS_EXCEPTION(FileError, analysisFileFromJson(json));
 }
 
 void TestAnalysis::exportFileNames_data()

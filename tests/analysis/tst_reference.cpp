@@ -1,6 +1,7 @@
 // The reference stringing: its strings beside the present ones and the
 // columns and texts that show them, pinning it from a set file or from the
 // instrument, keeping it in JSON, and its file's state.
+#include "analysis/analysisfile.h"
 #include "analysis/reference.h"
 #include "analysis/study.h"
 #include "instrument/instrument.h"
@@ -570,7 +571,7 @@ void TestReference::readFromASetFile()
     kept.profile.mode = ProfileMode::Equal;
     kept.analysedAt = 440;
     kept.retune = Retune::KeepGauges;
-    writeAll(sidecarPath(path), kept.toJson());
+    writeAll(analysisFilePath(path), analysisFileJson({kept, {}}));
 
     // The program's settings have the defaults' nylon; the set brings its own.
     const SettingsList programs = SettingsList::defaults();
@@ -593,7 +594,7 @@ void TestReference::readFromASetFile()
     QCOMPARE(s.stringLength, 62);
     QCOMPARE(s.diapasonLength, shown.diapasonLength);
 
-    QVERIFY(reference.choices == Choices::fromFile(sidecarPath(path)));
+    QVERIFY(reference.choices == readAnalysisFile(analysisFilePath(path)).choices);
     QCOMPARE(reference.path, QFileInfo(path).absoluteFilePath());
     QCOMPARE(reference.pinnedAt, kPinned);
     QCOMPARE(reference.fingerprint, sha256(readAll(path)));
@@ -606,7 +607,7 @@ void TestReference::readFromASetFile()
     QCOMPARE(rows.front().frequency, pitchFrequency(440, note("g'")));
 
     // A set without choices beside it is the list as it is.
-    QVERIFY(QFile::remove(sidecarPath(path)));
+    QVERIFY(QFile::remove(analysisFilePath(path)));
     QVERIFY(referenceFromSetFile(path, programs).choices == Choices{});
 }
 
@@ -615,7 +616,7 @@ void TestReference::badAnalysisFileBesideTheReference()
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath("lute.set");
     saveLute(path);
-    writeAll(sidecarPath(path), "{ not JSON");
+    writeAll(analysisFilePath(path), "{ not JSON");
     QStringList warnings;
     const Reference reference =
         referenceFromSetFile(path, SettingsList::defaults(), &warnings, kPinned);

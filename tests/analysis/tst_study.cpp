@@ -3,6 +3,7 @@
 // the export texts and the choices' file beside a set.
 #include "support/courses.h"
 #include "support/near.h"
+#include "analysis/analysisfile.h"
 #include "analysis/study.h"
 #include "analysis/reference.h"
 #include "physics/pitch.h"
@@ -144,10 +145,10 @@ private slots:
     void changesAreHeard();
     void unitsAreTheUsersDefault();
     void csvText();
-    void choicesFileOnOpening_data();
-    void choicesFileOnOpening();
+    void analysisFileOnOpening_data();
+    void analysisFileOnOpening();
     void choicesKeptBesideSavedSets();
-    void choicesFileThatCannotBeWritten();
+    void analysisFileThatCannotBeWritten();
     void staleAnalysisFileRemovedOnSaving_data();
     void staleAnalysisFileRemovedOnSaving();
     void staleAnalysisFileThatCannotBeRemoved();
@@ -478,7 +479,7 @@ void TestStudy::csvText()
     QVERIFY(csv.contains(QStringLiteral("\r\nOrder list,")));
 }
 
-void TestStudy::choicesFileOnOpening_data()
+void TestStudy::analysisFileOnOpening_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("read");
@@ -515,7 +516,7 @@ void TestStudy::choicesFileOnOpening_data()
                                 << false;
 }
 
-void TestStudy::choicesFileOnOpening()
+void TestStudy::analysisFileOnOpening()
 {
     QFETCH(QByteArray, file);
     QFETCH(bool, read);
@@ -577,7 +578,7 @@ void TestStudy::choicesKeptBesideSavedSets()
     s.study.setProfileMode(ProfileMode::Equal);
     s.study.setFileEvent(first, true);
     const QByteArray kept = readAll(dir.filePath(QStringLiteral("first.analysis.json")));
-    QCOMPARE(Choices::fromJson(kept), s.study.choices());
+    QCOMPARE(analysisFileFromJson(kept).choices, s.study.choices());
 
     // Another set without choices of its own starts afresh ...
     s.study.setFileEvent(dir.filePath(QStringLiteral("other.set")), false);
@@ -592,7 +593,7 @@ void TestStudy::choicesKeptBesideSavedSets()
 
 // The set's folder takes files, but the choices' file cannot be written
 // there (its name is taken by a folder): said once, the set left alone.
-void TestStudy::choicesFileThatCannotBeWritten()
+void TestStudy::analysisFileThatCannotBeWritten()
 {
     Session s;
     const QDir dir(s.dir.path());
@@ -853,7 +854,8 @@ void TestStudy::designsKeptBesideTheSet()
     Session other;
     other.subject = luteWithBass();
     other.study.setFileEvent(set, false);
-    QCOMPARE(other.study.choices().toJson(), s.study.choices().toJson());
+    QCOMPARE(analysisFileJson({other.study.choices(), {}}),
+             analysisFileJson({s.study.choices(), {}}));
     QCOMPARE(other.study.choices(), s.study.choices());
     QCOMPARE(other.study.design(7, false), two);
     QCOMPARE(other.study.design(2, true), published);

@@ -6,6 +6,7 @@
 #include "fakeplatform.h"
 #include "testfiles.h"
 
+#include "analysis/analysisfile.h"
 #include "analysis/analysis.h"
 #include "analysis/study.h"
 #include "setfile/setcodec.h"
@@ -269,9 +270,9 @@ private slots:
     void gaugeCatalogue_data();
     void gaugeCatalogue();
     void sameStringInAnotherMaterial();
-    void sidecarThatCannotBeWritten();
-    void sidecarOfItsSize_data();
-    void sidecarOfItsSize();
+    void analysisFileThatCannotBeWritten();
+    void analysisFileOfItsSize_data();
+    void analysisFileOfItsSize();
     void exportIntoAReadOnlyFolder();
     void pdfThatCannotBeWritten_data();
     void pdfThatCannotBeWritten();
@@ -1346,7 +1347,7 @@ void TestWorkbench::sameStringInAnotherMaterial()
                  .trimmed());
 }
 
-void TestWorkbench::sidecarThatCannotBeWritten()
+void TestWorkbench::analysisFileThatCannotBeWritten()
 {
     auto *profile = find<QComboBox>("profileMode");
     profile->setCurrentIndex(1);
@@ -1358,7 +1359,7 @@ void TestWorkbench::sidecarThatCannotBeWritten()
                          "itself was saved."});
 }
 
-void TestWorkbench::sidecarOfItsSize_data()
+void TestWorkbench::analysisFileOfItsSize_data()
 {
     QTest::addColumn<qint64>("size");
     QTest::addColumn<bool>("taken");
@@ -1368,17 +1369,17 @@ void TestWorkbench::sidecarOfItsSize_data()
 
 // A set's analysis file of more than 1 MiB is refused whatever it holds,
 // once, and the set opens with the choices it had.
-void TestWorkbench::sidecarOfItsSize()
+void TestWorkbench::analysisFileOfItsSize()
 {
     QFETCH(qint64, size);
     QFETCH(bool, taken);
     Choices kept;
     kept.profile.mode = ProfileMode::Scaled;
     kept.profile.scaledFirst = 37.5L;
-    QByteArray json = kept.toJson();
+    QByteArray json = analysisFileJson({kept, {}});
     json.append(QByteArray(size - json.size(), ' ')); // still one JSON object
     const QString set = dir.filePath(QStringLiteral("padded.set"));
-    writeAll(sidecarPath(set), json);
+    writeAll(analysisFilePath(set), json);
     const Choices before = host->session.choices();
     host->setFile(set, false);
     if (taken) {

@@ -3,6 +3,7 @@
 // choices made in it are kept beside a saved set and come back with it.
 #include "guifixture.h"
 
+#include "analysis/analysisfile.h"
 #include "analysis/choices.h"
 #include "analysis/stringdesign.h"
 #include "app/program.h"
@@ -328,8 +329,8 @@ void TestWorkbenchLink::choicesKeptBesideTheSet()
     list()->findChild<QAction *>(QStringLiteral("Save1"))->trigger();
     const QByteArray setBytes = readAll(set);
     QCOMPARE(setBytes.size(), 1624); // the set's own bytes as ever
-    const QString sidecar = f.path(QStringLiteral("lute.analysis.json"));
-    QCOMPARE(analysis::Choices::fromJson(readAll(sidecar)).profile.mode,
+    const QString analysisFile = f.path(QStringLiteral("lute.analysis.json"));
+    QCOMPARE(analysis::analysisFileFromJson(readAll(analysisFile)).choices.profile.mode,
              analysis::ProfileMode::Scaled);
 
     // Back to the list's tensions, then the set opened again: scaled again.
@@ -367,8 +368,8 @@ void TestWorkbenchLink::analysisChoicesAreUnsavedWork()
     f.platform().saveChoices.push_back(Platform::SaveChoice::Save);
     list()->close();
     QCOMPARE(f.platform().saveQuestions, QStringList{"Save changes to lute.set?"});
-    QCOMPARE(analysis::Choices::fromJson(readAll(f.path(QStringLiteral("lute.analysis.json"))))
-                 .profile.mode,
+    QCOMPARE(analysis::analysisFileFromJson(readAll(f.path(QStringLiteral("lute.analysis.json"))))
+                 .choices.profile.mode,
              analysis::ProfileMode::Scaled);
     QVERIFY(!list()->isWindowModified());
 }
@@ -429,7 +430,7 @@ void TestWorkbenchLink::designNoStringCanBeIsRefusedOnOpening()
     analysis::Choices choices;
     choices.designs[{1, false}] = wound;
     choices.designs[{2, false}] = weighed;
-    QByteArray bytes = choices.toJson();
+    QByteArray bytes = analysis::analysisFileJson({choices, {}});
     QCOMPARE(bytes.count(written), 1);
     bytes.replace(written, instead);
     writeAll(f.path(QStringLiteral("lute.analysis.json")), bytes);
@@ -500,12 +501,14 @@ void TestWorkbenchLink::savedAsBeforeTheAnalysisWasOpened()
     list()->findChild<QAction *>(QStringLiteral("Save1"))->trigger();
     analysis::Choices choices;
     choices.profile.mode = analysis::ProfileMode::Equal;
-    writeAll(f.path(QStringLiteral("first.analysis.json")), choices.toJson());
+    writeAll(f.path(QStringLiteral("first.analysis.json")),
+             analysis::analysisFileJson({choices, {}}));
     f.platform().fileNames.push_back(first);
     list()->findChild<QAction *>(QStringLiteral("Open1"))->trigger();
     f.platform().fileNames.push_back(f.path(QStringLiteral("second.set")));
     list()->findChild<QAction *>(QStringLiteral("Save1"))->trigger();
-    QCOMPARE(readAll(f.path(QStringLiteral("second.analysis.json"))), choices.toJson());
+    QCOMPARE(readAll(f.path(QStringLiteral("second.analysis.json"))),
+             analysis::analysisFileJson({choices, {}}));
     QVERIFY(!analysis());
     pressF4();
     QCOMPARE(f.find<QComboBox>(analysis(), QStringLiteral("profileMode"))->currentIndex(), 1);
