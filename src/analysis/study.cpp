@@ -43,32 +43,6 @@ int targetOf(const Choices &choices, int listAHz)
     return listAHz >= kLowestAHz && listAHz <= kHighestAHz ? listAHz : 440;
 }
 
-MaterialDensities densitiesOf(const SettingsList &settings)
-{
-    MaterialDensities densities{};
-    for (int m = 0; m < kMaterials; ++m) {
-        try {
-            densities[static_cast<std::size_t>(m)] =
-                textToNumber(settings.line(SettingsList::densityLine(m)));
-        } catch (const AppError &) {
-        }
-    }
-    return densities;
-}
-
-QStringList namesOf(const SettingsList &settings)
-{
-    QStringList names;
-    for (int m = 0; m < kMaterials; ++m) {
-        try {
-            names << settings.line(SettingsList::nameLine(m));
-        } catch (const AppError &) {
-            names << QString();
-        }
-    }
-    return names;
-}
-
 } // namespace
 
 Study::Study(std::function<Subject()> source, QString preferencesFile)
@@ -489,7 +463,7 @@ const Study::Figures &Study::figures() const
         gauges.push_back(g.gauge);
     f.order = orderList(now, gauges, f.stringCounts);
     // The strings that are not plain are bought by their construction.
-    const QStringList names = namesOf(f.subject.settings);
+    const QStringList names = f.subject.settings.materialNames();
     std::map<std::pair<QString, long double>, int> built;
     for (const StringFigures &row : now) {
         const StringDesign d = design(row.course, row.octave);
@@ -538,12 +512,12 @@ TableOptions Study::tableOptions(bool dotDecimals) const
 Table Study::buildTable(const Figures &f, bool dotDecimals) const
 {
     const TableOptions options = tableOptions(dotDecimals);
-    const QStringList materials = namesOf(f.subject.settings);
+    const QStringList materials = f.subject.settings.materialNames();
     const std::vector<StringFigures> &now = f.retuned.empty() ? f.rows : f.retuned;
     const int target = targetOf(m_choices, f.subject.pitchStandard);
     Table table = makeTable(f.rows, f.retuned, NoteNames(), materials, target, m_choices.retune,
                             options, f.stringCounts);
-    const MaterialDensities densities = densitiesOf(f.subject.settings);
+    const MaterialDensities densities = f.subject.settings.materialDensities();
     const int equivalent = m_choices.equivalentMaterial;
     appendGaugeColumns(table, now, f.gauges, equivalent,
                        equivalent >= 0 ? materials.value(equivalent) : QString(), densities,
@@ -603,12 +577,12 @@ const std::array<int, kCourses> &Study::stringCounts() const
 
 QStringList Study::materialNames() const
 {
-    return namesOf(subject().settings);
+    return subject().settings.materialNames();
 }
 
 MaterialDensities Study::materialDensities() const
 {
-    return densitiesOf(subject().settings);
+    return subject().settings.materialDensities();
 }
 
 QStringList Study::constructions() const
@@ -620,7 +594,7 @@ BassConditions Study::bassConditions(const Subject &subject) const
 {
     const Preferences &p = prefs();
     BassConditions c;
-    c.densities = densitiesOf(subject.settings);
+    c.densities = subject.settings.materialDensities();
     c.limits = p.limits;
     c.warningRatio = p.warningRatio;
     c.elasticities = p.elasticities;

@@ -129,7 +129,7 @@ void Instrument::create()
 void Instrument::takeMaterialNames()
 {
     for (int m = 0; m < SettingsList::kMaterialCount; ++m) {
-        const QString &name = m_settings.line(SettingsList::nameLine(m));
+        const QString &name = m_settings.materialName(m);
         if (m < m_s.matNames.size())
             m_s.matNames[m] = name;
         else

@@ -28,12 +28,12 @@ long double stringOb::freq() const
 
 long double stringOb::Density(const SettingsList &settings) const
 {
-    return roundReal6(textToNumber(settings.line(fundMat)));
+    return roundReal6(settings.materialDensity(fundMat));
 }
 
 long double stringOb::ODensity(const SettingsList &settings) const
 {
-    return roundReal6(textToNumber(settings.line(octMat)));
+    return roundReal6(settings.materialDensity(octMat));
 }
 
 long double stringOb::diameter(long double f, long double density, const Real6 &stopped,

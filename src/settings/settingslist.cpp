@@ -5,6 +5,7 @@
 #include "cp1252.h"
 #include "savefile.h"
 #include "physics/errors.h"
+#include "physics/numtext.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,6 +23,42 @@ void SettingsList::setLine(int index, const QString &text)
     if (index < 0 || index >= m_lines.size())
         throw ListIndexError("List index out of bounds (" + std::to_string(index) + ")");
     m_lines[index] = text;
+}
+
+const QString &SettingsList::materialName(int m) const
+{
+    return line(nameLine(m));
+}
+
+long double SettingsList::materialDensity(int m) const
+{
+    return textToNumber(line(densityLine(m)));
+}
+
+QStringList SettingsList::materialNames() const
+{
+    QStringList names;
+    for (int m = 0; m < kMaterialCount; ++m) {
+        try {
+            names << materialName(m);
+        } catch (const AppError &) {
+            names << QString();
+        }
+    }
+    return names;
+}
+
+std::array<std::optional<long double>, SettingsList::kMaterialCount>
+SettingsList::materialDensities() const
+{
+    std::array<std::optional<long double>, kMaterialCount> densities{};
+    for (int m = 0; m < kMaterialCount; ++m) {
+        try {
+            densities[static_cast<std::size_t>(m)] = materialDensity(m);
+        } catch (const AppError &) {
+        }
+    }
+    return densities;
 }
 
 const QStringList &SettingsList::defaultLines()

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <optional>
+
 /// The settings lines shared by every window: densities of materials 0 to 5
 /// (lines 0 to 5, decimal text in g/cm3), their names (lines 6 to 11) and the
 /// hints flag (line 12). A well-formed list has 13 lines, but the list holds
@@ -26,6 +29,20 @@ public:
     static constexpr int densityLine(int m) { return kFirstDensityLine + m; }
     /// The line that holds the name of material \a m (0 to 5).
     static constexpr int nameLine(int m) { return kFirstNameLine + m; }
+
+    /// The name of material \a m (0 to 5) as its line holds it. Throws
+    /// ListIndexError when the list has no such line.
+    const QString &materialName(int m) const;
+    /// The density of material \a m (0 to 5) in g/cm3: its line read as a
+    /// number. Throws ListIndexError when the list has no such line,
+    /// ConversionError when the line holds no number.
+    long double materialDensity(int m) const;
+    /// The six materials' names: empty where the list lacks the line.
+    /// Never throws.
+    QStringList materialNames() const;
+    /// The six materials' densities in g/cm3: none where the list lacks the
+    /// line or the line holds no number. Never throws.
+    std::array<std::optional<long double>, kMaterialCount> materialDensities() const;
 
     /// Text of line \a index. Throws ListIndexError outside 0 to count() - 1.
     const QString &line(int index) const;

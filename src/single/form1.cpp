@@ -338,7 +338,7 @@ void TForm1::ShowSettingsLabels()
     for (int m = 0; m < kMaterialCount; ++m)
         m_densityLabels[m]->setText(settings.line(SettingsList::densityLine(m)));
     for (int m = 0; m < kMaterialCount; ++m)
-        m_nameLabels[m]->setText(settings.line(SettingsList::nameLine(m)));
+        m_nameLabels[m]->setText(settings.materialName(m));
 }
 
 void TForm1::setHints(bool on)

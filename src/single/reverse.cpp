@@ -94,7 +94,7 @@ void TForm1::gutDiamKeyDown(QLineEdit *field)
         return;
     }
     const SettingsList &settings = m_settings.list();
-    const long double rho = textToNumber(settings.line(SettingsList::densityLine(k)));
+    const long double rho = settings.materialDensity(k);
     const long double d = textToNumber(field->text());
     const long double T = tensEdit->value();
     const long double a = textToWholeNumber(ahz->currentText());
@@ -108,6 +108,5 @@ void TForm1::gutDiamKeyDown(QLineEdit *field)
         pitch->select(static_cast<int>(index));
     }
     Label21->setText(k < 4 ? QLatin1String(kReverseCaption[k])
-                           : upperAscii(settings.line(SettingsList::nameLine(k))) +
-                                 QStringLiteral(" STRING"));
+                           : upperAscii(settings.materialName(k)) + QStringLiteral(" STRING"));
 }

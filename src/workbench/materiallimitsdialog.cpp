@@ -162,12 +162,11 @@ void MaterialLimitsDialog::fromStrengthClick(int material)
         !strength)
         return;
     // The density the material has now, from its settings line.
-    long double density = 0.0L;
-    try {
-        density = textToNumber(
-            m_host.study().subject().settings.line(SettingsList::densityLine(material)));
-    } catch (const AppError &) {
-    }
+    const long double density = m_host.study()
+                                    .subject()
+                                    .settings.materialDensities()
+                                    .at(static_cast<std::size_t>(material))
+                                    .value_or(0.0L);
     if (!(density > 0.0L)) {
         refuse(m_host,
                QStringLiteral("The density of %1 is no number above 0: set it first.").arg(name));

@@ -14,23 +14,10 @@
 QString materialName(const SettingsList &settings, int m)
 {
     try {
-        return settings.line(SettingsList::nameLine(m));
+        return settings.materialName(m);
     } catch (const AppError &) {
         return QStringLiteral("Material %1").arg(m + 1);
     }
-}
-
-QStringList materialNames(const SettingsList &settings)
-{
-    QStringList names;
-    for (int m = 0; m < analysis::kMaterials; ++m) {
-        try {
-            names << settings.line(SettingsList::nameLine(m));
-        } catch (const AppError &) {
-            names << QString();
-        }
-    }
-    return names;
 }
 
 void refuse(WorkbenchHost &host, const QString &text)

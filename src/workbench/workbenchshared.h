@@ -13,8 +13,6 @@ class WorkbenchHost;
 /// The name of material \a m (0 to 5) as the settings name it now, or
 /// "Material n" when the settings lack the line. Never throws.
 QString materialName(const SettingsList &settings, int m);
-/// The six names as the lists show them: empty where the settings lack one.
-QStringList materialNames(const SettingsList &settings);
 /// Refuses an input the way the program's own checks do: the alert, then a
 /// warning box with \a text.
 void refuse(WorkbenchHost &host, const QString &text);

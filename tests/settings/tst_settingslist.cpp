@@ -20,6 +20,8 @@ private slots:
     void parse();
     void defaultFileIs99Bytes();
     void lineAccessOutsideTheList();
+    void materials_data();
+    void materials();
     void codePageRoundTrip();
     void loadAndSave();
     void loadFailures();
@@ -76,6 +78,56 @@ void TestSettingsList::lineAccessOutsideTheList()
     QVERIFY_THROWS_EXCEPTION(ListIndexError, list.line(-1));
     QVERIFY_THROWS_EXCEPTION(ListIndexError, list.setLine(12, QStringLiteral("1")));
     QCOMPARE(list.count(), 12);
+}
+
+void TestSettingsList::materials_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("densities"); // "-" where there is none
+    QTest::newRow("built-in") << SettingsList::defaultLines()
+                              << QStringList{"Gut / gut equiv", "Nylon",      "PVF",
+                                             "Nylgut",          "User Def 1", "User Def 2"}
+                              << "1.36 1.12 1.81 1.3 1.36 1.36";
+    QStringList odd = SettingsList::defaultLines();
+    odd[1] = QStringLiteral("heavy");
+    odd[8] = QString();
+    QTest::newRow("a density that is no number, an empty name")
+        << odd << QStringList{"Gut / gut equiv", "Nylon", "", "Nylgut", "User Def 1", "User Def 2"}
+        << "1.36 - 1.81 1.3 1.36 1.36";
+    QTest::newRow("a short file") << SettingsList::defaultLines().mid(0, 8)
+                                  << QStringList{"Gut / gut equiv", "Nylon", "", "", "", ""}
+                                  << "1.36 1.12 1.81 1.3 1.36 1.36";
+    QTest::newRow("no lines") << QStringList() << QStringList{"", "", "", "", "", ""}
+                              << "- - - - - -";
+}
+
+// The whole table never throws; one material's line does, as line() does.
+void TestSettingsList::materials()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, names);
+    QFETCH(QString, densities);
+    SettingsList list;
+    for (const QString &line : lines)
+        list.append(line);
+    QCOMPARE(list.materialNames(), names);
+    QStringList shown;
+    for (const std::optional<long double> &density : list.materialDensities())
+        shown << (density ? QString::number(double(*density)) : QStringLiteral("-"));
+    QCOMPARE(shown.join(QLatin1Char(' ')), densities);
+    for (int m = 0; m < SettingsList::kMaterialCount; ++m) {
+        if (SettingsList::nameLine(m) < lines.size())
+            QCOMPARE(list.materialName(m), names.at(m));
+        else
+            QVERIFY_THROWS_EXCEPTION(ListIndexError, list.materialName(m));
+        if (SettingsList::densityLine(m) >= lines.size())
+            QVERIFY_THROWS_EXCEPTION(ListIndexError, list.materialDensity(m));
+        else if (shown.at(m) == QLatin1String("-"))
+            QVERIFY_THROWS_EXCEPTION(ConversionError, list.materialDensity(m));
+        else
+            QCOMPARE(QString::number(double(list.materialDensity(m))), shown.at(m));
+    }
 }
 
 void TestSettingsList::codePageRoundTrip()

@@ -69,7 +69,7 @@ StringDesignContext courseNine(int lengthCm = 60)
 {
     StringDesignContext c;
     c.stringName = QStringLiteral("Course 9, G");
-    c.materialNames = materialNames(SettingsList::defaults());
+    c.materialNames = SettingsList::defaults().materialNames();
     c.densities = {1.36L, 1.12L, 1.81L, 1.3L, 1.36L, 1.36L};
     c.limits = defaultMaterialLimits();
     c.frequencyHz = frequencyOfG();
