@@ -1,19 +1,14 @@
-// One analysis session: the choices, the preferences, the figures and the
-// export texts built from them, and the choices' file beside a set.
-
+// One analysis session: its choices and reference, their analysis file and
+// whether they are saved, its preferences, and the notices of its changes.
 #include "study.h"
 
 #include "analysis/analysisfile.h"
-
+#include "analysis/studyexports.h"
 #include "physics/numtext.h"
-#include "physics/pitch.h"
 
 #include <QFileInfo>
-#include <QSettings>
 
-#include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace analysis {
 
@@ -34,26 +29,14 @@ std::optional<long double> typedNumber(const QString &text)
     }
 }
 
-// The a' of the analysis: the one chosen, else the list's when it is one the
-// analysis may take, else 440.
-int targetOf(const Choices &choices, int listAHz)
-{
-    if (choices.analysedAt)
-        return *choices.analysedAt;
-    return listAHz >= kLowestAHz && listAHz <= kHighestAHz ? listAHz : 440;
-}
-
 } // namespace
 
 Study::Study(std::function<Subject()> source, QString preferencesFile)
-    : m_source(std::move(source)), m_preferencesFile(std::move(preferencesFile))
+    : m_source(std::move(source)), m_preferences(std::move(preferencesFile))
 {
     m_choices = freshChoices();
     m_savedState = state();
 }
-
-// ---------------------------------------------------------------------------
-// Changes
 
 void Study::changed()
 {
@@ -72,8 +55,8 @@ void Study::instrumentChanged()
 Choices Study::freshChoices() const
 {
     Choices fresh;
-    fresh.tensionUnit = prefs().tensionUnit;
-    fresh.diameterUnit = prefs().diameterUnit;
+    fresh.tensionUnit = m_preferences.get().tensionUnit;
+    fresh.diameterUnit = m_preferences.get().diameterUnit;
     return fresh;
 }
 
@@ -81,15 +64,15 @@ void Study::applyChoices(const Choices &choices)
 {
     m_choices = choices;
     // The units shown follow the set; the user's defaults stay.
-    prefs().tensionUnit = choices.tensionUnit;
-    prefs().diameterUnit = choices.diameterUnit;
+    m_preferences.edit().tensionUnit = choices.tensionUnit;
+    m_preferences.edit().diameterUnit = choices.diameterUnit;
     m_worthKeeping = true;
     changed();
 }
 
 int Study::analysedAt() const
 {
-    return targetOf(m_choices, subject().pitchStandard);
+    return analysisPitch(m_choices, subject().pitchStandard);
 }
 
 bool Study::isRetuned() const
@@ -194,16 +177,16 @@ void Study::setStrings(int course, int strings)
 void Study::setTensionUnit(TensionUnit unit)
 {
     // The user's default too, kept for the next session.
-    prefs().tensionUnit = unit;
+    m_preferences.edit().tensionUnit = unit;
     if (choose(m_choices.tensionUnit, unit))
-        savePreferences();
+        m_preferences.write();
 }
 
 void Study::setDiameterUnit(DiameterUnit unit)
 {
-    prefs().diameterUnit = unit;
+    m_preferences.edit().diameterUnit = unit;
     if (choose(m_choices.diameterUnit, unit))
-        savePreferences();
+        m_preferences.write();
 }
 
 void Study::setSnap(Snap snap)
@@ -335,49 +318,24 @@ const std::optional<Totals> &Study::referenceTotals() const
     return figures().referenceTotals;
 }
 
-// ---------------------------------------------------------------------------
-// Preferences
-
-Preferences &Study::prefs() const
-{
-    if (!m_prefs) {
-        if (m_preferencesFile.isEmpty()) {
-            m_prefs.emplace();
-        } else {
-            QSettings store(m_preferencesFile, QSettings::IniFormat);
-            m_prefs = Preferences::load(store);
-        }
-    }
-    return *m_prefs;
-}
-
 const Preferences &Study::preferences() const
 {
-    return prefs();
-}
-
-void Study::savePreferences()
-{
-    if (m_preferencesFile.isEmpty())
-        return;
-    // The units of the file are the user's defaults, whatever a set shows.
-    QSettings store(m_preferencesFile, QSettings::IniFormat);
-    prefs().save(store);
+    return m_preferences.get();
 }
 
 void Study::setLimits(const MaterialLimits &limits, long double warningRatio)
 {
-    prefs().limits = limits;
-    prefs().warningRatio = warningRatio;
+    m_preferences.edit().limits = limits;
+    m_preferences.edit().warningRatio = warningRatio;
     changed();
-    savePreferences();
+    m_preferences.write();
 }
 
 void Study::setCatalogues(const GaugeCatalogues &catalogues)
 {
-    prefs().catalogues = catalogues;
+    m_preferences.edit().catalogues = catalogues;
     changed();
-    savePreferences();
+    m_preferences.write();
 }
 
 void Study::setBassPreferences(const std::vector<Metal> &metals, const Elasticities &elasticities,
@@ -397,11 +355,11 @@ void Study::setBassPreferences(const std::vector<Metal> &metals, const Elasticit
     if (!(warnings.loadedLowest > 0.0L) || !(warnings.loadedHighest > warnings.loadedLowest))
         throw Refusal(QStringLiteral("Loaded strings (Hz·m): enter a lowest above 0 and a "
                                      "highest above it."));
-    prefs().metals = metals;
-    prefs().elasticities = elasticities;
-    prefs().bassWarnings = warnings;
+    m_preferences.edit().metals = metals;
+    m_preferences.edit().elasticities = elasticities;
+    m_preferences.edit().bassWarnings = warnings;
     changed();
-    savePreferences();
+    m_preferences.write();
 }
 
 void Study::setWireCatalogue(const GaugeCatalogue &catalogue)
@@ -411,126 +369,31 @@ void Study::setWireCatalogue(const GaugeCatalogue &catalogue)
     } catch (const AppError &e) {
         throw Refusal(QString::fromStdString(e.what()));
     }
-    prefs().wireCatalogue = catalogue;
+    m_preferences.edit().wireCatalogue = catalogue;
     changed();
-    savePreferences();
+    m_preferences.write();
 }
 
-// ---------------------------------------------------------------------------
-// Figures
-
-const Study::Figures &Study::figures() const
+const StudyFigures &Study::figures() const
 {
     if (m_figures)
         return *m_figures;
-    Figures f;
-    f.subject = m_source ? m_source() : Subject{};
-    const Preferences &p = prefs();
-    // The profile's tensions in copies of the records; the list keeps its own.
-    const std::array<stringOb, kCourses> courses =
-        withProfile(f.subject.courses, m_choices.profile);
-    Conditions conditions;
-    conditions.limits = p.limits;
-    conditions.warningRatio = p.warningRatio;
-    BassConditions bass = bassConditions(f.subject);
-    f.rows = analyseStrings(courses, f.subject.settings, conditions);
-    const int listAHz = f.subject.pitchStandard;
-    const int target = targetOf(m_choices, listAHz);
-    if (listAHz > 0 && target != listAHz) {
-        conditions.retuneTo = target;
-        conditions.retune = m_choices.retune;
-        f.retuned = analyseStrings(courses, f.subject.settings, conditions);
-    }
-    // The strings as the list makes them differ only where a string is
-    // designed.
-    if (!bass.designs.empty())
-        f.plain = f.retuned.empty() ? f.rows : f.retuned;
-    completeBassFigures(f.rows, bass);
-    completeBassFigures(f.retuned, bass);
-    bass.designs.clear();
-    completeBassFigures(f.plain, bass);
-    const std::vector<StringFigures> &now = f.retuned.empty() ? f.rows : f.retuned;
-    for (int c = 1; c <= kCourses; ++c) {
-        const auto i = static_cast<std::size_t>(c - 1);
-        const bool hasOctave = std::any_of(
-            f.rows.begin(), f.rows.end(), [c](const auto &r) { return r.course == c && r.octave; });
-        f.stringCounts[i] = m_choices.strings[i].value_or(defaultFundamentalStrings(c, hasOctave));
-    }
-    f.gauges = snapRows(now, p.catalogues, m_choices.snap);
-    f.totals = totalsOf(now, f.stringCounts);
-    std::vector<std::optional<long double>> gauges;
-    for (const SnappedGauge &g : f.gauges)
-        gauges.push_back(g.gauge);
-    f.order = orderList(now, gauges, f.stringCounts);
-    // The strings that are not plain are bought by their construction.
-    const QStringList names = f.subject.settings.materialNames();
-    std::map<std::pair<QString, long double>, int> built;
-    for (const StringFigures &row : now) {
-        const StringDesign d = design(row.course, row.octave);
-        QString words = describe(d, names);
-        f.constructions << words;
-        if (words.isEmpty() || !row.computed)
-            continue;
-        if (row.gutEquivalent)
-            words +=
-                QStringLiteral(", gut-equivalent %1 mm").arg(RealToDotText(*row.gutEquivalent, 2));
-        const auto course = static_cast<std::size_t>(row.course - 1);
-        built[{words, row.outerDiameter.value_or(0.0L)}] += row.octave ? 1 : f.stringCounts[course];
-    }
-    for (const auto &[key, n] : built)
-        f.order.push_back({-1, key.second, n, key.first});
-    if (m_reference) {
-        if (!m_referenceFigures) {
-            // The reference's strings as a session of its own would show
-            // them, with the same limits, catalogues and moduli.
-            const Reference reference = *m_reference;
-            Study other([reference] { return reference.subject; });
-            other.m_prefs = p;
-            other.applyChoices(reference.choices);
-            m_referenceFigures = ReferenceFigures{other.rows(), other.totals()};
-        }
-        f.referenceRows = m_referenceFigures->rows;
-        f.referenceTotals = m_referenceFigures->totals;
-        f.comparison = compareStrings(now, f.referenceRows);
-    }
-    m_figures = std::move(f);
-    m_figures->table = buildTable(*m_figures, false);
+    StudySnapshot snapshot;
+    snapshot.subject = m_source ? m_source() : Subject{};
+    snapshot.choices = m_choices;
+    snapshot.preferences = m_preferences.get();
+    snapshot.reference = m_reference;
+    snapshot.referenceFile = m_referenceFile;
+    if (m_reference && !m_referenceFigures)
+        m_referenceFigures = referenceFiguresOf(*m_reference, snapshot.preferences);
+    m_figures =
+        studyFigures(std::move(snapshot), m_referenceFigures ? &*m_referenceFigures : nullptr);
     return *m_figures;
-}
-
-TableOptions Study::tableOptions(bool dotDecimals) const
-{
-    TableOptions options;
-    options.tensionUnit = m_choices.tensionUnit;
-    options.diameterUnit = m_choices.diameterUnit;
-    options.warningRatio = prefs().warningRatio;
-    options.limits = prefs().limits;
-    options.dotDecimals = dotDecimals;
-    return options;
-}
-
-Table Study::buildTable(const Figures &f, bool dotDecimals) const
-{
-    const TableOptions options = tableOptions(dotDecimals);
-    const QStringList materials = f.subject.settings.materialNames();
-    const std::vector<StringFigures> &now = f.retuned.empty() ? f.rows : f.retuned;
-    const int target = targetOf(m_choices, f.subject.pitchStandard);
-    Table table = makeTable(f.rows, f.retuned, NoteNames(), materials, target, m_choices.retune,
-                            options, f.stringCounts);
-    const MaterialDensities densities = f.subject.settings.materialDensities();
-    const int equivalent = m_choices.equivalentMaterial;
-    appendGaugeColumns(table, now, f.gauges, equivalent,
-                       equivalent >= 0 ? materials.value(equivalent) : QString(), densities,
-                       options);
-    appendBassColumns(table, now, f.constructions, densities[0], options, m_choices.bassFigures);
-    if (m_reference)
-        appendComparisonColumns(table, f.comparison, options);
-    return table;
 }
 
 const Subject &Study::subject() const
 {
-    return figures().subject;
+    return figures().snapshot.subject;
 }
 
 const std::vector<StringFigures> &Study::listRows() const
@@ -540,14 +403,12 @@ const std::vector<StringFigures> &Study::listRows() const
 
 const std::vector<StringFigures> &Study::rows() const
 {
-    const Figures &f = figures();
-    return f.retuned.empty() ? f.rows : f.retuned;
+    return figures().analysed();
 }
 
 const std::vector<StringFigures> &Study::plainRows() const
 {
-    const Figures &f = figures();
-    return m_choices.designs.empty() ? rows() : f.plain;
+    return figures().plainRows();
 }
 
 const Table &Study::table() const
@@ -557,7 +418,7 @@ const Table &Study::table() const
 
 Table Study::fileTable() const
 {
-    return buildTable(figures(), true);
+    return tableOf(figures(), true);
 }
 
 const Totals &Study::totals() const
@@ -590,104 +451,30 @@ QStringList Study::constructions() const
     return figures().constructions;
 }
 
-BassConditions Study::bassConditions(const Subject &subject) const
-{
-    const Preferences &p = prefs();
-    BassConditions c;
-    c.densities = subject.settings.materialDensities();
-    c.limits = p.limits;
-    c.warningRatio = p.warningRatio;
-    c.elasticities = p.elasticities;
-    c.warnings = p.bassWarnings;
-    c.designs = m_choices.designs;
-    return c;
-}
-
 std::vector<QStringList> Study::orderTexts(bool dotDecimals) const
 {
-    return analysis::orderTexts(order(), materialNames(), tableOptions(dotDecimals));
+    return orderTextsOf(figures(), dotDecimals);
 }
 
 QString Study::totalsText() const
 {
-    const Totals &t = totals();
-    const TensionUnit unit = m_choices.tensionUnit;
-    QString text = QStringLiteral("Strings: %1    Total load on the bridge: %2 %3")
-                       .arg(t.strings)
-                       .arg(RealToText(tensionIn(t.load, unit), 1).trimmed(), unitName(unit));
-    if (t.highestRatio && t.highestRow >= 0) {
-        const StringFigures &r = rows()[static_cast<std::size_t>(t.highestRow)];
-        text += QStringLiteral("    Highest: %1 % of breaking, course %2 %3")
-                    .arg(RealToText(*t.highestRatio * 100.0L, 1).trimmed())
-                    .arg(r.course)
-                    .arg(stringName(r.octave));
-    }
-    if (const auto &reference = figures().referenceTotals)
-        text += QStringLiteral("    ") + referenceTotalsText(t, *reference, tableOptions(false));
-    return text;
+    return totalsTextOf(figures());
 }
-
-// ---------------------------------------------------------------------------
-// Exports
 
 std::vector<std::pair<QString, QString>> Study::exportHeader() const
 {
-    const Subject &s = subject();
-    std::vector<std::pair<QString, QString>> h = {
-        {QStringLiteral("Description"), s.description},
-        {QStringLiteral("Pitch standard a' (Hz)"),
-         s.pitchStandard > 0 ? QString::number(s.pitchStandard) : QString()},
-        {QStringLiteral("String length (cm)"), QString::number(s.stringLength)},
-        {QStringLiteral("Diapason length (cm)"), QString::number(s.diapasonLength)},
-    };
-    if (!figures().retuned.empty()) {
-        h.push_back({QStringLiteral("Analysed at a' (Hz)"), QString::number(analysedAt())});
-        h.push_back({QStringLiteral("Retuning"),
-                     retuneNames().at(m_choices.retune == Retune::KeepGauges ? 1 : 0)});
-    }
-    if (m_choices.profile.mode != ProfileMode::AsList)
-        h.push_back({QStringLiteral("Tension profile"),
-                     profileModeNames().at(static_cast<int>(m_choices.profile.mode))});
-    h.push_back({QStringLiteral("Gauges"), snapNames().at(static_cast<int>(m_choices.snap))});
-    if (m_reference) {
-        for (auto &line : referenceHeader(*m_reference, m_referenceFile))
-            h.push_back(std::move(line));
-    }
-    return h;
+    return exportHeaderOf(figures());
 }
 
 QByteArray Study::csv() const
 {
-    std::vector<QStringList> tail =
-        exportTail(totals(), order(), materialNames(), tableOptions(true));
-    const Figures &f = figures();
-    if (f.referenceTotals) {
-        tail.push_back({});
-        const QString only = referenceOnlyText(
-            f.referenceRows, referenceOnlyRows(f.comparison, f.referenceRows.size()));
-        for (QStringList &line :
-             referenceTail(f.totals, *f.referenceTotals, only, tableOptions(true)))
-            tail.push_back(std::move(line));
-    }
-    return toCsv(exportHeader(), fileTable(), tail);
+    return csvOf(figures());
 }
 
 PrintInput Study::printInput() const
 {
-    PrintInput input;
-    input.title = QStringLiteral("Mirravo32 String Analysis");
-    input.header = exportHeader();
-    input.table = table();
-    input.totals = totalsText();
-    input.orderHeaders = {QStringLiteral("Material"),
-                          QStringLiteral("Gauge (%1)").arg(unitName(m_choices.diameterUnit)),
-                          QStringLiteral("Strings")};
-    input.orderRows = orderTexts(false);
-    return input;
+    return printInputOf(figures());
 }
-
-// ---------------------------------------------------------------------------
-// The file beside a set
 
 void Study::setFileEvent(const QString &path, bool saved)
 {

@@ -6,9 +6,11 @@
 #include "analysis/gauges.h"
 #include "analysis/preferences.h"
 #include "analysis/reference.h"
-#include "analysis/subject.h"
 #include "analysis/choices.h"
+#include "analysis/subject.h"
+#include "analysis/studyfigures.h"
 #include "analysis/table.h"
+#include "analysis/userpreferences.h"
 #include "instrument/notifier.h"
 #include "physics/errors.h"
 #include "settings/settingslist.h"
@@ -35,11 +37,13 @@ public:
 };
 
 /// One analysis session: the user's choices (a', re-pitching, profile,
-/// strings per course, units, gauges, the material to compare with) and the
-/// per-user preferences, applied to the instrument as its source gives it.
-/// It builds the table, the totals, the order list and the export texts,
-/// keeps its choices beside a set file ("<set>.analysis.json"), and tells its
-/// listeners after every change, of its choices or of the instrument.
+/// strings per course, units, gauges, the material to compare with), the
+/// reference and the per-user preferences, applied to the instrument as its
+/// source gives it. It keeps its choices and reference in the analysis file
+/// beside a set (analysisfile.h), knows whether they are saved, and tells its
+/// listeners after every change, of its choices or of the instrument. Its
+/// figures, table and export texts are those of a snapshot of it
+/// (studyfigures.h, studyexports.h).
 ///
 /// The figures are computed when first asked for after a change, so a
 /// session whose window is not shown costs nothing as the list changes.
@@ -126,6 +130,8 @@ public:
     void setWireCatalogue(const GaugeCatalogue &catalogue);
 
     // The figures.
+    /// Everything shown, computed from the session as it is now.
+    const StudyFigures &figures() const;
     const Subject &subject() const;
     /// The strings at the list's a' with the profile's tensions.
     const std::vector<StringFigures> &listRows() const;
@@ -170,7 +176,7 @@ public:
     ReferenceFile referenceFile() const { return m_referenceFile; }
     /// Reads the set at \a path (and its choices) as the reference. Throws
     /// Refusal naming the file when it is missing, unreadable or no set;
-    /// nothing changes then. Returns what was said of its choices' file.
+    /// nothing changes then. Returns what was said of its analysis file.
     QStringList compareWith(const QString &path);
     /// The instrument and the choices as they are now become the reference.
     void pinReference();
@@ -184,15 +190,15 @@ public:
     /// The totals of the reference, when there is one.
     const std::optional<Totals> &referenceTotals() const;
 
-    // The file beside a set.
+    // The analysis file.
     /// A set was opened (\a saved false) or saved at \a path. Opened: the
-    /// choices come from beside it, or are fresh when it has none. Saved: the
-    /// choices are written beside it when there is anything to keep (choices
-    /// read from a file or made since); with nothing to keep, an older file
-    /// there is removed, unless it is the one the set was opened with and
-    /// could not be read. Throws Refusal with the message for the user when
-    /// the file cannot be read (the choices are then fresh), written or
-    /// removed (the set itself is not touched).
+    /// choices and the reference come from its analysis file, or are fresh
+    /// when it has none. Saved: they are written to its analysis file when
+    /// there is anything to keep (read from a file or made since); with
+    /// nothing to keep, an older analysis file there is removed, unless it is
+    /// the one the set was opened with and could not be read. Throws Refusal with the message for
+    /// the user when the file cannot be read (the choices are then fresh), written or removed (the
+    /// set itself is not touched).
     void setFileEvent(const QString &path, bool saved);
     /// True when the choices or the reference changed since a set was last
     /// opened or saved (or the session began).
@@ -202,30 +208,7 @@ public:
     int openedSets() const { return m_openedSets; }
 
 private:
-    struct Figures
-    {
-        Subject subject;
-        std::vector<StringFigures> rows;
-        std::vector<StringFigures> retuned;
-        std::vector<StringFigures> plain;
-        std::vector<SnappedGauge> gauges;
-        std::array<int, kCourses> stringCounts{};
-        Table table;
-        Totals totals;
-        std::vector<OrderLine> order;
-        QStringList constructions;
-        std::vector<StringComparison> comparison;
-        std::optional<Totals> referenceTotals;
-        std::vector<StringFigures> referenceRows;
-    };
     void referenceChanged();
-    BassConditions bassConditions(const Subject &subject) const;
-
-    const Figures &figures() const;
-    Table buildTable(const Figures &f, bool dotDecimals) const;
-    TableOptions tableOptions(bool dotDecimals) const;
-    Preferences &prefs() const;
-    void savePreferences();
     /// After every change: the figures are computed again when asked for.
     void changed();
     /// A choice made by the user: taken and told when it differs from
@@ -242,26 +225,21 @@ private:
     Choices freshChoices() const;
 
     std::function<Subject()> m_source;
-    QString m_preferencesFile;
-    mutable std::optional<Preferences> m_prefs;
+    UserPreferences m_preferences;
     Choices m_choices;
-    /// Choices read from a file or made by the user: kept beside a saved set.
+    /// Choices read from a file or made by the user: kept in the analysis
+    /// file of a saved set.
     bool m_worthKeeping = false;
-    /// The file beside the set last opened, when it could not be read.
+    /// The analysis file of the set last opened, when it could not be read.
     QString m_unreadFile;
     int m_openedSets = 0;
     std::optional<Reference> m_reference;
+    ReferenceFile m_referenceFile = ReferenceFile::FromInstrument;
+    State m_savedState; ///< as the last set opened or saved holds it
     /// The reference's strings and totals: they follow the reference and
     /// the preferences, not the instrument.
-    struct ReferenceFigures
-    {
-        std::vector<StringFigures> rows;
-        Totals totals;
-    };
     mutable std::optional<ReferenceFigures> m_referenceFigures;
-    State m_savedState; ///< as the last set opened or saved holds it
-    ReferenceFile m_referenceFile = ReferenceFile::FromInstrument;
-    mutable std::optional<Figures> m_figures;
+    mutable std::optional<StudyFigures> m_figures;
     Notifier<> m_changed;
 };
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "analysis/preferences.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace analysis {
+
+/// The analysis's per-user preferences as a session holds them: read from
+/// their file when first needed, written back after each change.
+class UserPreferences
+{
+public:
+    /// \a file is the per-user ini file; empty: none kept, the defaults are
+    /// used.
+    explicit UserPreferences(QString file = {}) : m_file(std::move(file)) {}
+
+    /// The preferences, read from the file the first time. Never throws: what
+    /// the file lacks or holds out of range keeps its default.
+    const Preferences &get() const;
+    /// The preferences to change; write() keeps the change.
+    Preferences &edit() { return held(); }
+    /// Writes the preferences as held now into the file; nothing without a
+    /// file. Throws FileError when it cannot be written.
+    void write();
+
+private:
+    Preferences &held() const;
+
+    QString m_file;
+    mutable std::optional<Preferences> m_held;
+};
+
+} // namespace analysis
