@@ -34,7 +34,7 @@ struct Reference
     /// materials' lines (densities and names, lines 0 to 11, as many as
     /// there were): all the analysis reads of them.
     Subject subject;
-    /// The analysis's choices for it: those kept beside its set file, or
+    /// The analysis's choices for it: those of its set's analysis file, or
     /// those of the session it was pinned from.
     Choices choices;
     /// When it was pinned, UTC, to the millisecond.

@@ -1,5 +1,5 @@
 // How a string is made (plain, wound, weighed, published), what each kind
-// comes to, and its form in the choices' file.
+// comes to, and its form in the analysis file.
 #include "stringdesign.h"
 
 #include "analysis/bass.h"

@@ -606,7 +606,7 @@ void TestReference::readFromASetFile()
     QCOMPARE(rows.size(), std::size_t(9));
     QCOMPARE(rows.front().frequency, pitchFrequency(440, note("g'")));
 
-    // A set without choices beside it is the list as it is.
+    // A set without an analysis file is the list as it is.
     QVERIFY(QFile::remove(analysisFilePath(path)));
     QVERIFY(referenceFromSetFile(path, programs).choices == Choices{});
 }

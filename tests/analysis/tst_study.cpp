@@ -1,6 +1,6 @@
 // The analysis session on its own, without a window: its choices and their
 // refusals, the figures it builds from the instrument, the notifications,
-// the export texts and the choices' file beside a set.
+// the export texts and the analysis file.
 #include "support/courses.h"
 #include "support/near.h"
 #include "analysis/analysisfile.h"
@@ -572,7 +572,7 @@ void TestStudy::choicesKeptBesideSavedSets()
     Session s;
     const QDir dir(s.dir.path());
     const QString first = dir.filePath(QStringLiteral("first.set"));
-    // Nothing chosen: nothing to keep beside the set.
+    // Nothing chosen: no analysis file.
     s.study.setFileEvent(first, true);
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("first.analysis.json"))));
     s.study.setProfileMode(ProfileMode::Equal);
@@ -591,7 +591,7 @@ void TestStudy::choicesKeptBesideSavedSets()
     QCOMPARE(readAll(dir.filePath(QStringLiteral("second.analysis.json"))), kept);
 }
 
-// The set's folder takes files, but the choices' file cannot be written
+// The set's folder takes files, but the analysis file cannot be written
 // there (its name is taken by a folder): said once, the set left alone.
 void TestStudy::analysisFileThatCannotBeWritten()
 {
@@ -977,7 +977,7 @@ void TestStudy::comparedWithAPinnedReference()
     QVERIFY(!s.study.table().headers.contains(QStringLiteral("Diameter change (%)")));
 }
 
-// Kept beside the set as a path and a snapshot: a reference file moved away
+// Kept in the analysis file as a path and a snapshot: a reference file moved away
 // still shows what was pinned, and says so.
 void TestStudy::referenceKeptBesideTheSet()
 {

@@ -124,14 +124,14 @@ done
 grep -Eq '^ *Total +27( |$)' <<<"$text" || fail "the PDF's order list does not count 27 strings"
 pdftoppm -png -r 50 -f 1 -l 1 -singlefile "$WORK/theorbo.pdf" "$E2E_ART/analysis-page" || true
 
-step "the set saved; the analysis choices beside it"
+step "the set saved; the analysis choices in its analysis file"
 focus "$LIST_WID"
 keys ctrl+s
 file_dialog 'Save' "$WORK/theorbo"
 wait_file "$WORK/theorbo.set"
 wait_file "$WORK/theorbo.analysis.json"
 [ "$(stat -c %s "$WORK/theorbo.set")" -eq 1624 ] || fail "the set is not 1624 bytes"
-grep -q '"mode": "scaled"' "$WORK/theorbo.analysis.json" || fail "the profile is not kept beside the set"
+grep -q '"mode": "scaled"' "$WORK/theorbo.analysis.json" || fail "the profile is not kept in the analysis file"
 
 step "closed, started anew, the set opened: the same analysis"
 restart_and_open
@@ -194,8 +194,8 @@ focus "$LIST_WID"
 keys ctrl+s
 file_dialog 'Save' "$WORK/compared"
 wait_file "$WORK/compared.analysis.json"
-grep -q '"reference"' "$WORK/compared.analysis.json" || fail "the reference is not kept beside the set"
-grep -q '"kind": "wound"' "$WORK/compared.analysis.json" || fail "the design is not kept beside the set"
+grep -q '"reference"' "$WORK/compared.analysis.json" || fail "the reference is not kept in the analysis file"
+grep -q '"kind": "wound"' "$WORK/compared.analysis.json" || fail "the design is not kept in the analysis file"
 restart_and_open
 file_dialog 'Open' "$WORK/compared.set"
 sleep 0.5

@@ -1,6 +1,6 @@
 // The string analysis reached from the list window: F4 loads its module and
 // shows it, it follows every change of the list in the same event, and the
-// choices made in it are kept beside a saved set and come back with it.
+// choices made in it are kept in the analysis file of a saved set and come back with it.
 #include "guifixture.h"
 
 #include "analysis/analysisfile.h"
