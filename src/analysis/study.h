@@ -196,9 +196,10 @@ public:
     /// when it has none. Saved: they are written to its analysis file when
     /// there is anything to keep (read from a file or made since); with
     /// nothing to keep, an older analysis file there is removed, unless it is
-    /// the one the set was opened with and could not be read. Throws Refusal with the message for
-    /// the user when the file cannot be read (the choices are then fresh), written or removed (the
-    /// set itself is not touched).
+    /// the one the set was opened with and could not be read. Throws Refusal
+    /// with the message for the user when the file cannot be read (the
+    /// choices are then fresh), written or removed (the set itself is not
+    /// touched).
     void setFileEvent(const QString &path, bool saved);
     /// True when the choices or the reference changed since a set was last
     /// opened or saved (or the session began).
