@@ -349,6 +349,11 @@ void Study::setBassPreferences(const std::vector<Metal> &metals, const Elasticit
         if (!(metal.density > 0.0L) || !std::isfinite(metal.density))
             throw Refusal(
                 QStringLiteral("Density of %1 (kg/m³): enter a number above 0.").arg(metal.name));
+        // No metal is denser: a string wound with it could not be designed.
+        if (metal.density > kMostMetalDensity)
+            throw Refusal(QStringLiteral("Density of %1 (kg/m³): enter a number above 0 and at "
+                                         "most 30000.")
+                              .arg(metal.name));
     }
     if (!(warnings.dullCents > 0.0L))
         throw Refusal(QStringLiteral("Dull from (cents): enter a number above 0."));

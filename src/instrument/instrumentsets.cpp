@@ -7,26 +7,11 @@
 #include "physics/pitch.h"
 #include "settings/settingslist.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 using namespace instrumentrules;
-
-namespace {
-
-// Sets a flag for as long as it lives and clears it on every way out.
-class FlagScope
-{
-public:
-    explicit FlagScope(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = false; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &m_flag;
-};
-
-} // namespace
 
 void Instrument::saveSet(const QString &path)
 {
@@ -82,7 +67,8 @@ Instrument::openWith(const std::function<setfile::Layout(QByteArray &)> &read,
     try {
         // The mode is left before anything is read, whatever the file holds.
         {
-            const FlagScope loading(m_s.loadingSet);
+            m_s.loadingSet = true;
+            const auto loaded = qScopeGuard([this] { m_s.loadingSet = false; });
             if (m_s.overrideMode)
                 switchTensionMode();
         }
@@ -101,7 +87,8 @@ Instrument::OpenResult Instrument::putSet(setfile::Layout layout, const QByteArr
 {
     // While the set is put in, its changes must not copy the inputs into the
     // records; cleared on every way out.
-    const FlagScope loading(m_s.loadingSet);
+    m_s.loadingSet = true;
+    const auto loaded = qScopeGuard([this] { m_s.loadingSet = false; });
     switch (layout) {
     case setfile::Layout::Current:
         ReadCurrentSet(bytes);

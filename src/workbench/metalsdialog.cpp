@@ -3,6 +3,7 @@
 #include "metalsdialog.h"
 
 #include "materiallimitsdialog.h"
+#include "analysis/stringdesign.h"
 #include "physics/errors.h"
 #include "physics/numtext.h"
 #include "workbench/workbenchhost.h"
@@ -158,9 +159,14 @@ void MetalsDialog::OkClick()
             value = textToNumber(density.trimmed());
         } catch (const ConversionError &) {
         }
-        if (!(value > 0.0L)) {
-            refuse(m_host,
-                   QStringLiteral("Density of %1 (kg/m³): enter a number above 0.").arg(name));
+        if (!(value > 0.0L) || value > kMostMetalDensity) {
+            refuse(
+                m_host,
+                value > kMostMetalDensity
+                    ? QStringLiteral("Density of %1 (kg/m³): enter a number above 0 "
+                                     "and at most 30000.")
+                          .arg(name)
+                    : QStringLiteral("Density of %1 (kg/m³): enter a number above 0.").arg(name));
             m_table->setCurrentCell(r, 1);
             return;
         }

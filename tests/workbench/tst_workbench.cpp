@@ -586,6 +586,10 @@ void TestWorkbench::metalsAndWire_data()
     QTest::newRow("metal of no density") << ""
                                          << "0.12"
                                          << "Density of gold (kg/m³): enter a number above 0.";
+    QTest::newRow("metal denser than any") << "1e30"
+                                           << "0.12"
+                                           << "Density of gold (kg/m³): enter a number above 0 "
+                                              "and at most 30000.";
     QTest::newRow("wire list of words")
         << "19300"
         << "thin"
