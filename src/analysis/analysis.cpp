@@ -29,7 +29,8 @@ void completeFigures(StringFigures &row, const stringOb &record, const SettingsL
                                           : (diap ? record.diapFundTen : record.fundTen);
     const long double octaveFactor = row.octave ? 2.0L : 1.0L;
     row.frequency = octaveFactor * record.freq();
-    row.tension = listTension.toLongDouble();
+    // The one place where the list's tension becomes the string's own.
+    row.tension = listTension.toLongDouble() / kListPerPhysicalTension;
     row.diameter = row.octave ? record.Odiam(settings) : record.Diam(settings);
 
     if (conditions.retuneTo && *conditions.retuneTo != record.aHz) {

@@ -20,6 +20,14 @@ namespace analysis {
 
 inline constexpr int kMaterials = SettingsList::kMaterialCount;
 inline constexpr int kCourses = kCourseCount;
+/// The list window's diameter formula, d = √(40000·T / 9.81 / (4·π·ρ·L²·f²)),
+/// gives the string that pulls with 10 / 9.81 of the tension T typed there:
+/// the physical tension μ·(2·L·f)² of a string the list gives for T is
+/// T / 0.981. The analysis works in physical tension; the list's tensions
+/// enter it once, here, and a tension of the analysis goes into the list's
+/// records (whose formula then gives its string) as T x 0.981.
+inline constexpr long double kListPerPhysicalTension = 0.981L;
+
 /// Ratio of breaking stress from which a string is "risky".
 inline constexpr long double kDefaultWarningRatio = 0.85L;
 

@@ -110,12 +110,14 @@ QJsonObject choicesJson(const Choices &c)
     return root;
 }
 
-Choices choicesFromJson(const QJsonObject &root)
+// The choices as the file holds them; \a version is set to the version
+// they were written in (their tensions follow its convention).
+Choices choicesFromJson(const QJsonObject &root, int &version)
 {
     if (root.value(QStringLiteral("format")).toString() != QLatin1String("mirravo32-analysis"))
         corrupt("another format");
-    const int version = root.value(QStringLiteral("version")).toInt(-1);
-    if (version != 1 && version != AnalysisFile::kVersion)
+    version = root.value(QStringLiteral("version")).toInt(-1);
+    if (version < 1 || version > AnalysisFile::kVersion)
         corrupt("unknown version");
 
     Choices c;
@@ -185,6 +187,30 @@ Choices choicesFromJson(const QJsonObject &root)
         }
     }
     return c;
+}
+
+// Versions before 3 kept the profile's tensions as the list window states
+// them (its formula gives the string for 10 / 9.81 of them): converted once,
+// on reading, to the physical tension of the same strings. \a toDouble: as
+// the file's doubles hold them, so that what is written reads back the same.
+void makePhysical(Choices &c, int version, bool toDouble)
+{
+    if (version >= 3)
+        return;
+    const auto physical = [toDouble](long double &slot) {
+        slot = slot / kListPerPhysicalTension;
+        if (toDouble)
+            slot = static_cast<long double>(static_cast<double>(slot));
+        // What could not be kept as it is now written is no tension.
+        if (!isProfileTension(slot))
+            corrupt("tension");
+    };
+    for (long double *slot :
+         {&c.profile.equalStopped, &c.profile.equalOctave, &c.profile.equalDiapason,
+          &c.profile.scaledFirst, &c.profile.scaledFloor})
+        physical(*slot);
+    for (auto &entry : c.profile.custom)
+        physical(entry.second);
 }
 
 // The fewest digits that read back to the same long double, "." whatever
@@ -329,7 +355,8 @@ Choices choicesOf(const QJsonValue &value)
         corruptReference("choices");
     QJsonObject object = value.toObject();
     const QJsonValue exactReals = object.take(QStringLiteral("exactProfile"));
-    Choices choices = choicesFromJson(object);
+    int version = 0;
+    Choices choices = choicesFromJson(object, version);
     if (!exactReals.isObject())
         corruptReference("exactProfile");
     const QJsonObject exact = exactReals.toObject();
@@ -342,6 +369,7 @@ Choices choicesOf(const QJsonValue &value)
     qsizetype i = 0;
     for (auto &entry : choices.profile.custom)
         takeExact(entry.second, custom.at(i++), true);
+    makePhysical(choices, version, false);
     return choices;
 }
 
@@ -372,7 +400,9 @@ AnalysisFile analysisFileFromJson(const QByteArray &json)
         corrupt("not JSON");
     const QJsonObject root = doc.object();
     AnalysisFile file;
-    file.choices = choicesFromJson(root);
+    int version = 0;
+    file.choices = choicesFromJson(root, version);
+    makePhysical(file.choices, version, true);
     if (root.contains(QStringLiteral("reference")))
         file.reference = referenceFromJson(root.value(QStringLiteral("reference")).toObject());
     return file;

@@ -15,8 +15,10 @@ namespace analysis {
 /// session's choices and, when there is one, its reference.
 struct AnalysisFile
 {
-    /// The version written; version 1 (without string designs) is read too.
-    static constexpr int kVersion = 2;
+    /// The version written. Versions 1 (without string designs) and 2 are
+    /// read too; their profile tensions, kept as the list window states
+    /// tensions, are read as the physical tensions of the same strings.
+    static constexpr int kVersion = 3;
     /// The largest file readAnalysisFile() reads.
     static constexpr qint64 kMaxBytes = 1 << 20;
 

@@ -96,15 +96,10 @@ long double siTension(long double mu, long double lengthCm, long double frequenc
     return mu * (wave * wave);
 }
 
-long double listTension(long double mu, long double lengthCm, long double frequencyHz)
-{
-    return siTension(mu, lengthCm, frequencyHz) * kListPerSiTension;
-}
-
 long double linearDensityFor(long double tension, long double lengthCm, long double frequencyHz)
 {
     const long double wave = 2.0L * (lengthCm * 0.01L) * frequencyHz;
-    return checkedDivide(tension / kListPerSiTension, wave * wave);
+    return checkedDivide(tension, wave * wave);
 }
 
 long double equivalentDiameterOf(long double mu, long double densityGcm3)
@@ -188,7 +183,7 @@ WireDesign designWire(long double coreMu, long double coreMm, long double densit
     w.wireMm = stocked.gauge;
     if (w.wireMm) {
         w.linearDensity = mu(*w.wireMm);
-        w.tension = listTension(w.linearDensity, lengthCm, frequencyHz);
+        w.tension = siTension(w.linearDensity, lengthCm, frequencyHz);
     }
     return w;
 }

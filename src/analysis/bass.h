@@ -16,14 +16,6 @@
 // formulas are written.
 namespace analysis {
 
-/// The list window's tensions are its diameter formula read backwards,
-/// d = √(40000·T / 9.81 / (4·π·ρ·L²·f²)), which holds 9.81 / 10 of the SI
-/// tension μ·(2·L·f)² of the same string: a string the list says takes 28 N
-/// pulls with 28 / 0.981 = 28.54 N. Every kind of string states its tension
-/// this way, so that a wound string and a plain one of the same weight show
-/// the same tension; stiffness and stress take the force in newtons.
-inline constexpr long double kListPerSiTension = 0.981L;
-
 /// A metal a string is wound with, and its density (kg/m³).
 struct Metal
 {
@@ -74,9 +66,7 @@ long double linearDensityOfEquivalent(long double diameterMm, long double densit
 /// Tension (N, SI) of a string of \a mu kg/m sounding \a frequencyHz over
 /// \a lengthCm cm: μ·(2·L·f)².
 long double siTension(long double mu, long double lengthCm, long double frequencyHz);
-/// The same tension as the list window states it: SI x 0.981.
-long double listTension(long double mu, long double lengthCm, long double frequencyHz);
-/// The linear density (kg/m) that gives list tension \a tension (N) at
+/// The linear density (kg/m) that gives tension \a tension (N, SI) at
 /// \a frequencyHz over \a lengthCm cm. Throws DivisionByZeroError for a
 /// length or frequency of 0.
 long double linearDensityFor(long double tension, long double lengthCm, long double frequencyHz);

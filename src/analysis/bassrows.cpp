@@ -50,7 +50,7 @@ void applyDesign(StringFigures &row, const StringDesign &design, const BassCondi
     const DesignFigures d = figuresOf(design, c.densities);
     row.kind = design.kind;
     row.linearDensity = d.linearDensity;
-    row.tension = listTension(d.linearDensity, row.lengthCm, row.frequency);
+    row.tension = siTension(d.linearDensity, row.lengthCm, row.frequency);
     row.outerDiameter = d.outerDiameter;
     row.diameter = d.outerDiameter.value_or(0.0L);
     row.thick = false;
@@ -58,8 +58,7 @@ void applyDesign(StringFigures &row, const StringDesign &design, const BassCondi
     if (design.kind == StringKind::Wound && d.coreDiameter) {
         const auto bi = breakingIndexOf(c, d.coreMaterial);
         const auto rho = densityOf(c.densities, d.coreMaterial);
-        const long double si = siTension(d.linearDensity, row.lengthCm, row.frequency);
-        row.coreStress = coreStress(si, *d.coreDiameter);
+        row.coreStress = coreStress(row.tension, *d.coreDiameter);
         if (bi && rho)
             row.ratio = *row.coreStress / breakingStress(*rho, *bi);
     }
@@ -69,7 +68,7 @@ void applyDesign(StringFigures &row, const StringDesign &design, const BassCondi
 // Stiffness, the limits at both ends and the warnings of a computed row.
 void completeRow(StringFigures &row, const StringDesign *design, const BassConditions &c)
 {
-    const long double si = row.tension / kListPerSiTension;
+    const long double si = row.tension;
     // The diameter that bends, its material, and the weight of what carries
     // the tension.
     std::optional<long double> bending;

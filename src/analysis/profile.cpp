@@ -12,7 +12,7 @@ bool isProfileTension(long double newtons)
     if (!(newtons > 0.0L))
         return false;
     try {
-        return Real6(newtons).toLongDouble() > 0.0L;
+        return Real6(newtons * kListPerPhysicalTension).toLongDouble() > 0.0L;
     } catch (const AppError &) {
         return false;
     }
@@ -32,6 +32,13 @@ long double scaledTension(const Profile &p, int n)
     return atLeast(p.scaledFirst * std::pow(q, static_cast<long double>(n - 1)), p.scaledFloor);
 }
 
+// A profile's tension (physical) as the list's records keep it: the tension
+// whose string the list's formula gives.
+Real6 listReal(long double newtons)
+{
+    return Real6(newtons * kListPerPhysicalTension);
+}
+
 } // namespace
 
 std::array<stringOb, kCourses> withProfile(std::span<const stringOb> courses,
@@ -47,10 +54,10 @@ std::array<stringOb, kCourses> withProfile(std::span<const stringOb> courses,
         const int n = static_cast<int>(i) + 1;
         switch (profile.mode) {
         case ProfileMode::Equal:
-            r.fundTen = Real6(profile.equalStopped);
-            r.octTen = Real6(profile.equalOctave);
-            r.diapFundTen = Real6(profile.equalDiapason);
-            r.diapOctTen = Real6(profile.equalOctave);
+            r.fundTen = listReal(profile.equalStopped);
+            r.octTen = listReal(profile.equalOctave);
+            r.diapFundTen = listReal(profile.equalDiapason);
+            r.diapOctTen = listReal(profile.equalOctave);
             break;
         case ProfileMode::Scaled: {
             const stringOb listed = r;
@@ -60,11 +67,11 @@ std::array<stringOb, kCourses> withProfile(std::span<const stringOb> courses,
                 const long double octave = fundamental * (r.tension(4, 0) / r.tension(type, 0));
                 const long double diapOctave =
                     fundamental * (r.diapOctTen.toLongDouble() / r.diapFundTen.toLongDouble());
-                r.fundTen = Real6(fundamental);
-                r.octTen = Real6(atLeast(octave, profile.scaledFloor));
-                r.diapFundTen = Real6(fundamental);
+                r.fundTen = listReal(fundamental);
+                r.octTen = listReal(atLeast(octave, profile.scaledFloor));
+                r.diapFundTen = listReal(fundamental);
                 if (std::isfinite(diapOctave))
-                    r.diapOctTen = Real6(atLeast(diapOctave, profile.scaledFloor));
+                    r.diapOctTen = listReal(atLeast(diapOctave, profile.scaledFloor));
             } catch (const AppError &) {
                 r = listed; // no length to scale by: the list's tensions
             }
@@ -73,9 +80,9 @@ std::array<stringOb, kCourses> withProfile(std::span<const stringOb> courses,
         case ProfileMode::Custom: {
             const bool diap = r.isDiap == 1;
             if (const auto it = profile.custom.find({n, false}); it != profile.custom.end())
-                (diap ? r.diapFundTen : r.fundTen) = Real6(it->second);
+                (diap ? r.diapFundTen : r.fundTen) = listReal(it->second);
             if (const auto it = profile.custom.find({n, true}); it != profile.custom.end())
-                (diap ? r.diapOctTen : r.octTen) = Real6(it->second);
+                (diap ? r.diapOctTen : r.octTen) = listReal(it->second);
             break;
         }
         case ProfileMode::AsList:

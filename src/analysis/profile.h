@@ -10,8 +10,8 @@
 #include <optional>
 
 // Tension profiles: makers string a set by profile rather than by the list's
-// six tensions. A profile gives every string its tension; the diameters then
-// follow from the same formula as in the list. The list and its set file are
+// six tensions. A profile gives every string its physical tension; the
+// diameters then follow from it. The list and its set file are
 // never changed by a profile.
 namespace analysis {
 
@@ -41,13 +41,16 @@ struct Profile
     friend bool operator==(const Profile &, const Profile &) = default;
 };
 
-/// True when \a newtons may be a profile's tension: above 0, and a six-byte
-/// real as the list keeps tensions (under 2^127, about 1.7e38, and not so
-/// small that it would be kept as 0). Never throws.
+/// True when \a newtons may be a profile's tension: above 0, and, as the list
+/// keeps the tension of that string (x kListPerPhysicalTension), a six-byte
+/// real (under 2^127, about 1.7e38, and not so small that it would be kept
+/// as 0). Never throws.
 bool isProfileTension(long double newtons);
 
-/// \a courses with every string's tension taken from \a profile (rounded to
-/// six bytes, as the list stores tensions); notes, materials, lengths and
+/// \a courses with every string's tension taken from \a profile, whose
+/// tensions are physical: each goes into the records as the list would hold
+/// the tension of that string (x kListPerPhysicalTension, rounded to six
+/// bytes); notes, materials, lengths and
 /// diapason flags unchanged. Scaled: course n gets max(floor, first x
 /// (1 - step/100)^(n-1)), diapasons included; an octave string takes its
 /// course's tension in the proportion the suggested-tension rule gives octave

@@ -127,8 +127,7 @@ std::optional<long double> coreBreakingRatio(const DesignFigures &figures, long 
     if (!densities[m] || !(*densities[m] > 0.0L) || !bi || !(*bi > 0.0L))
         return std::nullopt;
     // The winding adds weight, not strength: the core carries the whole force.
-    return coreStress(tension / kListPerSiTension, *figures.coreDiameter) /
-           breakingStress(*densities[m], *bi);
+    return coreStress(tension, *figures.coreDiameter) / breakingStress(*densities[m], *bi);
 }
 
 DesignFigures figuresOf(const StringDesign &design, const MaterialDensities &densities)

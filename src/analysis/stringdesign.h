@@ -101,7 +101,7 @@ long double coreLinearDensity(const StringDesign &design, const MaterialDensitie
 
 /// The share of its breaking stress that the core of a wound string of
 /// figures \a figures carries at list tension \a tension N, the whole SI
-/// tension on the core: coreStress(T / 0.981, d) / breakingStress(ρ, BI), ρ
+/// tension on the core: coreStress(T, d) / breakingStress(ρ, BI), ρ
 /// the core material's density and BI its breaking index. Empty for a
 /// string without a solid core (another kind, a multifilament core) or a
 /// material whose density or breaking index is not known.

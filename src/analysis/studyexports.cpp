@@ -61,6 +61,9 @@ std::vector<std::pair<QString, QString>> exportHeaderOf(const StudyFigures &f)
         h.push_back({QStringLiteral("Tension profile"),
                      profileModeNames().at(static_cast<int>(c.profile.mode))});
     h.push_back({QStringLiteral("Gauges"), snapNames().at(static_cast<int>(c.snap))});
+    h.push_back({QStringLiteral("Tensions"),
+                 QStringLiteral("physical; the list window's formula gives its diameters for "
+                                "1.94 % more than the tension typed there")});
     if (f.snapshot.reference) {
         for (auto &line : referenceHeader(*f.snapshot.reference, f.snapshot.referenceFile))
             h.push_back(std::move(line));

@@ -377,7 +377,7 @@ void StringDesignDialog::refresh()
             lines << m_solved->second;
         const DesignFigures f = figures(design);
         const long double tension =
-            listTension(f.linearDensity, m_context.lengthCm, m_context.frequencyHz);
+            siTension(f.linearDensity, m_context.lengthCm, m_context.frequencyHz);
         lines << QStringLiteral("%1 g/m: %2 N at %3 Hz on %4 cm")
                      .arg(shown(f.linearDensity * 1000.0L, 3), shown(tension, 2),
                           shown(m_context.frequencyHz, 2), QString::number(m_context.lengthCm));

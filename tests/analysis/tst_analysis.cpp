@@ -1,6 +1,7 @@
 // The analysis core: figures, bands, units, tables and their files, gauges, profiles and choices.
 #include "analysis/analysisfile.h"
 #include "analysis/analysis.h"
+#include "analysis/bass.h"
 #include "analysis/gauges.h"
 #include "analysis/preferences.h"
 #include "analysis/choices.h"
@@ -27,6 +28,18 @@
 using namespace analysis;
 
 namespace {
+
+// The physical tension of the string the list gives for \a listNewtons.
+long double physical(long double listNewtons)
+{
+    return listNewtons / kListPerPhysicalTension;
+}
+
+// A profile's tension as its records hold it, physical again.
+long double physicalOf(const Real6 &listed)
+{
+    return listed.toLongDouble() / kListPerPhysicalTension;
+}
 
 // The records of an RFC 4180 text, each a list of fields, as a spreadsheet
 // reads them: quoted fields may hold commas, quotes ("") and line breaks.
@@ -184,8 +197,11 @@ void TestAnalysis::handWorkedFigures()
     QVERIFY(s.ratio);
     QCOMPARE(RealToText(*s.ratio, 3), ratio);
     QCOMPARE(int(s.band), band);
-    QCOMPARE(s.tension, 35.0L);
+    // The list's 35 N as the string pulls: μ·(2·L·f)² of the diameter it shows.
+    QCOMPARE(s.tension, physical(35.0L));
     QCOMPARE(s.diameter, r.Diam(SettingsList::defaults()));
+    const long double mu = solidLinearDensity(s.diameter, 1360.0L);
+    QCOMPARE_NEAR(siTension(mu, lengthCm, s.frequency), s.tension, 1e-9L);
 }
 
 void TestAnalysis::bands_data()
@@ -250,7 +266,7 @@ void TestAnalysis::rowsOfASet()
     QCOMPARE((std::pair{rows[0].course, rows[0].octave}), (std::pair{1, false}));
     QCOMPARE((std::pair{rows[1].course, rows[1].octave}), (std::pair{1, true}));
     QCOMPARE(rows[1].frequency, 2.0L * set[0].freq());
-    QCOMPARE(rows[1].tension, 26.0L);
+    QCOMPARE(rows[1].tension, physical(26.0L));
     QCOMPARE(rows[1].diameter, set[0].Odiam(settings));
     QCOMPARE(rows[2].course, 3);
     QVERIFY(rows[2].computed);
@@ -261,12 +277,12 @@ void TestAnalysis::rowsOfASet()
     const StringFigures &diapason = rows[3];
     QVERIFY(diapason.diapason);
     QCOMPARE(diapason.lengthCm, 100);
-    QCOMPARE(diapason.tension, 35.0L); // the diapason's tension
+    QCOMPARE(diapason.tension, physical(35.0L)); // the diapason's tension
     QCOMPARE(diapason.diameter, set[6].Diam(settings));
     QVERIFY(diapason.diameter > 1.75L);
     QVERIFY(diapason.thick);
     QCOMPARE(rows[4].material, 1); // its octave string, nylon
-    QCOMPARE(rows[4].tension, 30.0L);
+    QCOMPARE(rows[4].tension, physical(30.0L));
     QVERIFY(!rows[4].thick); // no maximum known for nylon
 
     QCOMPARE(rows[5].course, 8);
@@ -289,9 +305,9 @@ void TestAnalysis::retuning()
     keepGauges.retuneTo = 415;
     keepGauges.retune = Retune::KeepGauges;
     const StringFigures g = analyseStrings(std::span(&r, 1), settings, keepGauges).front();
-    // (415 / 440)^2 = 0.8896: 35 N becomes 31.14 N on the same gauge.
-    QCOMPARE(RealToText(g.tension / 35.0L, 4), QStringLiteral("0.8896"));
-    QCOMPARE(RealToText(g.tension, 2), QStringLiteral("31.14"));
+    // (415 / 440)^2 = 0.8896: 35 N typed (35.68 N) becomes 31.74 N on the same gauge.
+    QCOMPARE(RealToText(g.tension / physical(35.0L), 4), QStringLiteral("0.8896"));
+    QCOMPARE(RealToText(g.tension, 2), QStringLiteral("31.74"));
     QCOMPARE(g.diameter, r.Diam(settings));
     QCOMPARE(g.frequency, pitchFrequency(415, r.pitchIdx));
     QCOMPARE(g.workingIndex, workingIndex(g.frequency, 60));
@@ -301,7 +317,7 @@ void TestAnalysis::retuning()
     const StringFigures t = analyseStrings(std::span(&r, 1), settings, keepTensions).front();
     stringOb at415 = r;
     at415.aHz = 415;
-    QCOMPARE(t.tension, 35.0L);
+    QCOMPARE(t.tension, physical(35.0L));
     QCOMPARE(t.diameter, at415.Diam(settings));
     // The gauge grows as the pitch falls: d x 440 / 415.
     QVERIFY(near(t.diameter, r.Diam(settings) * 440.0L / 415.0L, 1e-5L));
@@ -310,7 +326,7 @@ void TestAnalysis::retuning()
     same.retuneTo = 440;
     same.retune = Retune::KeepGauges;
     const StringFigures s = analyseStrings(std::span(&r, 1), settings, same).front();
-    QCOMPARE(s.tension, 35.0L);
+    QCOMPARE(s.tension, physical(35.0L));
 }
 
 void TestAnalysis::totals()
@@ -322,8 +338,8 @@ void TestAnalysis::totals()
         analyseStrings(set, SettingsList::defaults(), Conditions{});
     const Totals t = totalsOf(rows, counts);
     QCOMPARE(t.strings, 25);
-    // 35 N on 1 + 4 x 2 + 8 fundamentals, 26 N on 8 octave strings.
-    QCOMPARE(t.load, 35.0L * 17 + 26.0L * 8);
+    // 35 N typed on 1 + 4 x 2 + 8 fundamentals, 26 N on 8 octave strings.
+    QCOMPARE_NEAR(t.load, physical(35.0L * 17 + 26.0L * 8), 1e-10L);
     QCOMPARE(t.highestRow, 0); // the chanterelle works hardest
     QCOMPARE(*t.highestRatio, *rows[0].ratio);
 
@@ -363,9 +379,9 @@ void TestAnalysis::tableTexts()
     QCOMPARE(plain.headers.size(), 11);
     QCOMPARE(plain.headers.at(6), QStringLiteral("Tension (kgf)"));
     QCOMPARE(plain.cells.size(), std::size_t{3});
-    // 35 N = 3.57 kgf; 392.00 Hz; WI 235.2; 81.8 % of breaking.
+    // 35 N typed = 35.68 N = 3.64 kgf; 392.00 Hz; WI 235.2; 81.8 % of breaking.
     QCOMPARE(plain.cells[0], (QStringList{"1", "fund.", "g'", "392.00", "60", "Gut / gut equiv",
-                                          "3.57", "0.39", "235.2", "81.8", "safe"}));
+                                          "3.64", "0.39", "235.2", "81.8", "safe"}));
     QCOMPARE(plain.cells[1].mid(0, 4), (QStringList{"1", "oct.", "g'", "783.99"}));
     QCOMPARE(plain.cells[1].last(), QStringLiteral("breaks")); // the octave at 470 Hz·m
     QCOMPARE(plain.cells[2].last(), QStringLiteral("risky"));
@@ -378,8 +394,8 @@ void TestAnalysis::tableTexts()
         makeTable(rows, retuned, NoteNames(), materials, 415, Retune::KeepGauges, options);
     QCOMPARE(table.headers.size(), 13);
     QCOMPARE(table.headers.at(8), QStringLiteral("Tension at 415 (kgf)"));
-    QCOMPARE(table.cells[0].at(6), QStringLiteral("3.57"));
-    QCOMPARE(table.cells[0].at(8), QStringLiteral("3.17")); // 31.136 N = 3.17495 kgf
+    QCOMPARE(table.cells[0].at(6), QStringLiteral("3.64"));
+    QCOMPARE(table.cells[0].at(8), QStringLiteral("3.24")); // 31.740 N = 3.23652 kgf
     QCOMPARE(table.cells[0].at(9), QStringLiteral("-11.0"));
     QCOMPARE(table.cells[0].at(3), QStringLiteral("369.72")); // 415 x 2^(-2/12)
     QCOMPARE(table.cells[2].last(), QStringLiteral("safe"));  // f' is safe a semitone lower
@@ -761,12 +777,13 @@ void TestAnalysis::equalProfileIsOverrideMode()
     equal.equalStopped = 35.5L;
     equal.equalOctave = 26.25L;
     equal.equalDiapason = 41.75L;
-    // The list in Override mode with the same three figures in its fields.
+    // The list in Override mode with the tensions that give the same strings
+    // (the profile's are physical) in its fields.
     std::array<stringOb, kCourses> override = set;
     for (stringOb &r : override) {
-        r.fundTen = Real6(35.5L);
-        r.octTen = r.diapOctTen = Real6(26.25L);
-        r.diapFundTen = Real6(41.75L);
+        r.fundTen = Real6(35.5L * kListPerPhysicalTension);
+        r.octTen = r.diapOctTen = Real6(26.25L * kListPerPhysicalTension);
+        r.diapFundTen = Real6(41.75L * kListPerPhysicalTension);
     }
     const SettingsList settings = SettingsList::defaults();
     const auto rows = analyseStrings(withProfile(set, equal), settings, Conditions{});
@@ -774,17 +791,17 @@ void TestAnalysis::equalProfileIsOverrideMode()
     for (const StringFigures &r : rows) {
         const stringOb &o = override[static_cast<std::size_t>(r.course - 1)];
         const long double tension = r.octave ? 26.25L : r.diapason ? 41.75L : 35.5L;
-        QCOMPARE(r.tension, tension);
+        QCOMPARE_NEAR(r.tension, tension, 1e-9L);
         QCOMPARE(r.diameter, r.octave ? o.Odiam(settings) : o.Diam(settings));
     }
     QCOMPARE((std::pair{rows[4].course, rows[4].octave}), (std::pair{4, true}));
-    QCOMPARE(rows[4].tension, 26.25L);
+    QCOMPARE_NEAR(rows[4].tension, 26.25L, 1e-9L);
     QCOMPARE((std::tuple{rows[9].course, rows[9].octave, rows[9].diapason}),
              (std::tuple{7, false, true}));
-    QCOMPARE(rows[9].tension, 41.75L);
+    QCOMPARE_NEAR(rows[9].tension, 41.75L, 1e-9L);
     QCOMPARE(rows[9].lengthCm, 100);
     QCOMPARE((std::pair{rows[10].octave, rows[10].diapason}), (std::pair{true, true}));
-    QCOMPARE(rows[10].tension, 26.25L);
+    QCOMPARE_NEAR(rows[10].tension, 26.25L, 1e-9L);
     // Nothing of the list's own set changes.
     QCOMPARE(set[0].fundTen.toLongDouble(), set[0].tension(1, 0));
     QCOMPARE(set[6].diapFundTen.toLongDouble(), 35.0L);
@@ -802,24 +819,24 @@ void TestAnalysis::scaledProfile()
     scaled.scaledStep = 3.0L;
     scaled.scaledFloor = 20.0L;
     const auto p = withProfile(set, scaled);
-    QCOMPARE(p[0].fundTen.toLongDouble(), 35.0L);
-    QCOMPARE(RealToDotText(p[1].fundTen.toLongDouble(), 4), QStringLiteral("33.9500"));
-    QCOMPARE(RealToDotText(p[2].fundTen.toLongDouble(), 4),
+    QCOMPARE_NEAR(physicalOf(p[0].fundTen), 35.0L, 1e-9L);
+    QCOMPARE(RealToDotText(physicalOf(p[1].fundTen), 4), QStringLiteral("33.9500"));
+    QCOMPARE(RealToDotText(physicalOf(p[2].fundTen), 4),
              QStringLiteral("32.9315")); // 35 x 0.97^2
     // The octave string of a lower course in the rule's proportion, 0.73 to 0.796.
-    QCOMPARE(RealToDotText(p[3].octTen.toLongDouble(), 3),
+    QCOMPARE(RealToDotText(physicalOf(p[3].octTen), 3),
              RealToDotText(35.0L * 0.97L * 0.97L * 0.97L * 0.73L / 0.796L, 3));
     // The diapason continues the scale; its octave string as the list's 30 to 35.
-    QCOMPARE(RealToDotText(p[6].diapFundTen.toLongDouble(), 3),
+    QCOMPARE(RealToDotText(physicalOf(p[6].diapFundTen), 3),
              RealToDotText(35.0L * std::pow(0.97L, 6.0L), 3));
-    QCOMPARE(RealToDotText(p[6].diapOctTen.toLongDouble(), 3),
+    QCOMPARE(RealToDotText(physicalOf(p[6].diapOctTen), 3),
              RealToDotText(35.0L * std::pow(0.97L, 6.0L) * 30.0L / 35.0L, 3));
 
     scaled.scaledStep = 10.0L; // course 7 would fall to 18.6 N
     const auto floored = withProfile(set, scaled);
-    QCOMPARE(RealToDotText(floored[5].fundTen.toLongDouble(), 3), QStringLiteral("20.667"));
-    QCOMPARE(floored[6].diapFundTen.toLongDouble(), 20.0L);
-    QCOMPARE(floored[6].diapOctTen.toLongDouble(), 20.0L);
+    QCOMPARE(RealToDotText(physicalOf(floored[5].fundTen), 3), QStringLiteral("20.667"));
+    QCOMPARE_NEAR(physicalOf(floored[6].diapFundTen), 20.0L, 1e-9L);
+    QCOMPARE_NEAR(physicalOf(floored[6].diapOctTen), 20.0L, 1e-9L);
 
     // Fewer records than courses: the missing ones are taken as blank records.
     const std::vector<stringOb> seven(set.begin(), set.begin() + 7);
@@ -845,8 +862,8 @@ void TestAnalysis::customProfile()
     custom.custom[{1, false}] = 40.0L;
     custom.custom[{4, true}] = 22.5L;
     const auto p = withProfile(set, custom);
-    QCOMPARE(p[0].fundTen.toLongDouble(), 40.0L);
-    QCOMPARE(p[3].octTen.toLongDouble(), 22.5L);
+    QCOMPARE_NEAR(physicalOf(p[0].fundTen), 40.0L, 1e-9L);
+    QCOMPARE_NEAR(physicalOf(p[3].octTen), 22.5L, 1e-9L);
     QCOMPARE(p[1].fundTen, set[1].fundTen); // not typed: the list's
 }
 
@@ -878,7 +895,7 @@ void TestAnalysis::choicesRoundTrip()
     c.equivalentMaterial = equivalent;
     const QByteArray json = analysisFileJson({c, {}});
     QVERIFY(json.contains("\"format\": \"mirravo32-analysis\""));
-    QVERIFY(json.contains("\"version\": 2"));
+    QVERIFY(json.contains("\"version\": 3"));
     const Choices back = analysisFileFromJson(json).choices;
     QCOMPARE(back.profile, c.profile);
     QCOMPARE(back.strings, c.strings);
@@ -966,10 +983,23 @@ void TestAnalysis::choicesOfTodaysFile()
     expected.diameterUnit = DiameterUnit::Thou;
     expected.snap = Snap::NextThinner;
     expected.equivalentMaterial = 3;
-    QCOMPARE(analysisFileFromJson(json).choices, expected);
-    // A file of the first version reads unchanged, and is written as the second.
-    QCOMPARE(analysisFileJson({expected, {}}),
-             QByteArray(json).replace("\"version\": 1", "\"version\": 2"));
+    // Today's version reads as it is, and is written back the same.
+    const QByteArray today = QByteArray(json).replace("\"version\": 1", "\"version\": 3");
+    QCOMPARE(analysisFileFromJson(today).choices, expected);
+    QCOMPARE(analysisFileJson({expected, {}}), today);
+    // The first version kept the profile's tensions as the list states them:
+    // read as the physical tensions of the same strings (x 10 / 9.81), once.
+    Choices converted = expected;
+    for (long double *t : {&converted.profile.equalStopped, &converted.profile.equalOctave,
+                           &converted.profile.equalDiapason, &converted.profile.scaledFirst,
+                           &converted.profile.scaledFloor, &converted.profile.custom[{3, true}],
+                           &converted.profile.custom[{9, false}]})
+        *t = static_cast<double>(*t / kListPerPhysicalTension);
+    const Choices old = analysisFileFromJson(json).choices;
+    QCOMPARE(old, converted);
+    QCOMPARE(RealToDotText(old.profile.equalStopped, 4), QStringLiteral("37.2069"));
+    QCOMPARE(old.profile.scaledStep, 2.5L); // a per cent, no tension
+    QCOMPARE(analysisFileFromJson(analysisFileJson({old, {}})).choices, old);
 }
 
 void TestAnalysis::corruptChoices_data()
@@ -980,7 +1010,7 @@ void TestAnalysis::corruptChoices_data()
     QTest::newRow("not JSON") << QByteArray("{\"format\": ");
     QTest::newRow("a list") << QByteArray("[1, 2]");
     QTest::newRow("another format") << QByteArray(good).replace("mirravo32-analysis", "other");
-    QTest::newRow("version 3") << QByteArray(good).replace("\"version\": 2", "\"version\": 3");
+    QTest::newRow("version 4") << QByteArray(good).replace("\"version\": 3", "\"version\": 4");
     QTest::newRow("three strings")
         << QByteArray(good).replace("\"strings\": [\n        null", "\"strings\": [\n        3");
     QTest::newRow("tension 0") << QByteArray(good).replace("\"equalOctave\": 26",

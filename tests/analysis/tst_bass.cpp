@@ -5,9 +5,11 @@
 #include "analysis/bass.h"
 #include "analysis/stringdesign.h"
 #include "physics/errors.h"
+#include "physics/numtext.h"
 #include "physics/pitch.h"
 #include "physics/stringob.h"
 #include "settings/settingslist.h"
+#include "support/courses.h"
 #include "support/failures.h"
 
 #include <QTest>
@@ -43,6 +45,9 @@ private slots:
     void plainGutAsTheListComputesIt();
     void stiffnessOfThickGut();
     void designedWire();
+    void publishedChart_data();
+    void publishedChart();
+    void chartStringOnSixtyFiveCentimetres();
     void refusals_data();
     void refusals();
     void designs_data();
@@ -90,9 +95,8 @@ void TestBass::woundBassOnNylon()
     const long double mu =
         solidLinearDensity(0.60L, kNylon) + roundWireLinearDensity(0.20L, kCopper, 0.60L);
     QCOMPARE_NEAR(mu * 1000.0L, 3.86512L, 5e-5L); // g/m
-    // 3.86512e-3 x (2 x 0.70 x 97.9989)² = 72.7547 N; the list states 0.981 of it.
+    // 3.86512e-3 x (2 x 0.70 x 97.9989)² = 72.7547 N.
     QCOMPARE_NEAR(siTension(mu, 70.0L, frequencyOfG()), 72.7547L, 5e-4L);
-    QCOMPARE_NEAR(listTension(mu, 70.0L, frequencyOfG()), 71.3724L, 5e-4L);
     // √(4 x 3.86512e-3 / (π x 1360)) = 1.90225 mm
     QCOMPARE_NEAR(equivalentDiameterOf(mu, kGut), 1.90225L, 5e-5L);
 }
@@ -102,12 +106,12 @@ void TestBass::weighedString()
 {
     const long double mu = weighedLinearDensity(3.0L, 120.0L);
     QCOMPARE_NEAR(equivalentDiameterOf(mu, kGut), 1.52987L, 5e-5L);
-    // 2.5e-3 x (2 x 0.60 x 97.9989)² = 34.5736 N; x 0.981 = 33.9167 N
-    QCOMPARE_NEAR(listTension(mu, 60.0L, frequencyOfG()), 33.9167L, 5e-4L);
+    // 2.5e-3 x (2 x 0.60 x 97.9989)² = 34.5736 N
+    QCOMPARE_NEAR(siTension(mu, 60.0L, frequencyOfG()), 34.5736L, 5e-4L);
 }
 
-// A plain string and a wound one of the same weight show the same tension:
-// the list's own diameter for a tension, read back through the weight.
+// The list's diameter for a tension typed there is the string that pulls with
+// 10 / 9.81 of it: read back through its weight, the physical tension.
 void TestBass::plainGutAsTheListComputesIt()
 {
     const SettingsList settings = SettingsList::defaults();
@@ -121,16 +125,18 @@ void TestBass::plainGutAsTheListComputesIt()
         r.fundMat = 0;
         r.fundTen = Real6(tension);
         const long double listDiameter = r.Diam(settings);
-        const long double mu = linearDensityFor(tension, 60.0L, frequencyOfG());
+        const long double physical = tension / kListPerPhysicalTension;
+        const long double mu = linearDensityFor(physical, 60.0L, frequencyOfG());
         // The list rounds its diameter to six bytes: to the ninth digit.
         QCOMPARE_NEAR(equivalentDiameterOf(mu, kGut), listDiameter, 1e-9L);
         QCOMPARE_NEAR(
-            listTension(solidLinearDensity(listDiameter, kGut * 1000.0L), 60.0L, frequencyOfG()),
-            tension, 1e-7L);
+            siTension(solidLinearDensity(listDiameter, kGut * 1000.0L), 60.0L, frequencyOfG()),
+            physical, 1e-7L);
     }
-    // Gut G on 60 cm at 28 N: 1.39004 mm.
-    QCOMPARE_NEAR(equivalentDiameterOf(linearDensityFor(28.0L, 60.0L, frequencyOfG()), kGut),
-                  1.39004L, 5e-5L);
+    // Gut G on 60 cm at 28 N typed in the list (28.5423 N): 1.39004 mm.
+    QCOMPARE_NEAR(
+        equivalentDiameterOf(linearDensityFor(28.0L / 0.981L, 60.0L, frequencyOfG()), kGut),
+        1.39004L, 5e-5L);
 }
 
 void TestBass::stiffnessOfThickGut()
@@ -152,36 +158,84 @@ void TestBass::stiffnessOfThickGut()
     QCOMPARE(youngsModulus(4.5L, 39.0L, 200.0e6L), 12.3e9L);
 }
 
-// G on 60 cm at 28 N on a 0.40 mm nylon core, with copper: the exact wire
-// (by bisection here, by hand in the note's table) is 0.155871 mm; the
-// stocked 0.15 or 0.16 gives the tension of its own weight.
+// G on 60 cm at 28.5423 N (28 N typed in the list) on a 0.40 mm nylon core,
+// with copper: the exact wire (by bisection here, by hand in the note's
+// table) is 0.155871 mm; the stocked 0.15 or 0.16 gives the tension of its
+// own weight.
 void TestBass::designedWire()
 {
     const long double core = solidLinearDensity(0.40L, kNylon);
-    const WireDesign nearest = designWire(core, 0.40L, kCopper, 28.0L, 60.0L, frequencyOfG(),
+    const long double target = 28.0L / 0.981L;
+    const WireDesign nearest = designWire(core, 0.40L, kCopper, target, 60.0L, frequencyOfG(),
                                           defaultWireCatalogue(), Snap::Nearest);
     QCOMPARE_NEAR(nearest.exactMm, 0.155871L, 5e-7L);
     QVERIFY(nearest.wireMm);
     QCOMPARE_NEAR(*nearest.wireMm, 0.16L, 1e-12L);
     QVERIFY(!nearest.outside);
     // The exact wire gives the tension asked for.
-    QCOMPARE_NEAR(listTension(core + roundWireLinearDensity(nearest.exactMm, kCopper, 0.40L), 60.0L,
-                              frequencyOfG()),
-                  28.0L, 1e-9L);
-    const WireDesign thinner = designWire(core, 0.40L, kCopper, 28.0L, 60.0L, frequencyOfG(),
+    QCOMPARE_NEAR(siTension(core + roundWireLinearDensity(nearest.exactMm, kCopper, 0.40L), 60.0L,
+                            frequencyOfG()),
+                  target, 1e-9L);
+    const WireDesign thinner = designWire(core, 0.40L, kCopper, target, 60.0L, frequencyOfG(),
                                           defaultWireCatalogue(), Snap::NextThinner);
     QCOMPARE_NEAR(*thinner.wireMm, 0.15L, 1e-12L);
-    // 0.15 mm: 26.7468 N as the list states it, gut-equivalent 1.35858 mm,
-    // the core carrying 27.2648 N on 0.1257 mm²: 216.97 MPa.
-    QCOMPARE_NEAR(thinner.tension, 26.7468L, 5e-4L);
+    // 0.15 mm: 27.2648 N, gut-equivalent 1.35858 mm, the core carrying it
+    // on 0.1257 mm²: 216.97 MPa.
+    QCOMPARE_NEAR(thinner.tension, 27.2648L, 5e-4L);
     QCOMPARE_NEAR(equivalentDiameterOf(thinner.linearDensity, kGut), 1.35858L, 5e-5L);
-    QCOMPARE_NEAR(coreStress(thinner.tension / kListPerSiTension, 0.40L) / 1.0e6L, 216.967L, 5e-3L);
+    QCOMPARE_NEAR(coreStress(thinner.tension, 0.40L) / 1.0e6L, 216.967L, 5e-3L);
     // A nylon core breaking at f·L 257 Hz·m: 1120 x (2 x 257)² = 295.9 MPa.
     QCOMPARE_NEAR(breakingStress(1.12L, 257.0L) / 1.0e6L, 295.9L, 0.05L);
 }
 
 using Call = std::function<void()>;
 Q_DECLARE_METATYPE(Call)
+
+void TestBass::publishedChart_data()
+{
+    // A guitar string maker's published tensions (lb, to 0.1) at 25.5 in for
+    // the unit weight of each string (lb/in), as re-keyed in the public
+    // repository zmoon/stringcalc, stringcalc/data/daddario-tension.csv.
+    QTest::addColumn<double>("poundsPerInch");
+    QTest::addColumn<QString>("note"); // the note at a' = 440
+    QTest::addColumn<double>("pounds");
+    QTest::newRow("PL007 at G4") << 1.085e-05 << "g'" << 11.2;
+    QTest::newRow("PL010 at E4") << 2.215e-05 << "e'" << 16.2;
+    QTest::newRow("PL012 at E4") << 3.19e-05 << "e'" << 23.3;
+    QTest::newRow("PL012 at G4") << 3.19e-05 << "g'" << 33.0;
+    QTest::newRow("PL016 at B3") << 5.671e-05 << "b" << 23.3;
+    QTest::newRow("PL020 at G3") << 8.861e-05 << "g" << 22.9;
+    QTest::newRow("PL026 at A3") << 1.4975e-04 << "a" << 48.8;
+    QTest::newRow("NW024 at G3") << 1.0857e-04 << "g" << 28.1;
+    QTest::newRow("NW036 at D3") << 2.3964e-04 << "d" << 34.8;
+    QTest::newRow("NW046 at A2") << 3.8216e-04 << "A" << 31.1;
+    QTest::newRow("NW056 at E2") << 5.7598e-04 << "E" << 26.3;
+    QTest::newRow("NW080 at A1") << 1.15011e-03 << "A'" << 23.4;
+}
+
+// The tension of a string's weight is the one string makers publish: each
+// within 0.1 lb (their own g of 386.4 in/s² moves some by one in the last
+// digit; the list's convention, 0.981 of it, would miss them by 2 %).
+void TestBass::publishedChart()
+{
+    QFETCH(double, poundsPerInch);
+    QFETCH(QString, note);
+    QFETCH(double, pounds);
+    const long double mu = gramsPerMetreFromPoundsPerInch(poundsPerInch) * 0.001L;
+    const long double f = pitchFrequency(440, ::note(qPrintable(note)));
+    const long double lbf = tensionIn(siTension(mu, 25.5L * 2.54L, f), TensionUnit::PoundForce);
+    QCOMPARE_NEAR(lbf, static_cast<long double>(pounds), 0.1L);
+}
+
+// The chart's PL012 on 65 cm, as the list's lengths give it: 23.52 lbf, 104.61 N.
+void TestBass::chartStringOnSixtyFiveCentimetres()
+{
+    const long double mu = gramsPerMetreFromPoundsPerInch(0.0000319L) * 0.001L;
+    const long double newtons = siTension(mu, 65.0L, pitchFrequency(440, note("e'")));
+    QCOMPARE(RealToDotText(newtons, 2), QStringLiteral("104.61"));
+    QCOMPARE(RealToDotText(tensionIn(newtons, TensionUnit::PoundForce), 2),
+             QStringLiteral("23.52"));
+}
 
 void TestBass::refusals_data()
 {
@@ -402,7 +456,7 @@ void TestBass::coreAlone()
     }
 }
 
-// The designed wire's case: copper 0.15 on a 0.40 mm nylon core at 26.7468 N
+// The designed wire's case: copper 0.15 on a 0.40 mm nylon core at 27.2648 N
 // loads the core with 216.967 MPa; nylon breaking at 257 Hz·m stands 295.90
 // MPa, so the core works at 73.32 % of it.
 void TestBass::coreCheck()
@@ -413,15 +467,15 @@ void TestBass::coreCheck()
     const DesignFigures f = figuresOf(d, settingsDensities());
     MaterialLimits limits;
     limits[1].breakingIndex = 257.0L;
-    const auto ratio = coreBreakingRatio(f, 26.7468L, settingsDensities(), limits);
+    const auto ratio = coreBreakingRatio(f, 27.2648L, settingsDensities(), limits);
     QVERIFY(ratio);
     QCOMPARE_NEAR(*ratio, 216.967L / 295.8995L, 5e-5L);
     // Unknown without a breaking index, on a multifilament core, or for
     // another kind than wound.
-    QVERIFY(!coreBreakingRatio(f, 26.7468L, settingsDensities(), MaterialLimits{}));
+    QVERIFY(!coreBreakingRatio(f, 27.2648L, settingsDensities(), MaterialLimits{}));
     d.coreMaterial = -1;
     d.coreDtex = 3000.0L;
-    QVERIFY(!coreBreakingRatio(figuresOf(d, settingsDensities()), 26.7468L, settingsDensities(),
+    QVERIFY(!coreBreakingRatio(figuresOf(d, settingsDensities()), 27.2648L, settingsDensities(),
                                limits));
     StringDesign weighed;
     weighed.kind = StringKind::Weighed;

@@ -259,7 +259,7 @@ void TestReference::changesAgainstThePinnedLute_data()
     }) << double((415.0L / 440.0L) * (415.0L / 440.0L) - 1.0L)
                                                     << 0.0 << "-11.04"
                                                     << "0.00"
-                                                    << "-3.8"; // 34 N x -11.04 %
+                                                    << "-3.8"; // 34.7 N x -11.04 %
     // The same tensions a semitone lower: the diameter as 1 / f.
     QTest::newRow("440 pinned, keep tensions at 415") << SessionChange([](Session &s) {
         s.study.setRetune(Retune::KeepTensions);
@@ -316,7 +316,7 @@ void TestReference::changesAgainstThePinnedLute()
         QCOMPARE(row.at(first + 2), tensionPercent);
         QCOMPARE(row.at(first + 5), diameterPercent);
     }
-    QCOMPARE(table.cells.front().at(first), QStringLiteral("34.0"));
+    QCOMPARE(table.cells.front().at(first), QStringLiteral("34.7")); // 34 N typed
     QCOMPARE(table.cells.front().at(first + 1), firstTensionChange);
 }
 
@@ -339,8 +339,9 @@ void TestReference::columnsInTheUnitsChosen()
                           "Diameter change (%)"}));
     const StringComparison &c = comparison.front();
     const QStringList &row = table.cells.front();
-    // 34 N / 9.80665 = 3.467 kgf; the diameter in thousandths of an inch, 1 decimal.
-    QCOMPARE(row.at(first), QStringLiteral("3.47"));
+    // 34 N typed, 34.658 N / 9.80665 = 3.534 kgf; the diameter in
+    // thousandths of an inch, 1 decimal.
+    QCOMPARE(row.at(first), QStringLiteral("3.53"));
     QCOMPARE(row.at(first + 1), QStringLiteral("0.00"));
     QCOMPARE(row.at(first + 3), tableNumber(*c.referenceDiameter / 25.4L * 1000.0L, 1, options));
     QCOMPARE(row.at(first + 4), tableNumber(*c.diameterChange / 25.4L * 1000.0L, 1, options));
@@ -354,19 +355,20 @@ void TestReference::totalsOfBothLoads()
     s.study.setRetune(Retune::KeepGauges);
     s.study.setAnalysedAt(415);
     const Totals pinned = analyse(reference).totals;
-    // 1 + 2 + 2 + 3 x (1 + 1) strings; 34 + 2 x 33 + 2 x 32 + 53 + 51 + 49 N.
+    // 1 + 2 + 2 + 3 x (1 + 1) strings; 34 + 2 x 33 + 2 x 32 + 53 + 51 + 49 N
+    // typed, 317 / 0.981 = 323.14 N.
     QCOMPARE(pinned.strings, 11);
-    QCOMPARE(pinned.load, 317.0L);
+    QCOMPARE_NEAR(pinned.load, 317.0L / 0.981L, 1e-9L);
     QVERIFY(near(s.study.totals().load / pinned.load - 1.0L,
                  (415.0L / 440.0L) * (415.0L / 440.0L) - 1.0L, 1e-9L));
     QCOMPARE(referenceTotalsText(s.study.totals(), pinned, fileOptions()),
-             QStringLiteral("Reference strings: 11    Reference load: 317.0 N    Change: -35.0 N "
+             QStringLiteral("Reference strings: 11    Reference load: 323.1 N    Change: -35.7 N "
                             "(-11.04 %)"));
     const std::vector<QStringList> tail =
         referenceTail(s.study.totals(), pinned, QString(), fileOptions());
     QCOMPARE(tail, (std::vector<QStringList>{{"Reference strings", "11"},
-                                             {"Reference total load (N)", "317.0"},
-                                             {"Load change (N)", "-35.0"},
+                                             {"Reference total load (N)", "323.1"},
+                                             {"Load change (N)", "-35.7"},
                                              {"Load change (%)", "-11.04"}}));
     // The comparison goes into the CSV file as the table's other columns do.
     Table table = s.study.fileTable();
@@ -451,6 +453,19 @@ void TestReference::jsonKeepsEveryValue()
     QCOMPARE(read.pinnedAt, kPinned);
     QCOMPARE(read.fingerprint, reference.fingerprint);
     QCOMPARE(jsonBytes(toJson(read)), written);
+    // Kept by an earlier version, its profile's tensions are as the list
+    // states them: read once as the physical tensions of the same strings;
+    // the list's own records are the list's.
+    QJsonObject older = toJson(reference);
+    QJsonObject olderChoices = older.value(QStringLiteral("choices")).toObject();
+    olderChoices.insert(QStringLiteral("version"), 2);
+    older.insert(QStringLiteral("choices"), olderChoices);
+    const Reference converted = referenceFromJson(older);
+    QCOMPARE(converted.choices.profile.equalStopped, 22.7L / kListPerPhysicalTension);
+    QCOMPARE(converted.choices.profile.custom.at({9, false}), 0.1L / kListPerPhysicalTension);
+    QCOMPARE(converted.choices.profile.scaledStep, 2.9L);
+    QCOMPARE(converted.subject.courses[3].fundTen.bytes(),
+             reference.subject.courses[3].fundTen.bytes());
     // Lengths as the list held them while typed, out of its range, too.
     Reference typing = reference;
     typing.subject.stringLength = 0;

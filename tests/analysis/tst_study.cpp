@@ -6,6 +6,7 @@
 #include "analysis/analysisfile.h"
 #include "analysis/study.h"
 #include "analysis/reference.h"
+#include "physics/numtext.h"
 #include "physics/pitch.h"
 #include "settings/settingslist.h"
 #include "support/ordinaryuser.h"
@@ -154,6 +155,7 @@ private slots:
     void staleAnalysisFileThatCannotBeRemoved();
     void plainBassThatSoundsDull();
     void woundBassInItsRow();
+    void physicalTensions();
     void loadedStringsWindow_data();
     void loadedStringsWindow();
     void designsKeptBesideTheSet();
@@ -176,7 +178,8 @@ void TestStudy::rowsOfTheInstrument()
     QCOMPARE(t.headers.at(t.statusColumn), QStringLiteral("Status"));
     const QStringList tensions = {s.cell(0, t.tensionColumn), s.cell(1, t.tensionColumn),
                                   s.cell(2, t.tensionColumn), s.cell(3, t.tensionColumn)};
-    QCOMPARE(tensions, (QStringList{"34.0", "34.0", "25.0", "38.0"}));
+    // The list's 34, 25 and 38 N as the strings pull: x 10 / 9.81.
+    QCOMPARE(tensions, (QStringList{"34.7", "34.7", "25.5", "38.7"}));
     QCOMPARE(s.cell(2, 1), QStringLiteral("oct."));
     QCOMPARE(s.cell(3, t.noteColumn), QStringLiteral("F"));
     QCOMPARE(s.cell(3, t.noteColumn + 2), QStringLiteral("100")); // the diapason's length
@@ -268,7 +271,7 @@ void TestStudy::totalsAndOrderList()
     // Course 1 single (35), course 2 single with its octave string (35 + 20),
     // the diapason a pair (2 x 40): 5 strings, 170 N.
     QCOMPARE(s.study.totals().strings, 5);
-    QCOMPARE(s.study.totals().load, 170.0L);
+    QCOMPARE_NEAR(s.study.totals().load, 170.0L, 1e-9L);
     QVERIFY(s.study.totalsText().startsWith(
         QStringLiteral("Strings: 5    Total load on the bridge: 170.0 N")));
     s.study.setStrings(8, 1);
@@ -473,7 +476,9 @@ void TestStudy::csvText()
         (QStringList{"Description,\"Lute, =SUM(A1)\"", "Pitch standard a' (Hz),440",
                      "String length (cm),60", "Diapason length (cm),100", "Analysed at a' (Hz),466",
                      "Retuning,keep gauges", "Tension profile,scaled", "Gauges,next thicker"}));
-    QVERIFY(lines.at(9).startsWith(QStringLiteral("Course,String,Strings,Note,")));
+    QCOMPARE(lines.at(8), QStringLiteral("Tensions,physical; the list window's formula gives its "
+                                         "diameters for 1.94 % more than the tension typed there"));
+    QVERIFY(lines.at(10).startsWith(QStringLiteral("Course,String,Strings,Note,")));
     QVERIFY(lines.contains(QStringLiteral("Strings,5")));
     QVERIFY(csv.contains(QStringLiteral("\r\nTotal load (N),")));
     QVERIFY(csv.contains(QStringLiteral("\r\nOrder list,")));
@@ -486,7 +491,7 @@ void TestStudy::analysisFileOnOpening_data()
     // Written by hand as the program writes it today.
     const QByteArray today = R"({
     "format": "mirravo32-analysis",
-    "version": 1,
+    "version": 3,
     "profile": {
         "mode": "scaled",
         "equalStopped": 33,
@@ -748,7 +753,7 @@ void TestStudy::woundBassInItsRow()
     QCOMPARE(s.heard, heard + 1);
     const StringFigures &g = rowOf(s.study, 7);
     QCOMPARE(int(g.kind), int(StringKind::Wound));
-    QCOMPARE_NEAR(g.tension, 26.75L, 5e-3L);
+    QCOMPARE_NEAR(g.tension, 27.26L, 5e-3L);
     QCOMPARE_NEAR(*g.gutEquivalent, 1.359L, 5e-4L);
     QCOMPARE_NEAR(*g.outerDiameter, 0.70L, 1e-12L);
     QCOMPARE_NEAR(*g.ratio, 0.7362L, 5e-4L);
@@ -784,6 +789,55 @@ void TestStudy::woundBassInItsRow()
     QVERIFY(s.study.choices().designs.empty());
 }
 
+// The tensions the analysis shows are the strings' own, μ·(2·L·f)²; the
+// list's enter once, as the strings its formula gives for them.
+void TestStudy::physicalTensions()
+{
+    Session s;
+    Subject &sub = s.subject;
+    for (stringOb &r : sub.courses)
+        r.init();
+    // Gut g' at 60 cm, 35 N typed in the list: 0.39 mm there.
+    sub.courses[0] = course("g'", 0);
+    sub.courses[0].fundTen = Real6(35.0L);
+    // Nylon 0.60 + copper 0.20 close-wound on G at 70 cm.
+    sub.courses[6] = course("G", 0);
+    sub.courses[6].strLen = 70;
+    s.study.instrumentChanged();
+    const StringFigures &g = rowOf(s.study, 1);
+    QCOMPARE(RealToDotText(g.tension, 2), QStringLiteral("35.68"));
+    QCOMPARE(RealToDotText(g.diameter, 2), QStringLiteral("0.39"));
+    QCOMPARE(s.cell(0, s.study.table().tensionColumn), QStringLiteral("35.7"));
+
+    StringDesign wound;
+    wound.kind = StringKind::Wound;
+    wound.coreMaterial = 1;
+    wound.coreDiameter = 0.60L;
+    wound.layers.push_back({QStringLiteral("copper"), 8960.0L, WireShape::Round, 0.20L, {}});
+    s.study.setDesign(7, false, wound);
+    QCOMPARE(RealToDotText(rowOf(s.study, 7).linearDensity * 1000.0L, 3), QStringLiteral("3.865"));
+    // 3.86512e-3 kg/m x (2 x 0.70 x 97.9989)² = 72.7547 N.
+    QCOMPARE(RealToDotText(rowOf(s.study, 7).tension, 2), QStringLiteral("72.75"));
+    // At a' 415 the construction stays: (415 / 440)² of it.
+    s.study.setAnalysedAt(415);
+    QCOMPARE(RealToDotText(rowOf(s.study, 7).tension, 2), QStringLiteral("64.72"));
+
+    // An equal profile at 30 N on the gut g': 0.3563 mm, where the list's
+    // formula gives 0.3597 mm for 30 N typed.
+    s.study.setAnalysedAt(440);
+    s.study.setProfileMode(ProfileMode::Equal);
+    s.study.setProfileText(ProfileField::EqualStopped, QStringLiteral("30"));
+    QCOMPARE(RealToDotText(rowOf(s.study, 1).tension, 2), QStringLiteral("30.00"));
+    QCOMPARE(RealToDotText(rowOf(s.study, 1).diameter, 4), QStringLiteral("0.3563"));
+    stringOb typed = sub.courses[0];
+    typed.fundTen = Real6(30.0L);
+    QCOMPARE(RealToDotText(typed.Diam(SettingsList::defaults()), 4), QStringLiteral("0.3597"));
+    // Said once, in the header of the exports.
+    QCOMPARE(s.headerValue(QStringLiteral("Tensions")),
+             QStringLiteral("physical; the list window's formula gives its diameters for 1.94 % "
+                            "more than the tension typed there"));
+}
+
 void TestStudy::loadedStringsWindow_data()
 {
     QTest::addColumn<int>("course");
@@ -793,7 +847,7 @@ void TestStudy::loadedStringsWindow_data()
     QTest::newRow("a treble") << 1 << true;
 }
 
-// 3.000 g weighed on 120 cm: 2.5 g/m, 33.92 N as G on 60 cm.
+// 3.000 g weighed on 120 cm: 2.5 g/m, 34.57 N as G on 60 cm.
 void TestStudy::loadedStringsWindow()
 {
     QFETCH(int, course);
@@ -810,7 +864,7 @@ void TestStudy::loadedStringsWindow()
     QCOMPARE(r.outsideWindow, outside);
     QCOMPARE_NEAR(*r.gutEquivalent, 1.52987L, 5e-5L);
     if (course == 7)
-        QCOMPARE_NEAR(r.tension, 33.9167L, 5e-4L);
+        QCOMPARE_NEAR(r.tension, 34.5736L, 5e-4L);
     QCOMPARE(int(r.band), int(Band::Unknown));
     const auto row = static_cast<std::size_t>(&r - s.study.rows().data());
     QCOMPARE(s.study.table().warned.at(row), outside);

@@ -58,9 +58,12 @@ long double frequencyOfG()
 }
 
 // The plain gut string the list gives G on 60 cm at 28 N: 1.39004 mm.
+// 28 N typed in the list: the string it gives pulls with 28 / 0.981 N.
+constexpr long double kListed28N = 28.0L / 0.981L;
+
 long double gutFor28N()
 {
-    return equivalentDiameterOf(linearDensityFor(28.0L, 60.0L, frequencyOfG()), 1.36L);
+    return equivalentDiameterOf(linearDensityFor(kListed28N, 60.0L, frequencyOfG()), 1.36L);
 }
 
 // The default settings' six materials (gut 1.36, nylon 1.12 g/cm³ ...), G on
@@ -74,7 +77,7 @@ StringDesignContext courseNine(int lengthCm = 60)
     c.limits = defaultMaterialLimits();
     c.frequencyHz = frequencyOfG();
     c.lengthCm = lengthCm;
-    c.targetTension = 28.0L;
+    c.targetTension = kListed28N;
     c.plainMaterial = 0;
     c.plainDiameter = gutFor28N();
     return c;
@@ -331,31 +334,31 @@ void TestStringDesign::liveFigures_data()
     QTest::addColumn<int>("lengthCm");
     QTest::addColumn<QStringList>("lines");
 
-    // 3.86512 g/m, 71.3724 N on 70 cm, gut-equivalent 1.90225 mm; the core
+    // 3.86512 g/m, 72.7547 N on 70 cm, gut-equivalent 1.90225 mm; the core
     // carries 72.7547 N on 0.2827 mm²: 257.32 MPa of nylon's 294.74 (300 MPa
     // at 1.14 g/cm³ as breaking index, at the settings' 1.12), 87.3 %.
     QTest::newRow("copper 0.20 on nylon 0.60, G on 70 cm")
         << copperOnNylon() << 70
-        << QStringList{"3.865 g/m: 71.37 N at 98.00 Hz on 70 cm",
+        << QStringList{"3.865 g/m: 72.75 N at 98.00 Hz on 70 cm",
                        "Gut-equivalent 1.902 mm (at 1.36 g/cm³)", "Outer diameter 1.00 mm",
                        "Core at 87.3 % of its breaking stress: risky"};
-    // 2.5 g/m, 33.9167 N on 60 cm, gut-equivalent 1.52987 mm.
+    // 2.5 g/m, 34.5736 N on 60 cm, gut-equivalent 1.52987 mm.
     QTest::newRow("3 g over 120 cm, G on 60 cm")
         << weighed(3.0L, 120.0L) << 60
-        << QStringList{"2.500 g/m: 33.92 N at 98.00 Hz on 60 cm",
+        << QStringList{"2.500 g/m: 34.57 N at 98.00 Hz on 60 cm",
                        "Gut-equivalent 1.530 mm (at 1.36 g/cm³)"};
     QTest::newRow("measured") << weighed(3.0L, 120.0L, 1.42L) << 60
-                              << QStringList{"2.500 g/m: 33.92 N at 98.00 Hz on 60 cm",
+                              << QStringList{"2.500 g/m: 34.57 N at 98.00 Hz on 60 cm",
                                              "Gut-equivalent 1.530 mm (at 1.36 g/cm³)",
                                              "Outer diameter 1.42 mm"};
     // 1300 x π x 0.0014² / 4 = 2.00119 g/m.
     QTest::newRow("gut-equivalent 1.40 at 1.30")
         << published(1.40L, 1.30L, std::nullopt) << 60
-        << QStringList{"2.001 g/m: 27.15 N at 98.00 Hz on 60 cm",
+        << QStringList{"2.001 g/m: 27.68 N at 98.00 Hz on 60 cm",
                        "Gut-equivalent 1.369 mm (at 1.36 g/cm³)"};
-    // The list's own gut string for 28 N.
+    // The list's own gut string for 28 N typed there: 28.54 N.
     QTest::newRow("plain") << StringDesign{} << 60
-                           << QStringList{"2.064 g/m: 28.00 N at 98.00 Hz on 60 cm",
+                           << QStringList{"2.064 g/m: 28.54 N at 98.00 Hz on 60 cm",
                                           "Gut-equivalent 1.390 mm (at 1.36 g/cm³)",
                                           "Outer diameter 1.39 mm"};
     QTest::newRow("multifilament core: no breaking stress")
@@ -367,7 +370,7 @@ void TestStringDesign::liveFigures_data()
             return d;
         }()
         << 70
-        << QStringList{"3.848 g/m: 71.06 N at 98.00 Hz on 70 cm",
+        << QStringList{"3.848 g/m: 72.44 N at 98.00 Hz on 70 cm",
                        "Gut-equivalent 1.898 mm (at 1.36 g/cm³)", "Outer diameter 1.00 mm",
                        "Core: its breaking stress is not known"};
     // A wound string always has its first layer's metal: the wire is missing.
@@ -392,7 +395,7 @@ void TestStringDesign::unitWeightInPoundsPerInch()
     QVERIFY(!field("gutEquivalent")->isEnabled());
     choose(choice("unitWeightUnit"), 1);
     retype(field("unitWeight"), QStringLiteral("0.00014"));
-    QVERIFY(figures().startsWith(QStringLiteral("2.500 g/m: 33.92 N")));
+    QVERIFY(figures().startsWith(QStringLiteral("2.500 g/m: 34.58 N")));
     ok();
     QVERIFY(dialog->taken());
     const StringDesign d = dialog->design();
@@ -413,13 +416,14 @@ void TestStringDesign::localeDecimals()
     ok();
     QLocale::setDefault(QLocale::c());
     QCOMPARE(shown.section(QLatin1Char('\n'), 0, 0),
-             QStringLiteral("2,500 g/m: 33,92 N at 98,00 Hz on 60 cm"));
+             QStringLiteral("2,500 g/m: 34,57 N at 98,00 Hz on 60 cm"));
     QVERIFY(dialog->taken());
     QCOMPARE(dialog->design(), weighed(3.5L, 140.0L));
 }
 
-// G on 60 cm at 28 N on a 0.40 mm nylon core with copper: the exact wire is
-// 0.155871 mm; the thinner stocked 0.15 gives 26.7468 N, gut-equivalent
+// G on 60 cm at 28.5423 N (28 N typed in the list) on a 0.40 mm nylon core
+// with copper: the exact wire is 0.155871 mm; the thinner stocked 0.15
+// gives 27.2648 N, gut-equivalent
 // 1.35858 mm, and loads the core with 216.97 MPa, 73.6 % of nylon's 294.74.
 void TestStringDesign::solveWire()
 {
@@ -429,7 +433,7 @@ void TestStringDesign::solveWire()
                {wire("copper", 8960.0L, WireShape::Flat, 0.1L, 0.5L),
                 wire("silver", 10490.0L, WireShape::Round, 0.05L)}),
          c);
-    QCOMPARE(field("targetTension")->text(), QStringLiteral("28"));
+    QCOMPARE(field("targetTension")->text(), QStringLiteral("28.5423"));
     choose(choice("wireShape"), 0);
     retype(field("windingPitch"), QStringLiteral("0.5"));
     find<QPushButton>(QStringLiteral("SolveWire"))->click();
@@ -438,15 +442,15 @@ void TestStringDesign::solveWire()
     QCOMPARE(field("windingPitch")->text(), QString());
     QCOMPARE(choice("wire2Metal")->currentText(), QStringLiteral("none"));
     QCOMPARE(figures().split(QLatin1Char('\n')),
-             (QStringList{"For 28.00 N: exact wire 0.155871 mm; stocked 0.15 mm.",
-                          "1.972 g/m: 26.75 N at 98.00 Hz on 60 cm",
+             (QStringList{"For 28.54 N: exact wire 0.155871 mm; stocked 0.15 mm.",
+                          "1.972 g/m: 27.26 N at 98.00 Hz on 60 cm",
                           "Gut-equivalent 1.359 mm (at 1.36 g/cm³)", "Outer diameter 0.70 mm",
                           "Core at 73.6 % of its breaking stress: safe"}));
     // The note stands while the fields hold the solved wire.
     retype(field("wireDiameter"), QStringLiteral("0.16"));
-    QVERIFY(figures().startsWith(QStringLiteral("2.130 g/m: 28.89 N")));
+    QVERIFY(figures().startsWith(QStringLiteral("2.130 g/m: 29.45 N")));
     retype(field("wireDiameter"), QStringLiteral("0.15"));
-    QVERIFY(figures().startsWith(QStringLiteral("For 28.00 N")));
+    QVERIFY(figures().startsWith(QStringLiteral("For 28.54 N")));
     retype(field("wireDiameter"), QStringLiteral("0.16"));
     ok();
     QCOMPARE(dialog->design(), wound(1, 0.40L, {wire("copper", 8960.0L, WireShape::Round, 0.16L)}));
@@ -464,9 +468,9 @@ void TestStringDesign::solveWithoutStockedWire()
     QCOMPARE(field("wireDiameter")->text(), QStringLiteral("0.155871"));
     QCOMPARE(figures().section(QLatin1Char('\n'), 0, 0),
              QStringLiteral(
-                 "For 28.00 N: exact wire 0.155871 mm: the wire catalogue has none that way, so "
+                 "For 28.54 N: exact wire 0.155871 mm: the wire catalogue has none that way, so "
                  "the wire is the exact diameter."));
-    QVERIFY(figures().contains(QStringLiteral(": 28.00 N at")));
+    QVERIFY(figures().contains(QStringLiteral(": 28.54 N at")));
 }
 
 void TestStringDesign::solveRefusals_data()
@@ -513,16 +517,16 @@ void TestStringDesign::plainStringWound()
     QCOMPARE(choice("coreMaterial")->currentText(), QStringLiteral("Nylon"));
     QCOMPARE(field("coreDiameter")->text(), QStringLiteral("0.56"));
     QCOMPARE(choice("wireMetal")->currentText(), QStringLiteral("copper"));
-    QCOMPARE(field("targetTension")->text(), QStringLiteral("28"));
+    QCOMPARE(field("targetTension")->text(), QStringLiteral("28.5423"));
     QCOMPARE(figures(), QStringLiteral("Wire (mm): enter a number above 0."));
     find<QPushButton>(QStringLiteral("SolveWire"))->click();
     const long double core = solidLinearDensity(0.56L, 1120.0L);
-    const WireDesign w = designWire(core, 0.56L, 8960.0L, 28.0L, 60.0L, frequencyOfG(),
+    const WireDesign w = designWire(core, 0.56L, 8960.0L, kListed28N, 60.0L, frequencyOfG(),
                                     defaultWireCatalogue(), Snap::Nearest);
     const long double plain = solidLinearDensity(gutFor28N(), 1360.0L);
     QVERIFY(std::fabs(core + roundWireLinearDensity(w.exactMm, 8960.0L, 0.56L) - plain) < 1e-12L);
     QVERIFY2(figures().startsWith(
-                 QStringLiteral("For 28.00 N: exact wire %1 mm; stocked %2 mm.")
+                 QStringLiteral("For 28.54 N: exact wire %1 mm; stocked %2 mm.")
                      .arg(RealToText(w.exactMm, 6).trimmed(), RealToText(*w.wireMm, 2).trimmed())),
              qPrintable(figures()));
     ok();

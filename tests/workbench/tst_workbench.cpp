@@ -4,6 +4,7 @@
 #include "diskfull.h"
 #include "ordinaryuser.h"
 #include "fakeplatform.h"
+#include "near.h"
 #include "testfiles.h"
 
 #include "analysis/analysisfile.h"
@@ -47,6 +48,12 @@
 using namespace analysis;
 
 namespace {
+
+// The physical tension of the string the list gives for a tension it holds.
+long double physical(const Real6 &listed)
+{
+    return listed.toLongDouble() / kListPerPhysicalTension;
+}
 
 class FakeHost : public WorkbenchHost
 {
@@ -289,7 +296,7 @@ void TestWorkbench::showsEveryString()
     QCOMPARE(cell(t, 0, QStringLiteral("% of breaking")), QStringLiteral("81.8"));
     QCOMPARE(cell(t, 0, QStringLiteral("Status")), QStringLiteral("safe"));
     QCOMPARE(cell(t, 0, QStringLiteral("Tension (N)")),
-             RealToText(host->records[0].fundTen.toLongDouble(), 1).trimmed());
+             RealToText(physical(host->records[0].fundTen), 1).trimmed());
     QCOMPARE(cell(t, 0, QStringLiteral("Diameter (mm)")),
              RealToText(host->records[0].Diam(host->list), 2).trimmed());
     QCOMPARE(cell(t, 4, QStringLiteral("String")), QStringLiteral("oct."));
@@ -326,7 +333,7 @@ void TestWorkbench::units()
     auto *diameter = find<QComboBox>("diameterUnit");
     diameter->setCurrentIndex(1);
     emit diameter->activated(1);
-    const long double n = host->records[0].fundTen.toLongDouble();
+    const long double n = physical(host->records[0].fundTen);
     QCOMPARE(cell(table(), 0, QStringLiteral("Tension (lbf)")),
              RealToText(n / 4.4482216152605L, 2).trimmed());
     // Enough digits in inches to tell gauges 0.01 mm apart.
@@ -347,7 +354,7 @@ void TestWorkbench::retuning()
     mode->setCurrentIndex(1); // keep gauges
     emit mode->activated(1);
     ahz->setValue(415);
-    const long double t = host->records[0].fundTen.toLongDouble();
+    const long double t = physical(host->records[0].fundTen);
     QCOMPARE(cell(table(), 0, QStringLiteral("Tension at 415 (N)")),
              RealToText(t * (pitchFrequency(415, 12) / pitchFrequency(440, 12)) *
                             (pitchFrequency(415, 12) / pitchFrequency(440, 12)),
@@ -374,7 +381,7 @@ void TestWorkbench::stringsPerCourse()
     const long double before = host->session.totals().load;
     course2->setValue(1);
     QCOMPARE(host->session.totals().strings, 10);
-    QCOMPARE(host->session.totals().load, before - host->records[1].fundTen.toLongDouble());
+    QCOMPARE_NEAR(host->session.totals().load, before - physical(host->records[1].fundTen), 1e-9L);
     host->changed(); // kept across changes of the instrument
     QCOMPARE(host->session.totals().strings, 10);
 }
@@ -385,10 +392,9 @@ void TestWorkbench::chartSeries()
     host->changed();
     auto *chart = find<TensionChart>("tensionChart");
     QCOMPARE(chart->courses(), (QStringList{"1", "2", "3", "4", "5", "6"}));
-    QCOMPARE(chart->fundamentals()->at(1),
-             static_cast<double>(host->records[1].fundTen.toLongDouble()));
+    QCOMPARE(chart->fundamentals()->at(1), static_cast<double>(physical(host->records[1].fundTen)));
     QCOMPARE(chart->octaves()->at(0), 0.0);
-    QCOMPARE(chart->octaves()->at(3), static_cast<double>(host->records[3].octTen.toLongDouble()));
+    QCOMPARE(chart->octaves()->at(3), static_cast<double>(physical(host->records[3].octTen)));
     QCOMPARE(chart->warning()->at(0).y(), 85.0);
     QCOMPARE(chart->breaks()->count(), 1); // a' on course 1
     QCOMPARE(chart->breaks()->at(0).x(), 0.0);
@@ -964,13 +970,14 @@ void TestWorkbench::exportCsv()
     QCOMPARE(lines.at(0), QByteArray("Description,\"6 course lute, \"\"Venere\"\"\"\r"));
     QCOMPARE(lines.at(1), QByteArray("Pitch standard a' (Hz),440\r"));
     QCOMPARE(lines.at(4), QByteArray("Gauges,nearest\r"));
-    QCOMPARE(lines.at(5), QByteArray("\r"));
-    QVERIFY(lines.at(6).startsWith("Course,String,Strings,Note,Frequency (Hz)"));
-    QVERIFY(lines.at(7).startsWith("1,fund.,1,g',392.00,60,Gut / gut equiv,"));
-    QVERIFY(lines.at(7).contains(",235.2,81.8,safe,0.38,"));
+    QVERIFY(lines.at(5).startsWith("Tensions,physical; "));
+    QCOMPARE(lines.at(6), QByteArray("\r"));
+    QVERIFY(lines.at(7).startsWith("Course,String,Strings,Note,Frequency (Hz)"));
+    QVERIFY(lines.at(8).startsWith("1,fund.,1,g',392.00,60,Gut / gut equiv,"));
+    QVERIFY(lines.at(8).contains(",235.2,81.8,safe,0.38,"));
     // The order list in cells a spreadsheet can total: material, gauge, strings.
     const qsizetype order = lines.indexOf("Order list,Gauge (mm),Strings\r");
-    QVERIFY(order > 7);
+    QVERIFY(order > 8);
     QCOMPARE(lines.at(order - 1), QByteArray("\r"));
     int strings = 0;
     qsizetype i = order + 1;
@@ -1106,9 +1113,9 @@ void TestWorkbench::emptyInstrument()
     const QString path = dir.filePath(QStringLiteral("empty.csv"));
     exportTo("ExportCsv", path);
     const QList<QByteArray> lines = readAll(path).split('\n');
-    QVERIFY(lines.at(6).startsWith("Course,String"));
-    QCOMPARE(lines.at(7), QByteArray("\r")); // then the totals
-    QCOMPARE(lines.at(8), QByteArray("Strings,0\r"));
+    QVERIFY(lines.at(7).startsWith("Course,String"));
+    QCOMPARE(lines.at(8), QByteArray("\r")); // then the totals
+    QCOMPARE(lines.at(9), QByteArray("Strings,0\r"));
 }
 
 void TestWorkbench::printsThePage()
@@ -1154,7 +1161,7 @@ void TestWorkbench::customTensions()
     table()->item(0, column)->setText(QStringLiteral("40"));
     QCOMPARE(cell(table(), 0, QStringLiteral("Tension (N)")), QStringLiteral("40.0"));
     stringOb at40 = host->records[0];
-    at40.fundTen = Real6(40.0L);
+    at40.fundTen = Real6(40.0L * kListPerPhysicalTension); // the list's for that string
     QCOMPARE(cell(table(), 0, QStringLiteral("Diameter (mm)")),
              RealToText(at40.Diam(host->list), 2).trimmed());
     QVERIFY(cell(table(), 0, QStringLiteral("Diameter (mm)")) != before);
@@ -1164,7 +1171,7 @@ void TestWorkbench::customTensions()
     QCOMPARE(host->fake.takeBoxTexts(),
              QStringList{"Tension of course 4 octave string: enter a number above 0."});
     QCOMPARE(cell(table(), 4, QStringLiteral("Tension (N)")),
-             RealToText(host->records[3].octTen.toLongDouble(), 1).trimmed());
+             RealToText(physical(host->records[3].octTen), 1).trimmed());
 }
 
 // In the custom profile a key typed into a cell opens its editor only for a
