@@ -147,7 +147,10 @@ void Workbench::buildControls()
         return [this, handler] { m_host.guarded([&] { (this->*handler)(); }); };
     };
     connect(workAhz, &QSpinBox::valueChanged, this, guard(&Workbench::workAhzChange));
-    connect(workAhz, &QAbstractSpinBox::editingFinished, this, [this] { m_undo->endRun(); });
+    // The field is left as the window goes too: the undo, a child, outlives
+    // the window's own part then.
+    connect(workAhz, &QAbstractSpinBox::editingFinished, m_undo,
+            [undo = m_undo] { undo->endRun(); });
     connect(repitchMode, &QComboBox::activated, this, guard(&Workbench::repitchModeChange));
     connect(tensionUnit, &QComboBox::activated, this, guard(&Workbench::unitChange));
     connect(diameterUnit, &QComboBox::activated, this, guard(&Workbench::unitChange));
