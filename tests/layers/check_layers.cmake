@@ -13,7 +13,7 @@ endif()
 
 # The floor of a file, by its path below src/: core, window, platform or app.
 function(floor_of path out)
-    if(path MATCHES "^(physics|settings|setfile|instrument|analysis)/"
+    if(path MATCHES "^(physics|settings|setfile|instrument|analysis|templates)/"
        OR path MATCHES "^report/(reportinput|textreport|pagelayout)\\.(h|cpp)$"
        OR path MATCHES "^shell/sound\\.(h|cpp)$")
         set(${out} core PARENT_SCOPE)
