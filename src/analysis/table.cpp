@@ -367,8 +367,12 @@ Table makeTable(std::span<const StringFigures> rows, std::span<const StringFigur
         c << (computed ? number(now.frequency, 2, options) : QString())
           << QString::number(o.lengthCm) << nameAt(materialNames, o.material);
         if (computed) {
-            // A string that is not plain shows its outside when it is known.
-            c << number(tensionIn(o.tension, options.tensionUnit), tDecimals, options)
+            // Tensions kept at another a': a plain string's is the same at
+            // both, a designed string keeps its construction and its tension
+            // follows the pitch. A string that is not plain shows its
+            // outside when it is known.
+            const StringFigures &pulled = isRetuned && retune == Retune::KeepTensions ? now : o;
+            c << number(tensionIn(pulled.tension, options.tensionUnit), tDecimals, options)
               << (o.diameter > 0.0L
                       ? number(diameterIn(o.diameter, options.diameterUnit), dDecimals, options)
                       : QString());

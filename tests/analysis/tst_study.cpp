@@ -821,6 +821,10 @@ void TestStudy::physicalTensions()
     // At a' 415 the construction stays: (415 / 440)² of it.
     s.study.setAnalysedAt(415);
     QCOMPARE(RealToDotText(rowOf(s.study, 7).tension, 2), QStringLiteral("64.72"));
+    // The table says so where the tensions are kept: the construction's at 415.
+    const auto seventh = static_cast<std::size_t>(&rowOf(s.study, 7) - s.study.rows().data());
+    QCOMPARE(s.study.table().cells.at(seventh).at(s.study.table().tensionColumn),
+             QStringLiteral("64.7"));
 
     // An equal profile at 30 N on the gut g': 0.3563 mm, where the list's
     // formula gives 0.3597 mm for 30 N typed.
