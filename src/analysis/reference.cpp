@@ -205,17 +205,23 @@ std::vector<StringComparison> compareStrings(std::span<const StringFigures> pres
         if (match != found.end()) {
             c.referenceRow = match->second;
             const StringFigures &then = reference[static_cast<std::size_t>(match->second)];
+            // A string whose outside is not known (published, weighed
+            // without a measure) has no diameter to compare: 0 stands for it.
+            const bool thenSized = then.diameter > 0.0L;
+            const bool nowSized = now.diameter > 0.0L;
             if (then.computed) {
                 c.referenceTension = then.tension;
-                c.referenceDiameter = then.diameter;
+                if (thenSized)
+                    c.referenceDiameter = then.diameter;
             }
             if (then.computed && now.computed) {
                 c.tensionChange = now.tension - then.tension;
-                c.diameterChange = now.diameter - then.diameter;
                 if (then.tension != 0.0L)
                     c.tensionRatio = now.tension / then.tension - 1.0L;
-                if (then.diameter != 0.0L)
+                if (thenSized && nowSized) {
+                    c.diameterChange = now.diameter - then.diameter;
                     c.diameterRatio = now.diameter / then.diameter - 1.0L;
+                }
             }
         }
         out.push_back(c);

@@ -226,6 +226,7 @@ private slots:
     void columnsInTheUnitsChosen();
     void totalsOfBothLoads();
     void fewerCoursesAreMarked();
+    void stringsWithoutAKnownOutside();
     void jsonKeepsEveryValue_data();
     void jsonKeepsEveryValue();
     void jsonRefusals_data();
@@ -422,6 +423,39 @@ void TestReference::fewerCoursesAreMarked()
     const std::vector<QStringList> tail = referenceTail(
         s.study.totals(), analyse(six).totals, referenceOnlyText(more, only), fileOptions());
     QCOMPARE(tail.back(), QStringList{referenceOnlyText(more, only)});
+}
+
+// A published string (or one weighed without a measure) has no outside to
+// compare: its cells are empty, never "0.00"; its tension still compares.
+void TestReference::stringsWithoutAKnownOutside()
+{
+    StringFigures plain;
+    plain.course = 9;
+    plain.computed = true;
+    plain.tension = 30.0L;
+    plain.diameter = 1.4L;
+    StringFigures published = plain;
+    published.kind = StringKind::Published;
+    published.tension = 33.0L;
+    published.diameter = 0.0L;
+    const std::vector<StringFigures> now{plain};
+    const std::vector<StringFigures> then{published};
+    const std::vector<StringComparison> c = compareStrings(now, then);
+    QCOMPARE(c.size(), std::size_t(1));
+    QVERIFY(!c[0].referenceDiameter);
+    QVERIFY(!c[0].diameterChange);
+    QVERIFY(!c[0].diameterRatio);
+    QCOMPARE(*c[0].tensionChange, -3.0L);
+    Table table;
+    table.headers = {QStringLiteral("Course")};
+    table.cells = {{QStringLiteral("9")}};
+    const int first = appendComparisonColumns(table, c, fileOptions());
+    QCOMPARE(table.cells[0].mid(first),
+             (QStringList{"33.0", "-3.0", "-9.09", QString(), QString(), QString()}));
+    // The other way round: the present string has no outside.
+    const std::vector<StringComparison> back = compareStrings(then, now);
+    QCOMPARE(*back[0].referenceDiameter, 1.4L);
+    QVERIFY(!back[0].diameterChange);
 }
 
 void TestReference::jsonKeepsEveryValue_data()
