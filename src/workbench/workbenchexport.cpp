@@ -37,10 +37,11 @@ static void exportFile(WorkbenchHost &host, const QString &extension,
                        const std::function<QByteArray()> &bytes)
 {
     Platform &platform = host.platform();
+    // Beside the set when there is one: where its maker keeps its papers.
+    const QString set = host.currentSetPath();
+    const QString folder = set.isEmpty() ? host.documentsFolder() : QFileInfo(set).absolutePath();
     const std::optional<QString> path = platform.saveFileName(exportDialog(
-        host.documentsFolder(),
-        exportFileName(host.currentSetPath(), host.study().subject().description, extension),
-        extension));
+        folder, exportFileName(set, host.study().subject().description, extension), extension));
     if (!path)
         return;
     if (QFileInfo::exists(*path) &&

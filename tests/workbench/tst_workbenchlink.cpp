@@ -17,7 +17,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMainWindow>
@@ -548,7 +550,7 @@ void TestWorkbenchLink::exportsProposeANameFromTheSet_data()
     QTest::addColumn<QString>("description"); // typed in the list window
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("name");
-    QTest::newRow("saved set") << "theorbo.set"
+    QTest::newRow("saved set") << "sets/theorbo.set"
                                << "Theorbo in A"
                                << "ExportCsv"
                                << "theorbo.csv";
@@ -574,6 +576,7 @@ void TestWorkbenchLink::exportsProposeANameFromTheSet()
     if (!description.isEmpty())
         GuiFixture::retype(f.find<QWidget>(list(), QStringLiteral("instname")), description);
     if (!set.isEmpty()) {
+        QVERIFY(QDir(f.dir()).mkpath(QFileInfo(set).path()));
         f.platform().fileNames.push_back(f.path(set));
         list()->findChild<QAction *>(QStringLiteral("Save1"))->trigger();
     }
@@ -585,6 +588,9 @@ void TestWorkbenchLink::exportsProposeANameFromTheSet()
     const Platform::FileDialog &dialog = f.platform().fileDialogs.first();
     QCOMPARE(dialog.presetName, name);
     QCOMPARE(dialog.defaultExtension, name.section(QLatin1Char('.'), -1));
+    // A saved set's exports go beside it.
+    if (!set.isEmpty())
+        QCOMPARE(dialog.directory, QFileInfo(f.path(set)).absolutePath());
 }
 
 QTEST_MAIN(TestWorkbenchLink)
