@@ -13,6 +13,7 @@
 #include "workbench/workbenchhost.h"
 #include "workbench/workbenchshared.h"
 
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -409,6 +410,16 @@ void StringDesignDialog::refuseWith(const QString &message)
             break;
         }
     }
+}
+
+void StringDesignDialog::keyPressEvent(QKeyEvent *event)
+{
+    // As the window's F1 opens the analysis's help; a field keeps its keys.
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        m_host.platform().showHelp(m_host.helpFile(), QStringLiteral("bass"));
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void StringDesignDialog::OkClick()

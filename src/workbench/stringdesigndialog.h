@@ -14,6 +14,7 @@
 class QComboBox;
 class QFormLayout;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -66,6 +67,10 @@ public:
 
     void OkClick();
     void SolveWireClick();
+
+protected:
+    /// F1: the help on bass strings.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     struct LayerRow

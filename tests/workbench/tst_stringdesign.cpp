@@ -201,6 +201,7 @@ private slots:
     void plainWithoutDiameter();
     void cancelChangesNothing();
     void returnAccepts();
+    void helpOnBassStrings();
 };
 
 void TestStringDesign::titleAndName()
@@ -648,6 +649,17 @@ void TestStringDesign::returnAccepts()
     StringDesign expected = copperOnNylon();
     expected.coreDiameter = 0.58L;
     QCOMPARE(dialog->design(), expected);
+}
+
+// F1 in the dialog opens the help at its section, the dialog staying open.
+void TestStringDesign::helpOnBassStrings()
+{
+    open(copperOnNylon());
+    QLineEdit *core = field("coreDiameter");
+    core->setFocus();
+    QTest::keyClick(core, Qt::Key_F1);
+    QCOMPARE(host->fake.helpRequests, QStringList{"#bass"});
+    QVERIFY(dialog->isVisible());
 }
 
 QTEST_MAIN(TestStringDesign)
