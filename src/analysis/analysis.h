@@ -104,6 +104,8 @@ struct StringFigures
     // tension from its construction at its frequency and length; its ratio
     // and band are its core's (wound), or unknown (weighed, published).
     StringKind kind = StringKind::Plain;
+    /// A wound string's core: 0 to 5, -1 multifilament; -2 for no core.
+    int coreMaterial = -2;
     long double linearDensity = 0;               ///< kg/m
     std::optional<long double> gutEquivalent;    ///< mm, at the density of material 0
     std::optional<long double> outerDiameter;    ///< mm, when known

@@ -49,6 +49,7 @@ void applyDesign(StringFigures &row, const StringDesign &design, const BassCondi
 {
     const DesignFigures d = figuresOf(design, c.densities);
     row.kind = design.kind;
+    row.coreMaterial = design.kind == StringKind::Wound ? design.coreMaterial : -2;
     row.linearDensity = d.linearDensity;
     row.tension = siTension(d.linearDensity, row.lengthCm, row.frequency);
     row.outerDiameter = d.outerDiameter;

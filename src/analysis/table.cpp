@@ -191,6 +191,28 @@ void appendGaugeColumns(Table &table, std::span<const StringFigures> rows,
     }
 }
 
+namespace {
+
+QString materialText(const StringFigures &row, const QStringList &materialNames)
+{
+    // A designed string is of its construction, not of the list's material.
+    switch (row.kind) {
+    case StringKind::Wound:
+        return row.coreMaterial >= 0
+                   ? QStringLiteral("%1 core").arg(nameAt(materialNames, row.coreMaterial))
+                   : QStringLiteral("multifilament core");
+    case StringKind::Weighed:
+        return QStringLiteral("weighed");
+    case StringKind::Published:
+        return QStringLiteral("published");
+    case StringKind::Plain:
+        break;
+    }
+    return nameAt(materialNames, row.material);
+}
+
+} // namespace
+
 void appendBassColumns(Table &table, std::span<const StringFigures> rows,
                        const QStringList &constructions, std::optional<long double> gutDensity,
                        const TableOptions &options, bool columns)
@@ -365,7 +387,7 @@ Table makeTable(std::span<const StringFigures> rows, std::span<const StringFigur
         c << nameAt(noteNames, o.note);
         const bool computed = o.computed && now.computed;
         c << (computed ? number(now.frequency, 2, options) : QString())
-          << QString::number(o.lengthCm) << nameAt(materialNames, o.material);
+          << QString::number(o.lengthCm) << materialText(now, materialNames);
         if (computed) {
             // Tensions kept at another a': a plain string's is the same at
             // both, a designed string keeps its construction and its tension

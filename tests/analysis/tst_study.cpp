@@ -767,6 +767,8 @@ void TestStudy::woundBassInItsRow()
     const Table &t = s.study.table();
     const auto row = static_cast<std::size_t>(&g - s.study.rows().data());
     QCOMPARE(t.cells.at(row).at(t.statusColumn), QStringLiteral("core safe"));
+    // Its material is its construction's: the core, not the list's gut.
+    QCOMPARE(t.cells.at(row).at(t.noteColumn + 3), QStringLiteral("Nylon core"));
     QCOMPARE(t.cells.at(row).at(t.kindColumn), QStringLiteral("wound: copper 0.15 on Nylon 0.40"));
     QCOMPARE(t.headers.at(t.kindColumn + 4), QStringLiteral("Core stress (MPa)"));
     QCOMPARE(t.cells.at(row).at(t.kindColumn + 4), QStringLiteral("217.0"));
@@ -872,6 +874,8 @@ void TestStudy::loadedStringsWindow()
     QCOMPARE(int(r.band), int(Band::Unknown));
     const auto row = static_cast<std::size_t>(&r - s.study.rows().data());
     QCOMPARE(s.study.table().warned.at(row), outside);
+    QCOMPARE(s.study.table().cells.at(row).at(s.study.table().noteColumn + 3),
+             QStringLiteral("weighed"));
     QCOMPARE(s.study.table().cells.at(row).at(s.study.table().statusColumn),
              outside ? QStringLiteral("outside f·L window") : QString());
 }
