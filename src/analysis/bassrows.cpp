@@ -165,6 +165,10 @@ QString adviceOf(const StringFigures &row)
             words << QStringLiteral("core risky");
         else if (row.band == Band::Breaks)
             words << QStringLiteral("core breaks");
+    } else if (row.kind == StringKind::Plain && row.band == Band::Breaks) {
+        // Its f·L alone breaks it, whatever its gauge.
+        words << QStringLiteral("breaks at any gauge: a shorter string, a lower pitch or a "
+                                "stronger material");
     }
     if (row.outsideWindow)
         words << QStringLiteral("outside the f·L window of loaded strings");

@@ -738,10 +738,18 @@ void TestStudy::plainBassThatSoundsDull()
     QCOMPARE(s.cell(int(row), t.kindColumn + 5), QStringLiteral("56.6"));
     QCOMPARE(s.cell(int(row), t.headers.size() - 1),
              QStringLiteral("dull: consider a loaded or wound string"));
+    // A plain string that breaks is told what would save it: a' on 60 cm
+    // works at 264 Hz·m, beyond gut's 260.
+    s.subject.courses[0] = course("a'", 0);
+    s.study.instrumentChanged();
+    QCOMPARE(rowOf(s.study, 1).band, Band::Breaks);
+    QCOMPARE(s.cell(0, s.study.table().headers.size() - 1),
+             QStringLiteral("breaks at any gauge: a shorter string, a lower pitch or a stronger "
+                            "material"));
 }
 
-// Copper 0.15 close-wound on a 0.40 nylon core as the same G: 26.75 N, as
-// heavy as 1.359 mm of gut; the core carries 27.27 N on 0.1257 mm², 216.99
+// Copper 0.15 close-wound on a 0.40 nylon core as the same G: 27.26 N, as
+// heavy as 1.359 mm of gut; the core carries it on 0.1257 mm², 216.99
 // MPa, of nylon's 1120 x (2 x 256.495)² = 294.74 MPa at breaking: 73.6 %.
 void TestStudy::woundBassInItsRow()
 {
