@@ -738,6 +738,13 @@ void TestStudy::plainBassThatSoundsDull()
     QCOMPARE(s.cell(int(row), t.kindColumn + 5), QStringLiteral("56.6"));
     QCOMPARE(s.cell(int(row), t.headers.size() - 1),
              QStringLiteral("dull: consider a loaded or wound string"));
+    // A nylon string's gut-equivalent is the gut string of its weight, not
+    // its own diameter: G on 60 cm at 28 N typed, 1.532 mm of nylon weigh
+    // as 1.390 mm of gut.
+    s.subject.courses[6].fundMat = 1;
+    s.study.instrumentChanged();
+    QCOMPARE_NEAR(rowOf(s.study, 7).diameter, 1.5318L, 5e-4L);
+    QCOMPARE_NEAR(*rowOf(s.study, 7).gutEquivalent, 1.39004L, 5e-5L);
     // A plain string that breaks is told what would save it: a' on 60 cm
     // works at 264 Hz·m, beyond gut's 260.
     s.subject.courses[0] = course("a'", 0);
