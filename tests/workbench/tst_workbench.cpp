@@ -252,6 +252,7 @@ private slots:
     void metalsAndWire();
     void bassStringsShown();
     void designStringFromTheTable();
+    void solveWireWithTheThinnerRule();
     void referencePinnedAndCleared();
     void referenceFromASetFile_data();
     void referenceFromASetFile();
@@ -715,6 +716,35 @@ void TestWorkbench::designStringFromTheTable()
     table()->setCurrentCell(-1, -1);
     window->findChild<QAction *>(QStringLiteral("DesignString"))->trigger();
     QCOMPARE(host->fake.takeBoxTexts(), QStringList{"Choose a string in the table first."});
+}
+
+// The wire solve's hand case from the analysis, its gauges chosen "next
+// thinner": G on 60 cm at 28 N typed (28.5423 N), a 0.40 mm nylon core with
+// copper: the exact wire 0.155871 mm, the stocked 0.15 mm.
+void TestWorkbench::solveWireWithTheThinnerRule()
+{
+    host->records[5].fundTen = Real6(28.0L);
+    host->changed();
+    choose(find<QComboBox>("snapMode"), 2); // next thinner
+    QString solved;
+    host->fake.modalScripts.push_back([&](QDialog &d) {
+        auto *kind = d.findChild<QComboBox *>(QStringLiteral("kindChoice"));
+        kind->setFocus();
+        QTest::keyClick(kind, Qt::Key_Down); // wound, on nylon and copper
+        auto *core = d.findChild<QLineEdit *>(QStringLiteral("coreDiameter"));
+        core->setText(QStringLiteral("0.40"));
+        emit core->textEdited(core->text());
+        d.findChild<QPushButton *>(QStringLiteral("SolveWire"))->click();
+        solved = d.findChild<QLineEdit *>(QStringLiteral("wireDiameter"))->text();
+        QTest::keyClick(&d, Qt::Key_Return);
+    });
+    table()->setCurrentCell(table()->rowCount() - 2, 0); // course 6's fundamental
+    window->findChild<QAction *>(QStringLiteral("DesignString"))->trigger();
+    QCOMPARE(solved, QStringLiteral("0.15"));
+    const StringDesign d = host->session.design(6, false);
+    QCOMPARE(d.kind, StringKind::Wound);
+    QCOMPARE(d.coreDiameter, 0.40L);
+    QCOMPARE(d.layers.at(0).size, 0.15L);
 }
 
 // The lute pinned, then every string on 70 cm at the same tensions: the
