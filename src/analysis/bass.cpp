@@ -153,18 +153,26 @@ GaugeCatalogue defaultWireCatalogue()
 
 WireDesign designWire(long double coreMu, long double coreMm, long double density,
                       long double tension, long double lengthCm, long double frequencyHz,
-                      const GaugeCatalogue &catalogue, Snap snap)
+                      const GaugeCatalogue &catalogue, Snap snap, bool flat,
+                      std::optional<long double> pitchMm)
 {
     requirePositive(tension, "A tension");
     const long double wanted = linearDensityFor(tension, lengthCm, frequencyHz);
     if (!(wanted > coreMu))
         throw InvalidOperationError("The core alone gives more than this tension");
+    if (flat)
+        pitchMm.reset();
     const auto mu = [&](long double wireMm) {
-        return coreMu + roundWireLinearDensity(wireMm, density, coreMm);
+        return coreMu + (flat ? flatWireLinearDensity(wireMm, density, coreMm)
+                              : roundWireLinearDensity(wireMm, density, coreMm, pitchMm));
     };
     // The weight grows with the wire: halve the interval to the last digit.
+    // An open winding's wire is no wider than its pitch.
     long double low = 0.0L;
-    long double high = 1.0L;
+    long double high = pitchMm ? *pitchMm : 1.0L;
+    if (pitchMm && mu(high) < wanted)
+        throw InvalidOperationError("Winding pitch (mm): no wire up to the pitch gives this "
+                                    "tension");
     while (mu(high) < wanted) {
         high *= 2.0L;
         if (high > 1.0e6L)

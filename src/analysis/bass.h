@@ -104,19 +104,21 @@ struct WireDesign
     /// that way.
     std::optional<long double> wireMm;
     bool outside = false;          ///< the exact diameter lies outside the catalogue
-    long double tension = 0;       ///< list tension (N) with the stocked wire
+    long double tension = 0;       ///< tension (N) with the stocked wire
     long double linearDensity = 0; ///< kg/m with the stocked wire
 };
 
-/// The round wire of \a density kg/m³, close-wound in one layer on a core of
-/// \a coreMu kg/m and \a coreMm mm, that gives list tension \a tension N at
-/// \a frequencyHz over \a lengthCm cm, and the stocked wire of \a catalogue
-/// chosen by \a snap. Throws InvalidOperationError when the core alone is
-/// already heavier than the tension allows ("the core alone gives more"),
-/// or as the functions above.
+/// The wire of \a density kg/m³ in one layer on a core of \a coreMu kg/m and
+/// \a coreMm mm that gives tension \a tension N at \a frequencyHz over
+/// \a lengthCm cm, and the stocked wire of \a catalogue chosen by \a snap:
+/// round and close-wound, round and open-wound at \a pitchMm, or flat
+/// (\a flat, its thickness). Throws InvalidOperationError when the core alone
+/// is already heavier than the tension allows ("the core alone gives more"),
+/// when no wire up to an open pitch gives it, or as the functions above.
 WireDesign designWire(long double coreMu, long double coreMm, long double density,
                       long double tension, long double lengthCm, long double frequencyHz,
-                      const GaugeCatalogue &catalogue, Snap snap);
+                      const GaugeCatalogue &catalogue, Snap snap, bool flat = false,
+                      std::optional<long double> pitchMm = std::nullopt);
 
 /// The default wire catalogue: 0.05 to 0.40 mm by 0.01.
 GaugeCatalogue defaultWireCatalogue();

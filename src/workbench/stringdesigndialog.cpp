@@ -441,15 +441,21 @@ void StringDesignDialog::SolveWireClick()
 {
     WireDesign w;
     long double target = 0;
+    // The first layer's shape and pitch as chosen: the wire is solved for them.
+    const LayerRow &first = m_layers[0];
+    const bool flat = first.shape->currentIndex() == 1;
+    std::optional<long double> pitch;
     try {
         const StringDesign d = read(StringKind::Wound);
         const long double core = coreLinearDensity(d, m_context.densities);
         target = numberIn(m_target);
         if (!(target > 0.0L))
             throw InvalidOperationError("Target tension (N): enter a number above 0.");
-        const Metal &metal = m_metals[static_cast<std::size_t>(m_layers[0].metal->currentIndex())];
+        if (!flat && first.pitch)
+            pitch = optionalNumberIn(first.pitch);
+        const Metal &metal = m_metals[static_cast<std::size_t>(first.metal->currentIndex())];
         w = designWire(core, d.coreDiameter, metal.density, target, m_context.lengthCm,
-                       m_context.frequencyHz, m_context.wireCatalogue, m_context.snap);
+                       m_context.frequencyHz, m_context.wireCatalogue, m_context.snap, flat, pitch);
     } catch (const InvalidOperationError &e) {
         QString message = QString::fromUtf8(e.what());
         if (!message.endsWith(QLatin1Char('.')))
@@ -457,14 +463,18 @@ void StringDesignDialog::SolveWireClick()
         refuseWith(message);
         return;
     }
-    // One round layer, close-wound: what the wire was solved for.
-    m_layers[0].shape->setCurrentIndex(0);
-    m_layers[0].size->setText(w.wireMm ? limitText(*w.wireMm) : RealToDotText(w.exactMm, 6));
-    m_layers[0].pitch->clear();
+    // One layer of the shape and pitch chosen: what the wire was solved for.
+    // A second layer is taken off, and the note says so.
+    first.size->setText(w.wireMm ? limitText(*w.wireMm) : RealToDotText(w.exactMm, 6));
+    const bool hadSecond = m_layers[1].metal->currentIndex() > 0;
     m_layers[1].metal->setCurrentIndex(0);
     m_layers[1].size->clear();
+    const QString kind =
+        flat    ? QStringLiteral("exact flat wire")
+        : pitch ? QStringLiteral("exact wire at a pitch of %1 mm").arg(shown(*pitch, 2))
+                : QStringLiteral("exact wire");
     const QString exact =
-        QStringLiteral("For %1 N: exact wire %2 mm").arg(shown(target, 2), shown(w.exactMm, 6));
+        QStringLiteral("For %1 N: %2 %3 mm").arg(shown(target, 2), kind, shown(w.exactMm, 6));
     const QString note =
         w.wireMm
             ? QStringLiteral("%1; stocked %2 mm%3.")
@@ -473,7 +483,11 @@ void StringDesignDialog::SolveWireClick()
             : QStringLiteral("%1: the wire catalogue has none that way, so the wire is the "
                              "exact diameter.")
                   .arg(exact);
+    const QString solvedNote =
+        hadSecond ? note + QStringLiteral(" The second layer was taken off: the wire is solved "
+                                          "for one.")
+                  : note;
     // The note stands while the fields hold what was solved.
-    m_solved.emplace(read(StringKind::Wound), note);
+    m_solved.emplace(read(StringKind::Wound), solvedNote);
     refresh();
 }

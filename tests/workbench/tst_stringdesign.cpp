@@ -2,6 +2,7 @@
 // back, only the chosen kind's fields, the live figures against hand-worked
 // cases, the wire solved for a tension, refusals, Cancel and Return.
 #include "fakeplatform.h"
+#include "near.h"
 
 #include "analysis/bass.h"
 #include "analysis/stringdesign.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -193,6 +195,8 @@ private slots:
     void localeDecimals();
     void solveWire();
     void solveWithoutStockedWire();
+    void solveKeepsTheShapeAndPitch_data();
+    void solveKeepsTheShapeAndPitch();
     void solveRefusals_data();
     void solveRefusals();
     void plainStringWound();
@@ -435,15 +439,17 @@ void TestStringDesign::solveWire()
                 wire("silver", 10490.0L, WireShape::Round, 0.05L)}),
          c);
     QCOMPARE(field("targetTension")->text(), QStringLiteral("28.5423"));
+    // Round and close-wound, as chosen: the hand case.
     choose(choice("wireShape"), 0);
-    retype(field("windingPitch"), QStringLiteral("0.5"));
+    retype(field("windingPitch"), QString());
     find<QPushButton>(QStringLiteral("SolveWire"))->click();
     QCOMPARE(field("wireDiameter")->text(), QStringLiteral("0.15"));
     QCOMPARE(choice("wireShape")->currentText(), QStringLiteral("round"));
     QCOMPARE(field("windingPitch")->text(), QString());
     QCOMPARE(choice("wire2Metal")->currentText(), QStringLiteral("none"));
     QCOMPARE(figures().split(QLatin1Char('\n')),
-             (QStringList{"For 28.54 N: exact wire 0.155871 mm; stocked 0.15 mm.",
+             (QStringList{"For 28.54 N: exact wire 0.155871 mm; stocked 0.15 mm. The second "
+                          "layer was taken off: the wire is solved for one.",
                           "1.972 g/m: 27.26 N at 98.00 Hz on 60 cm",
                           "Gut-equivalent 1.359 mm (at 1.36 g/cm³)", "Outer diameter 0.70 mm",
                           "Core at 73.6 % of its breaking stress: safe"}));
@@ -472,6 +478,45 @@ void TestStringDesign::solveWithoutStockedWire()
                  "For 28.54 N: exact wire 0.155871 mm: the wire catalogue has none that way, so "
                  "the wire is the exact diameter."));
     QVERIFY(figures().contains(QStringLiteral(": 28.54 N at")));
+}
+
+void TestStringDesign::solveKeepsTheShapeAndPitch_data()
+{
+    QTest::addColumn<int>("shape"); // 0 round, 1 flat
+    QTest::addColumn<QString>("pitch");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("flat") << 1 << ""
+                          << "exact flat wire";
+    QTest::newRow("round at a pitch of 0.30 mm") << 0 << "0.3"
+                                                 << "exact wire at a pitch of 0.30 mm";
+}
+
+// The wire is solved for the shape and pitch chosen, which stay: the exact
+// wire of that kind gives the target tension.
+void TestStringDesign::solveKeepsTheShapeAndPitch()
+{
+    QFETCH(int, shape);
+    QFETCH(QString, pitch);
+    QFETCH(QString, said);
+    open(wound(1, 0.40L, {wire("copper", 8960.0L, WireShape::Round, 0.1L)}));
+    choose(choice("wireShape"), shape);
+    if (!pitch.isEmpty())
+        retype(field("windingPitch"), pitch);
+    find<QPushButton>(QStringLiteral("SolveWire"))->click();
+    QVERIFY2(host->fake.takeBoxTexts().isEmpty(), qPrintable(figures()));
+    QCOMPARE(choice("wireShape")->currentIndex(), shape);
+    QCOMPARE(field("windingPitch")->text(), pitch);
+    const QString note = figures().section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(note.startsWith(QStringLiteral("For 28.54 N: ") + said), qPrintable(note));
+    const QRegularExpressionMatch exactText =
+        QRegularExpression(QStringLiteral(" ([0-9]+\\.[0-9]+) mm[;:]")).match(note);
+    QVERIFY2(exactText.hasMatch(), qPrintable(note));
+    const long double exact = exactText.captured(1).toDouble();
+    const long double core = solidLinearDensity(0.40L, 1120.0L);
+    const long double layer = shape == 1
+                                  ? flatWireLinearDensity(exact, 8960.0L, 0.40L)
+                                  : roundWireLinearDensity(exact, 8960.0L, 0.40L, pitch.toDouble());
+    QCOMPARE_NEAR(siTension(core + layer, 60.0L, frequencyOfG()), kListed28N, 5e-3L);
 }
 
 void TestStringDesign::solveRefusals_data()
