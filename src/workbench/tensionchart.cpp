@@ -2,6 +2,8 @@
 // breaking on a second axis.
 #include "tensionchart.h"
 
+#include "analysis/study.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -144,6 +146,17 @@ TensionChart::TensionChart(QWidget *parent) : QChartView(new QChart, parent)
 QStringList TensionChart::courses() const
 {
     return m_courseAxis->categories();
+}
+
+void TensionChart::showStudy(const analysis::Study &study)
+{
+    std::vector<std::optional<long double>> referenceTensions;
+    if (study.reference()) {
+        for (const analysis::StringComparison &c : study.comparison())
+            referenceTensions.push_back(c.referenceTension);
+    }
+    setData(study.rows(), study.choices().tensionUnit, study.preferences().warningRatio,
+            referenceTensions);
 }
 
 void TensionChart::setData(std::span<const StringFigures> rows, TensionUnit unit,

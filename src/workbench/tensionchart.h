@@ -13,6 +13,9 @@ class QLineSeries;
 class QScatterSeries;
 class QBarCategoryAxis;
 class QValueAxis;
+namespace analysis {
+class Study;
+}
 
 /// The tensions across the courses: per course the fundamental's and the
 /// octave string's tension as bars, and on a second axis the highest % of
@@ -32,6 +35,10 @@ public:
     void setData(std::span<const analysis::StringFigures> rows, analysis::TensionUnit unit,
                  long double warningRatio,
                  std::span<const std::optional<long double>> referenceTensions = {});
+
+    /// Draws the strings of \a study as analysed, with its reference when it
+    /// has one: what the window and the printed page both show.
+    void showStudy(const analysis::Study &study);
 
     QBarSet *fundamentals() const { return m_fundamentals; }
     QBarSet *octaves() const { return m_octaves; }

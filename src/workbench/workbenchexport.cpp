@@ -126,8 +126,8 @@ void Workbench::paintPage(QPainter &painter, const PrintPages &pages, std::size_
     TensionChart chart;
     chart.setAttribute(Qt::WA_DontShowOnScreen);
     chart.resize(place.size().toSize());
-    chart.setData(m_study.rows(), m_study.choices().tensionUnit,
-                  m_study.preferences().warningRatio);
+    // As the window shows it, the reference's outlines included.
+    chart.showStudy(m_study);
     chart.show();
     chart.render(
         &painter,

@@ -248,13 +248,7 @@ void Workbench::showTable()
         m_orderWidths = widths;
         orderList->resizeColumnsToContents();
     }
-    std::vector<std::optional<long double>> referenceTensions;
-    if (m_study.reference()) {
-        for (const StringComparison &c : m_study.comparison())
-            referenceTensions.push_back(c.referenceTension);
-    }
-    tensionChart->setData(m_study.rows(), m_study.choices().tensionUnit,
-                          m_study.preferences().warningRatio, referenceTensions);
+    tensionChart->showStudy(m_study);
     showReference();
 }
 

@@ -268,6 +268,7 @@ private slots:
     void failedExportKeepsThePreviousFile();
     void emptyInstrument();
     void printsThePage();
+    void printedChartShowsTheReference();
     void printsEveryPage();
     void customTensions();
     void onlyTensionCellsTakeTyping();
@@ -1161,6 +1162,32 @@ void TestWorkbench::printsThePage()
             dark += line[x] < 128;
     }
     QVERIFY(dark > 500);
+}
+
+// The printed chart draws the reference's outlines as the window's does:
+// their dashed line, in the darker blue of the fundamentals, is on the page
+// with a reference and nowhere without one.
+void TestWorkbench::printedChartShowsTheReference()
+{
+    const auto outlinePixels = [this] {
+        window->findChild<QAction *>(QStringLiteral("PrintAnalysis"))->trigger();
+        const QImage page = host->fake.lastPage.convertToFormat(QImage::Format_RGB32);
+        const QColor outline = QColor(70, 110, 170).darker(160);
+        int count = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                count += std::abs(c.red() - outline.red()) < 12 &&
+                         std::abs(c.green() - outline.green()) < 12 &&
+                         std::abs(c.blue() - outline.blue()) < 12;
+            }
+        }
+        return count;
+    };
+    QCOMPARE(outlinePixels(), 0);
+    window->findChild<QAction *>(QStringLiteral("PinReference"))->trigger();
+    QVERIFY(host->session.reference());
+    QVERIFY2(outlinePixels() > 50, "no outline on the printed chart");
 }
 
 // The theorbo on the printer: one page after another, turned.
