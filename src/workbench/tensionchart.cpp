@@ -7,6 +7,8 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -104,8 +106,14 @@ TensionChart::TensionChart(QWidget *parent) : QChartView(new QChart, parent)
     m_breaks = new QScatterSeries;
     m_breaks->setName(QStringLiteral("breaks"));
     m_breaks->setMarkerSize(11);
-    for (QAbstractSeries *s :
-         std::initializer_list<QAbstractSeries *>{m_bars, m_breaking, m_warning, m_risky, m_breaks})
+    // No points: its entry in the legend says what the darker bars and the
+    // courses marked "w" and "l" are, while there are any.
+    m_constructed = new QScatterSeries;
+    m_constructed->setName(QStringLiteral("w wound, l loaded (darker)"));
+    m_constructed->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    m_constructed->setMarkerSize(9);
+    for (QAbstractSeries *s : std::initializer_list<QAbstractSeries *>{
+             m_bars, m_breaking, m_warning, m_risky, m_breaks, m_constructed})
         c->addSeries(s);
     // Coloured once added: adding a series gives it the theme's next colour.
     m_fundamentals->setColor(kFundamentalColour);
@@ -121,6 +129,9 @@ TensionChart::TensionChart(QWidget *parent) : QChartView(new QChart, parent)
     m_risky->setBorderColor(kRiskyColour);
     m_breaks->setColor(kBreaksColour);
     m_breaks->setBorderColor(kBreaksColour);
+    m_constructed->setColor(kFundamentalColour.darker(170));
+    m_constructed->setBorderColor(kFundamentalColour.darker(170));
+    constructedMarker()->setVisible(false);
 
     m_courseAxis = new QBarCategoryAxis;
     m_courseAxis->setTitleText(QStringLiteral("Course"));
@@ -136,8 +147,8 @@ TensionChart::TensionChart(QWidget *parent) : QChartView(new QChart, parent)
     c->addAxis(m_percentAxis, Qt::AlignRight);
     m_bars->attachAxis(m_courseAxis);
     m_bars->attachAxis(m_tensionAxis);
-    for (QXYSeries *s :
-         std::initializer_list<QXYSeries *>{m_breaking, m_warning, m_risky, m_breaks}) {
+    for (QXYSeries *s : std::initializer_list<QXYSeries *>{m_breaking, m_warning, m_risky, m_breaks,
+                                                           m_constructed}) {
         s->attachAxis(m_positionAxis);
         s->attachAxis(m_percentAxis);
     }
@@ -146,6 +157,12 @@ TensionChart::TensionChart(QWidget *parent) : QChartView(new QChart, parent)
 QStringList TensionChart::courses() const
 {
     return m_courseAxis->categories();
+}
+
+QLegendMarker *TensionChart::constructedMarker() const
+{
+    const QList<QLegendMarker *> markers = chart()->legend()->markers(m_constructed);
+    return markers.isEmpty() ? nullptr : markers.first();
 }
 
 void TensionChart::showStudy(const analysis::Study &study)
@@ -190,6 +207,7 @@ void TensionChart::setData(std::span<const StringFigures> rows, TensionUnit unit
                 it->second = std::max(it->second, percent);
         }
     }
+    const bool constructed = !kinds.empty();
     QStringList categories;
     QList<double> fundamentals;
     QList<double> octaves;
@@ -288,4 +306,6 @@ void TensionChart::setData(std::span<const StringFigures> rows, TensionUnit unit
     if (m_tensionAxis->titleText() != title)
         m_tensionAxis->setTitleText(title);
     setRoundRange(m_percentAxis, maxPercent * 1.05);
+    if (QLegendMarker *marker = constructedMarker(); marker && marker->isVisible() != constructed)
+        marker->setVisible(constructed);
 }

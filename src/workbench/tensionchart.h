@@ -8,6 +8,7 @@
 #include <span>
 
 class QBarSet;
+class QLegendMarker;
 class QBarSeries;
 class QLineSeries;
 class QScatterSeries;
@@ -49,6 +50,9 @@ public:
     QScatterSeries *risky() const { return m_risky; }
     QScatterSeries *breaks() const { return m_breaks; }
     QStringList courses() const;
+    /// The legend's entry for the darker bars of wound ("w") and loaded ("l")
+    /// strings, shown while there are any.
+    QLegendMarker *constructedMarker() const;
 
 private:
     QBarSet *m_fundamentals = nullptr;
@@ -59,6 +63,7 @@ private:
     QLineSeries *m_warning = nullptr;
     QScatterSeries *m_risky = nullptr;
     QScatterSeries *m_breaks = nullptr;
+    QScatterSeries *m_constructed = nullptr;
     QBarCategoryAxis *m_courseAxis = nullptr;
     QValueAxis *m_positionAxis = nullptr;
     QValueAxis *m_tensionAxis = nullptr;

@@ -464,6 +464,11 @@ void TestWorkbench::chartAxesAndColours()
     QStringList names;
     QList<QColor> colours;
     for (QAbstractSeries *series : chart->series()) {
+        // The entry for wound and loaded strings only while there are any.
+        if (series->name() == QStringLiteral("w wound, l loaded (darker)")) {
+            QVERIFY(!chart->legend()->markers(series).first()->isVisible());
+            continue;
+        }
         if (auto *bars = qobject_cast<QBarSeries *>(series)) {
             for (QBarSet *set : bars->barSets()) {
                 names << set->label();
@@ -481,7 +486,8 @@ void TestWorkbench::chartAxesAndColours()
     QStringList legend;
     QList<QColor> markerColours;
     for (QLegendMarker *marker : chart->legend()->markers()) {
-        QVERIFY(marker->isVisible());
+        if (!marker->isVisible())
+            continue;
         legend << marker->label();
         markerColours << marker->brush().color();
     }
@@ -648,6 +654,8 @@ void TestWorkbench::bassStringsShown()
     auto *figures = find<QCheckBox>("bassFigures");
     QVERIFY(!figures->isChecked());
     QCOMPARE(column(table(), QStringLiteral("Construction")), -1);
+    // The legend says what the marks are while there are any.
+    QVERIFY(!find<TensionChart>("tensionChart")->constructedMarker()->isVisible());
     StringDesign wound;
     wound.kind = StringKind::Wound;
     wound.coreMaterial = 1;
@@ -657,6 +665,8 @@ void TestWorkbench::bassStringsShown()
     QVERIFY(figures->isChecked());
     auto *chart = find<TensionChart>("tensionChart");
     QCOMPARE(chart->courses(), (QStringList{"1", "2", "3", "4", "5", "6w"}));
+    QVERIFY(chart->constructedMarker()->isVisible());
+    QCOMPARE(chart->constructedMarker()->label(), QStringLiteral("w wound, l loaded (darker)"));
     QCOMPARE(chart->fundamentals()->selectedBars(), QList<int>{5});
     QVERIFY(chart->octaves()->selectedBars().isEmpty());
     const int last = table()->rowCount() - 2; // course 6, then its octave string
