@@ -260,7 +260,11 @@ void StringDesignDialog::fill(const StringDesign &design)
         if (row.pitch)
             row.pitch->setText(limitText(l.pitch));
     }
-    m_target->setText(fieldText(m_context.targetTension));
+    // The string's own tension to two decimals, as the figures show
+    // tensions; solved for exactly while the field holds it untouched.
+    m_targetText =
+        m_context.targetTension > 0.0L ? RealToDotText(m_context.targetTension, 2) : QString();
+    m_target->setText(m_targetText);
     m_pieceMass->setText(fieldText(design.pieceMass));
     m_pieceLength->setText(fieldText(design.pieceLength));
     m_measured->setText(limitText(design.measuredDiameter));
@@ -448,7 +452,9 @@ void StringDesignDialog::SolveWireClick()
     try {
         const StringDesign d = read(StringKind::Wound);
         const long double core = coreLinearDensity(d, m_context.densities);
-        target = numberIn(m_target);
+        target = m_target->text().trimmed() == m_targetText && m_context.targetTension > 0.0L
+                     ? m_context.targetTension
+                     : numberIn(m_target);
         if (!(target > 0.0L))
             throw InvalidOperationError("Target tension (N): enter a number above 0.");
         if (!flat && first.pitch)

@@ -113,6 +113,7 @@ private:
     QLineEdit *m_coreDiameter = nullptr;
     std::array<LayerRow, 2> m_layers{};
     QLineEdit *m_target = nullptr;
+    QString m_targetText; ///< the string's own tension as first shown
     QLineEdit *m_pieceMass = nullptr;
     QLineEdit *m_pieceLength = nullptr;
     QLineEdit *m_measured = nullptr;

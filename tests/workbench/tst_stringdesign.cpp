@@ -438,7 +438,7 @@ void TestStringDesign::solveWire()
                {wire("copper", 8960.0L, WireShape::Flat, 0.1L, 0.5L),
                 wire("silver", 10490.0L, WireShape::Round, 0.05L)}),
          c);
-    QCOMPARE(field("targetTension")->text(), QStringLiteral("28.5423"));
+    QCOMPARE(field("targetTension")->text(), QStringLiteral("28.54"));
     // Round and close-wound, as chosen: the hand case.
     choose(choice("wireShape"), 0);
     retype(field("windingPitch"), QString());
@@ -563,7 +563,7 @@ void TestStringDesign::plainStringWound()
     QCOMPARE(choice("coreMaterial")->currentText(), QStringLiteral("Nylon"));
     QCOMPARE(field("coreDiameter")->text(), QStringLiteral("0.56"));
     QCOMPARE(choice("wireMetal")->currentText(), QStringLiteral("copper"));
-    QCOMPARE(field("targetTension")->text(), QStringLiteral("28.5423"));
+    QCOMPARE(field("targetTension")->text(), QStringLiteral("28.54"));
     QCOMPARE(figures(), QStringLiteral("Wire (mm): enter a number above 0."));
     find<QPushButton>(QStringLiteral("SolveWire"))->click();
     const long double core = solidLinearDensity(0.56L, 1120.0L);
