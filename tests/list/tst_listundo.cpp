@@ -176,6 +176,26 @@ private:
     {
         QTest::keyClick(table(), k, modifiers);
     }
+    /// What would lose unsaved work, as the user does it: "window closed",
+    /// "Exit", "main window closed", "Open" (silk.set chosen) or "Clear All"
+    /// (answered Yes).
+    void loseWork(const QString &trigger)
+    {
+        if (trigger == QStringLiteral("Open"))
+            f.platform().fileNames.push_back(f.path(QStringLiteral("silk.set")));
+        if (trigger == QStringLiteral("Clear All"))
+            f.platform().answers.push_back(Platform::Answer::Yes);
+        if (trigger == QStringLiteral("window closed"))
+            list()->close();
+        else if (trigger == QStringLiteral("Exit"))
+            key(Qt::Key_X);
+        else if (trigger == QStringLiteral("main window closed"))
+            form()->close();
+        else if (trigger == QStringLiteral("Open"))
+            key(Qt::Key_O);
+        else
+            key(Qt::Key_Delete, Qt::ShiftModifier);
+    }
     /// Some courses, so that every operation has something to change.
     void fillSome()
     {
@@ -651,21 +671,7 @@ void TestListUndo::question()
     if (choice == SaveChoice::Save && !named)
         f.platform().fileNames.push_back(
             nameGiven ? std::optional(f.path(QStringLiteral("new.set"))) : std::nullopt);
-    if (trigger == QStringLiteral("Open"))
-        f.platform().fileNames.push_back(f.path(QStringLiteral("silk.set")));
-    if (trigger == QStringLiteral("Clear All"))
-        f.platform().answers.push_back(Platform::Answer::Yes);
-
-    if (trigger == QStringLiteral("window closed"))
-        list()->close();
-    else if (trigger == QStringLiteral("Exit"))
-        key(Qt::Key_X);
-    else if (trigger == QStringLiteral("main window closed"))
-        form()->close();
-    else if (trigger == QStringLiteral("Open"))
-        key(Qt::Key_O);
-    else
-        key(Qt::Key_Delete, Qt::ShiftModifier);
+    loseWork(trigger);
 
     QCOMPARE(f.platform().takeSaveQuestions(),
              QStringList{named ? "Save changes to lute.set?" : "Save changes to Untitled?"});
@@ -807,18 +813,7 @@ void TestListUndo::failedSaveKeepsTheWork()
 
     const qsizetype dialogs = f.platform().fileDialogs.size();
     f.platform().saveChoices.push_back(SaveChoice::Save);
-    if (trigger == QStringLiteral("Open"))
-        f.platform().fileNames.push_back(f.path(QStringLiteral("silk.set")));
-    if (trigger == QStringLiteral("Clear All"))
-        f.platform().answers.push_back(Platform::Answer::Yes);
-    if (trigger == QStringLiteral("window closed"))
-        list()->close();
-    else if (trigger == QStringLiteral("Exit"))
-        key(Qt::Key_X);
-    else if (trigger == QStringLiteral("Open"))
-        key(Qt::Key_O);
-    else
-        key(Qt::Key_Delete, Qt::ShiftModifier);
+    loseWork(trigger);
 
     QCOMPARE(f.platform().takeSaveQuestions(), QStringList{"Save changes to lute.set?"});
     QStringList boxes = f.platform().takeBoxTexts();

@@ -85,6 +85,16 @@ private:
         w->setFocus();
         QTest::keyClick(w, key);
     }
+    /// Course 1 a g' of gut, saved as the set \a name in the program's folder.
+    QString saveGutTreble(const QString &name)
+    {
+        choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("g'")));
+        choose(drop("fundMat", 1), 0);
+        const QString set = f.path(name);
+        f.platform().fileNames.push_back(set);
+        list()->findChild<QAction *>(QStringLiteral("Save1"))->trigger();
+        return set;
+    }
     void pressF4()
     {
         GuiFixture::activate(list());
@@ -349,11 +359,7 @@ void TestWorkbenchLink::choicesKeptBesideTheSet()
 void TestWorkbenchLink::analysisChoicesAreUnsavedWork()
 {
     startWithModule();
-    choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("g'")));
-    choose(drop("fundMat", 1), 0);
-    const QString set = f.path(QStringLiteral("lute.set"));
-    f.platform().fileNames.push_back(set);
-    list()->findChild<QAction *>(QStringLiteral("Save1"))->trigger();
+    const QString set = saveGutTreble(QStringLiteral("lute.set"));
     QVERIFY(!list()->isWindowModified());
     pressF4();
     QVERIFY(!list()->isWindowModified()); // opening the analysis changes nothing
@@ -414,11 +420,7 @@ void TestWorkbenchLink::designNoStringCanBeIsRefusedOnOpening()
     QFETCH(QByteArray, written);
     QFETCH(QByteArray, instead);
     startWithModule();
-    choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("g'")));
-    choose(drop("fundMat", 1), 0);
-    const QString set = f.path(QStringLiteral("lute.set"));
-    f.platform().fileNames.push_back(set);
-    list()->findChild<QAction *>(QStringLiteral("Save1"))->trigger();
+    const QString set = saveGutTreble(QStringLiteral("lute.set"));
     analysis::StringDesign wound;
     wound.kind = analysis::StringKind::Wound;
     wound.coreMaterial = 1;
@@ -496,11 +498,7 @@ void TestWorkbenchLink::unloadableModuleIsReported()
 void TestWorkbenchLink::savedAsBeforeTheAnalysisWasOpened()
 {
     startWithModule();
-    choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("g'")));
-    choose(drop("fundMat", 1), 0);
-    const QString first = f.path(QStringLiteral("first.set"));
-    f.platform().fileNames.push_back(first);
-    list()->findChild<QAction *>(QStringLiteral("Save1"))->trigger();
+    const QString first = saveGutTreble(QStringLiteral("first.set"));
     analysis::Choices choices;
     choices.profile.mode = analysis::ProfileMode::Equal;
     writeAll(f.path(QStringLiteral("first.analysis.json")),
