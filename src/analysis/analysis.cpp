@@ -6,6 +6,8 @@
 #include "physics/pitch.h"
 #include "settings/settingslist.h"
 
+#include <cmath>
+
 namespace analysis {
 
 namespace {
@@ -49,8 +51,11 @@ void completeFigures(StringFigures &row, const stringOb &record, const SettingsL
 
     row.workingIndex = workingIndex(row.frequency, row.lengthCm);
     const MaterialLimit &limit = conditions.limits[row.material];
-    if (limit.breakingIndex && *limit.breakingIndex > 0.0L)
+    if (limit.breakingIndex && *limit.breakingIndex > 0.0L) {
         row.ratio = breakingRatio(row.workingIndex, *limit.breakingIndex);
+        if (row.workingIndex > 0.0L)
+            row.margin = breakingMargin(row.workingIndex, *limit.breakingIndex);
+    }
     row.band = bandOf(row.ratio, conditions.warningRatio);
     row.thick = limit.maxDiameter && row.diameter > *limit.maxDiameter;
     row.computed = true;
@@ -101,6 +106,21 @@ long double breakingRatio(long double workingIndex, long double breakingIndex)
         throw InvalidOperationError("A breaking index must be above 0");
     const long double q = workingIndex / breakingIndex;
     return q * q;
+}
+
+long double breakingMargin(long double workingIndex, long double breakingIndex)
+{
+    if (!(workingIndex > 0.0L) || !(breakingIndex > 0.0L))
+        throw InvalidOperationError("A working and a breaking index must be above 0");
+    return 12.0L * std::log2(breakingIndex / workingIndex);
+}
+
+long double marginOfRatio(long double ratio)
+{
+    if (!(ratio > 0.0L))
+        throw InvalidOperationError("A ratio of breaking stress must be above 0");
+    // The stress goes with f², a semitone with 2^(1/12) in f.
+    return -6.0L * std::log2(ratio);
 }
 
 Band bandOf(std::optional<long double> ratio, long double warningRatio)

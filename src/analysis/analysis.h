@@ -62,6 +62,14 @@ long double workingIndex(long double frequencyHz, long double lengthCm);
 /// InvalidOperationError for a breaking index of 0 or below.
 long double breakingRatio(long double workingIndex, long double breakingIndex);
 
+/// Margin to breaking in semitones, 12·log2(BI / WI): how far a string could
+/// be raised before it breaks (below 0: it breaks already). Throws
+/// InvalidOperationError unless both are above 0.
+long double breakingMargin(long double workingIndex, long double breakingIndex);
+/// The same from a ratio of breaking stress, -6·log2(ratio). Throws
+/// InvalidOperationError unless \a ratio is above 0.
+long double marginOfRatio(long double ratio);
+
 enum class Band
 {
     Unknown, ///< the material's breaking index is not known
@@ -96,6 +104,9 @@ struct StringFigures
     long double diameter = 0;     ///< mm
     long double workingIndex = 0; ///< Hz·m
     std::optional<long double> ratio;
+    /// How far the string could be raised before it breaks, in semitones:
+    /// 12·log2(BI / WI), or -6·log2(ratio) for a wound string's core.
+    std::optional<long double> margin;
     Band band = Band::Unknown;
     bool thick = false; ///< thicker than the material's plain maximum
 
@@ -116,6 +127,10 @@ struct StringFigures
     std::optional<long double> longestLength;    ///< cm below the warning ratio at this pitch
     bool dull = false;          ///< a plain string whose 8th partial lies too sharp
     bool outsideWindow = false; ///< a loaded string outside its f·L window
+    /// A plain string below the f·L at which it starts to lose quality: on a
+    /// lute an octave string is then used; lower still, a loaded or wound one.
+    bool octaveAdvised = false;
+    bool loadedAdvised = false;
 };
 
 /// \a row as a string whose figures cannot be computed: only what names it

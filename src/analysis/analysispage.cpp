@@ -19,6 +19,9 @@ constexpr double kChartLeast = 150;       // the lowest chart worth drawing
 constexpr double kChartAspect = 0.6;      // height to width, below the table
 constexpr double kChartPageAspect = 0.75; // on a page of its own
 constexpr double kChartBesideLeast = 300; // the narrowest chart beside the order list
+// A status with its warnings and advice breaks between its words rather than
+// widening the table beyond this (about 20 characters of the table's type).
+constexpr double kStatusMost = 90;
 
 double lineHeight(double points)
 {
@@ -165,6 +168,7 @@ struct Grid
     double points = kTablePoints;
     int noteColumn = -1; ///< drawn in the note face
     int bandColumn = -1; ///< filled in its row's band colour
+    int wrapColumn = -1; ///< its cells broken between their words to fit
     std::vector<GridRow> rows;
 
     double width() const
@@ -209,7 +213,7 @@ void captionLines(Grid &grid, const QStringList &captions, const PrintTextWidth 
 }
 
 // The grid with its left edge at \a left, its header row again on every new page.
-void placeGrid(Flow &flow, const Grid &grid, double left = 0)
+void placeGrid(Flow &flow, const Grid &grid, const PrintTextWidth &measure, double left = 0)
 {
     const double width = grid.width();
     const double headHeight = grid.headHeight();
@@ -230,10 +234,22 @@ void placeGrid(Flow &flow, const Grid &grid, double left = 0)
         flow.y += headHeight;
         flow.rule(left, left + width);
     };
+    // A row as high as its most broken cell.
+    const auto cellLines = [&](const GridRow &row, std::size_t k) {
+        const QString text = row.cells.value(static_cast<int>(k));
+        if (static_cast<int>(k) != grid.wrapColumn)
+            return QStringList{text};
+        return wrap(text, grid.columns[k].width - 2 * kPad, {grid.points, row.bold, false}, measure,
+                    QStringLiteral(" "));
+    };
     flow.keep(headHeight + rowH);
     head();
     for (const GridRow &row : grid.rows) {
-        if (rowH > flow.room()) {
+        qsizetype lines = 1;
+        if (grid.wrapColumn >= 0 && grid.wrapColumn < static_cast<int>(grid.columns.size()))
+            lines = cellLines(row, static_cast<std::size_t>(grid.wrapColumn)).size();
+        const double height = rowH + static_cast<double>(lines - 1) * lineH;
+        if (height > flow.room()) {
             flow.rule(left, left + width);
             flow.newPage();
             head();
@@ -245,13 +261,13 @@ void placeGrid(Flow &flow, const Grid &grid, double left = 0)
             const GridColumn &c = grid.columns[k];
             const int column = static_cast<int>(k);
             if (column == grid.bandColumn && row.band != Band::Unknown)
-                flow.page().fills.push_back({QRectF(x, flow.y, c.width, rowH), row.band});
+                flow.page().fills.push_back({QRectF(x, flow.y, c.width, height), row.band});
             const PrintFont font{grid.points, row.bold, column == grid.noteColumn};
-            flow.text(row.cells.value(column), QRectF(x + kPad, flow.y, c.width - 2 * kPad, rowH),
-                      font, c.align);
+            flow.text(cellLines(row, k).join(QLatin1Char('\n')),
+                      QRectF(x + kPad, flow.y, c.width - 2 * kPad, height), font, c.align);
             x += c.width;
         }
-        flow.y += rowH;
+        flow.y += height;
     }
     flow.rule(left, left + width);
 }
@@ -316,8 +332,10 @@ Grid tableGrid(const Table &table, const std::vector<int> &part, const std::vect
         captions << table.headers.at(c);
         if (c == table.noteColumn)
             grid.noteColumn = static_cast<int>(k);
-        if (c == table.statusColumn)
+        if (c == table.statusColumn) {
             grid.bandColumn = static_cast<int>(k);
+            grid.wrapColumn = static_cast<int>(k);
+        }
     }
     captionLines(grid, captions, measure);
     for (std::size_t r = 0; r < table.cells.size(); ++r) {
@@ -403,8 +421,18 @@ PrintPages layoutPrintPages(const PrintInput &input, QSizeF upright, const Print
         std::vector<QString> cells;
         for (const QStringList &row : table.cells)
             cells.push_back(row.value(c));
-        widths.push_back(columnWidth(table.headers.at(c), cells,
-                                     {kTablePoints, false, c == table.noteColumn}, measure));
+        const PrintFont font{kTablePoints, false, c == table.noteColumn};
+        double width = columnWidth(table.headers.at(c), cells, font, measure);
+        if (c == table.statusColumn) {
+            std::vector<QString> words;
+            for (const QString &cell : cells) {
+                const QStringList split = cell.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                words.insert(words.end(), split.begin(), split.end());
+            }
+            width = std::min(width, std::max(columnWidth(table.headers.at(c), words, font, measure),
+                                             kStatusMost + 2 * kPad));
+        }
+        widths.push_back(width);
     }
     double tableWidth = 0;
     for (double w : widths)
@@ -420,7 +448,7 @@ PrintPages layoutPrintPages(const PrintInput &input, QSizeF upright, const Print
     placeHeader(flow, input.header, measure);
     for (const std::vector<int> &part : columnParts(table, widths, flow.width())) {
         flow.y += kGap;
-        placeGrid(flow, tableGrid(table, part, widths, measure));
+        placeGrid(flow, tableGrid(table, part, widths, measure), measure);
     }
     flow.y += kGap / 2;
     const PrintFont body{kBodyPoints, false, false};
@@ -444,7 +472,7 @@ PrintPages layoutPrintPages(const PrintInput &input, QSizeF upright, const Print
         flow.text(heading, QRectF(0, flow.y, headingWidth, lineHeight(kHeadingPoints)),
                   headingFont);
         flow.y += headingHeight;
-        placeGrid(flow, order);
+        placeGrid(flow, order, measure);
     };
     auto placeChart = [&](double most) {
         flow.y += kGap;

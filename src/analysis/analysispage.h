@@ -42,6 +42,8 @@ enum class PrintAlign
 /// top-left corner), vertically centred and aligned left or right.
 struct PrintText
 {
+    /// One line, or several separated by '\n' (a table cell broken between
+    /// its words), each no wider than the box.
     QString text;
     QRectF box;
     PrintFont font;

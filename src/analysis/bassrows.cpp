@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace analysis {
@@ -63,6 +64,9 @@ void applyDesign(StringFigures &row, const StringDesign &design, const BassCondi
         if (bi && rho)
             row.ratio = *row.coreStress / breakingStress(*rho, *bi);
     }
+    row.margin.reset();
+    if (row.ratio && *row.ratio > 0.0L)
+        row.margin = marginOfRatio(*row.ratio);
     row.band = bandOf(row.ratio, c.warningRatio);
 }
 
@@ -119,6 +123,10 @@ void completeRow(StringFigures &row, const StringDesign *design, const BassCondi
     row.outsideWindow =
         (row.kind == StringKind::Weighed || row.kind == StringKind::Published) &&
         (row.workingIndex < c.warnings.loadedLowest || row.workingIndex > c.warnings.loadedHighest);
+    if (row.kind == StringKind::Plain) {
+        row.loadedAdvised = row.workingIndex < c.warnings.loadedBelow;
+        row.octaveAdvised = !row.loadedAdvised && row.workingIndex < c.warnings.octaveBelow;
+    }
 }
 
 } // namespace
@@ -153,6 +161,14 @@ void completeBassFigures(std::vector<StringFigures> &rows, const BassConditions 
             row.kind = design ? design->kind : kind;
         }
     }
+    // A course that has its octave string needs no advice to get one, nor
+    // does the octave string itself.
+    for (StringFigures &row : rows) {
+        if (row.octave || std::any_of(rows.begin(), rows.end(), [&row](const StringFigures &r) {
+                return r.course == row.course && r.octave;
+            }))
+            row.octaveAdvised = false;
+    }
 }
 
 QString adviceOf(const StringFigures &row)
@@ -172,6 +188,11 @@ QString adviceOf(const StringFigures &row)
     }
     if (row.outsideWindow)
         words << QStringLiteral("outside the f·L window of loaded strings");
+    if (row.octaveAdvised)
+        words << QStringLiteral("octave string advised");
+    // "dull" has already said it.
+    if (row.loadedAdvised && !row.dull)
+        words << QStringLiteral("loaded or wound string advised");
     return words.join(QStringLiteral("; "));
 }
 

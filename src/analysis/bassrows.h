@@ -42,6 +42,11 @@ struct BassWarnings
     /// The f·L (Hz·m) a weighed or published (loaded) string is made for.
     long double loadedLowest = 30.0L;
     long double loadedHighest = 100.0L;
+    /// Below these f·L (Hz·m) a plain string loses quality: an octave string
+    /// is advised, and lower still a loaded or wound string (a string
+    /// maker's published limits).
+    long double octaveBelow = 100.0L;
+    long double loadedBelow = 80.0L;
 
     friend bool operator==(const BassWarnings &, const BassWarnings &) = default;
 };

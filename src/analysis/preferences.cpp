@@ -148,6 +148,12 @@ Preferences Preferences::load(QSettings &store)
         p.bassWarnings.loadedLowest = *lowest;
         p.bassWarnings.loadedHighest = *highest;
     }
+    const auto octaveBelow = positiveReal(store, QStringLiteral("warnings/octaveBelow"));
+    const auto loadedBelow = positiveReal(store, QStringLiteral("warnings/loadedBelow"));
+    if (octaveBelow && loadedBelow && *loadedBelow <= *octaveBelow) {
+        p.bassWarnings.octaveBelow = *octaveBelow;
+        p.bassWarnings.loadedBelow = *loadedBelow;
+    }
     p.tensionUnit = enumValue(store, QStringLiteral("tensionUnit"), p.tensionUnit, 3);
     p.diameterUnit = enumValue(store, QStringLiteral("diameterUnit"), p.diameterUnit, 3);
     return p;
@@ -183,6 +189,8 @@ void Preferences::save(QSettings &store) const
     store.setValue(QStringLiteral("warnings/dullCents"), realText(bassWarnings.dullCents));
     store.setValue(QStringLiteral("warnings/loadedLowest"), realText(bassWarnings.loadedLowest));
     store.setValue(QStringLiteral("warnings/loadedHighest"), realText(bassWarnings.loadedHighest));
+    store.setValue(QStringLiteral("warnings/octaveBelow"), realText(bassWarnings.octaveBelow));
+    store.setValue(QStringLiteral("warnings/loadedBelow"), realText(bassWarnings.loadedBelow));
     store.setValue(QStringLiteral("warningRatio"), realText(warningRatio));
     store.setValue(QStringLiteral("tensionUnit"), static_cast<int>(tensionUnit));
     store.setValue(QStringLiteral("diameterUnit"), static_cast<int>(diameterUnit));

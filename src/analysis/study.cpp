@@ -360,6 +360,9 @@ void Study::setBassPreferences(const std::vector<Metal> &metals, const Elasticit
     if (!(warnings.loadedLowest > 0.0L) || !(warnings.loadedHighest > warnings.loadedLowest))
         throw Refusal(QStringLiteral("Loaded strings (Hz·m): enter a lowest above 0 and a "
                                      "highest above it."));
+    if (!(warnings.loadedBelow > 0.0L) || !(warnings.octaveBelow >= warnings.loadedBelow))
+        throw Refusal(QStringLiteral("Octave string advised below (Hz·m): enter a number not "
+                                     "below the one for loaded or wound strings, both above 0."));
     m_preferences.edit().metals = metals;
     m_preferences.edit().elasticities = elasticities;
     m_preferences.edit().bassWarnings = warnings;

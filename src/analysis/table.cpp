@@ -224,7 +224,8 @@ void appendBassColumns(Table &table, std::span<const StringFigures> rows,
         const StringFigures &row = rows[r];
         if (!row.computed)
             continue;
-        table.warned[r] = row.thick || row.dull || row.outsideWindow;
+        table.warned[r] =
+            row.thick || row.dull || row.outsideWindow || row.octaveAdvised || row.loadedAdvised;
         // The warnings in the row itself, beside "thick".
         if (table.statusColumn >= 0 && table.statusColumn < table.cells[r].size()) {
             QString &status = table.cells[r][table.statusColumn];
@@ -235,6 +236,11 @@ void appendBassColumns(Table &table, std::span<const StringFigures> rows,
                 more << QStringLiteral("dull");
             if (row.outsideWindow)
                 more << QStringLiteral("outside f·L window");
+            if (row.octaveAdvised)
+                more << QStringLiteral("octave advised");
+            // "dull" and "thick" ask for a loaded or wound string already.
+            if (row.loadedAdvised && !row.dull && !row.thick)
+                more << QStringLiteral("loaded advised");
             if (!more.isEmpty())
                 status = status.isEmpty()
                              ? more.join(QStringLiteral(", "))
@@ -250,6 +256,12 @@ void appendBassColumns(Table &table, std::span<const StringFigures> rows,
             if (row.kind == StringKind::Wound && row.ratio)
                 tip += QStringLiteral(" The share of breaking is its core's, which carries the "
                                       "whole tension.");
+            if (row.octaveAdvised || row.loadedAdvised)
+                tip += QStringLiteral(" At an f·L of %1 Hz·m a plain string starts to lose "
+                                      "its quality: %2.")
+                           .arg(number(row.workingIndex, 1, options),
+                                row.loadedAdvised ? QStringLiteral("loaded or wound string advised")
+                                                  : QStringLiteral("octave string advised"));
             if (row.outsideWindow)
                 tip += QStringLiteral(" Its f·L of %1 Hz·m lies outside what loaded strings "
                                       "are made for: a wound string, or a plain one, may serve "
@@ -369,7 +381,7 @@ Table makeTable(std::span<const StringFigures> rows, std::span<const StringFigur
                   << QStringLiteral("Change (%)");
     }
     t.headers << QStringLiteral("Working index (Hz·m)") << QStringLiteral("% of breaking")
-              << QStringLiteral("Status");
+              << QStringLiteral("Margin (semitones)") << QStringLiteral("Status");
     t.tensionColumn = t.noteColumn + 4;
     t.statusColumn = static_cast<int>(t.headers.size()) - 1;
 
@@ -425,7 +437,7 @@ Table makeTable(std::span<const StringFigures> rows, std::span<const StringFigur
                 status.isEmpty() ? QStringLiteral("thick") : status + QStringLiteral(", thick");
         c << (computed ? number(now.workingIndex, 1, options) : QString())
           << (computed && now.ratio ? number(*now.ratio * 100.0L, 1, options) : QString())
-          << status;
+          << (computed && now.margin ? number(*now.margin, 2, options) : QString()) << status;
         t.cells.push_back(c);
         t.bands.push_back(band);
         t.thick.push_back(computed && now.thick);

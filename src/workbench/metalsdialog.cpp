@@ -95,6 +95,10 @@ MetalsDialog::MetalsDialog(WorkbenchHost &host, const std::vector<Metal> &metals
     m_lowest->setObjectName(QStringLiteral("loadedLowest"));
     m_highest = new QLineEdit(limitText(warnings.loadedHighest), warnBox);
     m_highest->setObjectName(QStringLiteral("loadedHighest"));
+    m_octaveBelow = new QLineEdit(limitText(warnings.octaveBelow), warnBox);
+    m_octaveBelow->setObjectName(QStringLiteral("octaveBelow"));
+    m_loadedBelow = new QLineEdit(limitText(warnings.loadedBelow), warnBox);
+    m_loadedBelow->setObjectName(QStringLiteral("loadedBelow"));
     warnGrid->addWidget(new QLabel(QStringLiteral("Plain string dull from (cents)"), warnBox), 0,
                         0);
     warnGrid->addWidget(m_dull, 0, 1);
@@ -102,6 +106,13 @@ MetalsDialog::MetalsDialog(WorkbenchHost &host, const std::vector<Metal> &metals
     warnGrid->addWidget(m_lowest, 1, 1);
     warnGrid->addWidget(new QLabel(QStringLiteral("to"), warnBox), 1, 2);
     warnGrid->addWidget(m_highest, 1, 3);
+    warnGrid->addWidget(
+        new QLabel(QStringLiteral("Plain string: octave string advised below (Hz·m)"), warnBox), 2,
+        0);
+    warnGrid->addWidget(m_octaveBelow, 2, 1);
+    warnGrid->addWidget(
+        new QLabel(QStringLiteral("Loaded or wound string advised below (Hz·m)"), warnBox), 3, 0);
+    warnGrid->addWidget(m_loadedBelow, 3, 1);
     layout->addWidget(warnBox);
     layout->addWidget(okCancelButtons(*this, m_host, [this] { OkClick(); }));
 
@@ -202,12 +213,22 @@ void MetalsDialog::OkClick()
         !readPositive(m_lowest, QStringLiteral("Loaded strings from (Hz·m)"),
                       warnings.loadedLowest) ||
         !readPositive(m_highest, QStringLiteral("Loaded strings to (Hz·m)"),
-                      warnings.loadedHighest))
+                      warnings.loadedHighest) ||
+        !readPositive(m_octaveBelow, QStringLiteral("Octave string advised below (Hz·m)"),
+                      warnings.octaveBelow) ||
+        !readPositive(m_loadedBelow, QStringLiteral("Loaded or wound string advised below (Hz·m)"),
+                      warnings.loadedBelow))
         return;
     if (!(warnings.loadedHighest > warnings.loadedLowest)) {
         refuse(m_host, QStringLiteral("Loaded strings (Hz·m): enter a lowest above 0 and a "
                                       "highest above it."));
         m_highest->setFocus();
+        return;
+    }
+    if (!(warnings.octaveBelow >= warnings.loadedBelow)) {
+        refuse(m_host, QStringLiteral("Octave string advised below (Hz·m): enter a number not "
+                                      "below the one for loaded or wound strings."));
+        m_octaveBelow->setFocus();
         return;
     }
     m_metals = std::move(metals);

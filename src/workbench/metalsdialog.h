@@ -52,4 +52,6 @@ private:
     QLineEdit *m_dull = nullptr;
     QLineEdit *m_lowest = nullptr;
     QLineEdit *m_highest = nullptr;
+    QLineEdit *m_octaveBelow = nullptr;
+    QLineEdit *m_loadedBelow = nullptr;
 };

@@ -54,7 +54,8 @@ void paintPrintPage(QPainter &painter, const PrintPage &page, double scale, bool
         painter.setFont(printQFont(text.font, noteFont, *painter.device(), scale));
         const Qt::Alignment align =
             (text.align == PrintAlign::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-        painter.drawText(scaled(text.box), align | Qt::TextSingleLine, text.text);
+        const int lines = text.text.contains(QLatin1Char('\n')) ? 0 : Qt::TextSingleLine;
+        painter.drawText(scaled(text.box), align | lines, text.text);
     }
     painter.setPen(QPen(Qt::black, 0.6 * scale));
     for (const PrintRule &rule : page.rules)

@@ -126,6 +126,8 @@ private slots:
     void bands_data();
     void bands();
     void breakingIndexes();
+    void margins_data();
+    void margins();
     void refusedInputs();
     void rowsOfASet();
     void retuning();
@@ -223,6 +225,34 @@ void TestAnalysis::bands()
     // The warning ratio as the same double, so that "at the warning" is exact.
     QCOMPARE(int(bandOf(static_cast<long double>(ratio), static_cast<long double>(0.85))), band);
     QCOMPARE(int(bandOf(std::nullopt, 0.85L)), int(Band::Unknown));
+}
+
+void TestAnalysis::margins_data()
+{
+    QTest::addColumn<double>("workingIndex");
+    QTest::addColumn<double>("breakingIndex");
+    QTest::addColumn<QString>("margin"); // semitones, 2 decimals
+    // 12·log2(260 / 235.2): a gut g' at 60 cm may go up not quite two semitones.
+    QTest::newRow("g' on 60 cm") << 235.2 << 260.0 << "1.74";
+    // Its octave string at 470.4 Hz·m broke ten semitones below.
+    QTest::newRow("octave g'' on 60 cm") << 470.4 << 260.0 << "-10.26";
+    QTest::newRow("at breaking") << 260.0 << 260.0 << "0.00";
+    QTest::newRow("an octave below breaking") << 130.0 << 260.0 << "12.00";
+}
+
+void TestAnalysis::margins()
+{
+    QFETCH(double, workingIndex);
+    QFETCH(double, breakingIndex);
+    QFETCH(QString, margin);
+    const long double wi = workingIndex;
+    const long double bi = breakingIndex;
+    QCOMPARE(RealToDotText(breakingMargin(wi, bi), 2), margin);
+    // The same from the share of breaking, as a wound string's core gives it.
+    QCOMPARE(RealToDotText(marginOfRatio(breakingRatio(wi, bi)), 2), margin);
+    QVERIFY_THROWS_EXCEPTION(InvalidOperationError, breakingMargin(0.0L, bi));
+    QVERIFY_THROWS_EXCEPTION(InvalidOperationError, breakingMargin(wi, 0.0L));
+    QVERIFY_THROWS_EXCEPTION(InvalidOperationError, marginOfRatio(0.0L));
 }
 
 void TestAnalysis::breakingIndexes()
@@ -376,14 +406,15 @@ void TestAnalysis::tableTexts()
 
     const Table plain =
         makeTable(rows, {}, NoteNames(), materials, 440, Retune::KeepGauges, options);
-    QCOMPARE(plain.headers.size(), 11);
+    QCOMPARE(plain.headers.size(), 12);
     QCOMPARE(plain.headers.at(6), QStringLiteral("Tension (kgf)"));
     QCOMPARE(plain.cells.size(), std::size_t{3});
     // 35 N typed = 35.68 N = 3.64 kgf; 392.00 Hz; WI 235.2; 81.8 % of breaking.
     QCOMPARE(plain.cells[0], (QStringList{"1", "fund.", "g'", "392.00", "60", "Gut / gut equiv",
-                                          "3.64", "0.39", "235.2", "81.8", "safe"}));
+                                          "3.64", "0.39", "235.2", "81.8", "1.74", "safe"}));
     QCOMPARE(plain.cells[1].mid(0, 4), (QStringList{"1", "oct.", "g'", "783.99"}));
     QCOMPARE(plain.cells[1].last(), QStringLiteral("breaks")); // the octave at 470 Hz·m
+    QCOMPARE(plain.cells[1].at(10), QStringLiteral("-10.26"));
     QCOMPARE(plain.cells[2].last(), QStringLiteral("risky"));
     QCOMPARE(int(plain.bands[2]), int(Band::Risky));
     QVERIFY(plain.tooltips[2].contains(QStringLiteral("88 % of its breaking stress")));
@@ -392,7 +423,7 @@ void TestAnalysis::tableTexts()
     // Kept gauges at 415: the tension column beside the list's, and its change.
     const Table table =
         makeTable(rows, retuned, NoteNames(), materials, 415, Retune::KeepGauges, options);
-    QCOMPARE(table.headers.size(), 13);
+    QCOMPARE(table.headers.size(), 14);
     QCOMPARE(table.headers.at(8), QStringLiteral("Tension at 415 (kgf)"));
     QCOMPARE(table.cells[0].at(6), QStringLiteral("3.64"));
     QCOMPARE(table.cells[0].at(8), QStringLiteral("3.24")); // 31.740 N = 3.23652 kgf

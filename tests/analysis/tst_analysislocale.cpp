@@ -64,6 +64,8 @@ void writeFileOfToday(const QString &path, QChar separator)
     store.setValue(QStringLiteral("warnings/dullCents"), text("37.5"));
     store.setValue(QStringLiteral("warnings/loadedLowest"), text("27.5"));
     store.setValue(QStringLiteral("warnings/loadedHighest"), text("112.5"));
+    store.setValue(QStringLiteral("warnings/octaveBelow"), text("97.5"));
+    store.setValue(QStringLiteral("warnings/loadedBelow"), text("77.5"));
     store.sync();
     QCOMPARE(store.status(), QSettings::NoError);
 }
@@ -121,7 +123,7 @@ void TestAnalysisLocale::readsAFileOfEitherSeparator()
     QCOMPARE(p.elasticities[1], (Elasticity{4.75L, 38.5L}));
     QCOMPARE(p.elasticities[2], defaultElasticities()[2]);
     QCOMPARE(p.wireCatalogue, (GaugeCatalogue{false, 0.06L, 0.45L, 0.005L, {}}));
-    QCOMPARE(p.bassWarnings, (BassWarnings{37.5L, 27.5L, 112.5L}));
+    QCOMPARE(p.bassWarnings, (BassWarnings{37.5L, 27.5L, 112.5L, 97.5L, 77.5L}));
 }
 
 void TestAnalysisLocale::writesDotsThatReadBack()
@@ -136,7 +138,7 @@ void TestAnalysisLocale::writesDotsThatReadBack()
     p.metals = {{QStringLiteral("copper"), 8960.5L}, {QStringLiteral("gold"), 19300.25L}};
     p.elasticities[4] = {3.3L, 12.5L};
     p.wireCatalogue = catalogueFromList(QStringLiteral("0.065 0.1 0.125"));
-    p.bassWarnings = {37.5L, 27.5L, 112.5L};
+    p.bassWarnings = {37.5L, 27.5L, 112.5L, 97.5L, 77.5L};
     {
         QSettings store(path, QSettings::IniFormat);
         p.save(store);

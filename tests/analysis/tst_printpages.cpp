@@ -135,6 +135,7 @@ private slots:
     void pages();
     void orientationAndParts_data();
     void orientationAndParts();
+    void longStatusBreaksBetweenWords();
     void captionsBreakBetweenWords_data();
     void captionsBreakBetweenWords();
 };
@@ -145,16 +146,18 @@ void TestPrintPages::pages_data()
     QTest::addColumn<int>("aHz");        // 0: the list's
     QTest::addColumn<int>("equivalent"); // the material to show every string in as well, -1 none
     QTest::addColumn<QSizeF>("area");
-    QTest::addColumn<bool>("onePage"); // and the chart on it
+    // The pages it may take at most, 0 any; on one page the chart is on it.
+    QTest::addColumn<int>("mostPages");
 
-    QTest::newRow("6-course lute, A4") << "lute" << 0 << -1 << kA4 << true;
-    QTest::newRow("6-course lute at 415 in nylon as well, A4") << "lute" << 415 << 2 << kA4 << true;
-    QTest::newRow("theorbo, A4") << "theorbo" << 0 << -1 << kA4 << false;
-    QTest::newRow("theorbo at 415, A4") << "theorbo" << 415 << -1 << kA4 << false;
-    QTest::newRow("theorbo at 415 in nylon as well, A4") << "theorbo" << 415 << 2 << kA4 << false;
-    QTest::newRow("theorbo at 415, Letter") << "theorbo" << 415 << -1 << kLetter << false;
-    QTest::newRow("theorbo at 392 in nylon as well, A5") << "theorbo" << 392 << 2 << kA5 << false;
-    QTest::newRow("no strings, A4") << "empty" << 0 << -1 << kA4 << true;
+    QTest::newRow("6-course lute, A4") << "lute" << 0 << -1 << kA4 << 1;
+    // Twenty columns: the table in two parts, its order list and chart after.
+    QTest::newRow("6-course lute at 415 in nylon as well, A4") << "lute" << 415 << 2 << kA4 << 3;
+    QTest::newRow("theorbo, A4") << "theorbo" << 0 << -1 << kA4 << 0;
+    QTest::newRow("theorbo at 415, A4") << "theorbo" << 415 << -1 << kA4 << 0;
+    QTest::newRow("theorbo at 415 in nylon as well, A4") << "theorbo" << 415 << 2 << kA4 << 0;
+    QTest::newRow("theorbo at 415, Letter") << "theorbo" << 415 << -1 << kLetter << 0;
+    QTest::newRow("theorbo at 392 in nylon as well, A5") << "theorbo" << 392 << 2 << kA5 << 0;
+    QTest::newRow("no strings, A4") << "empty" << 0 << -1 << kA4 << 1;
 }
 
 // Whatever the instrument and the paper: every text 8 pt or more and within
@@ -168,7 +171,8 @@ void TestPrintPages::pages()
     QFETCH(int, aHz);
     QFETCH(int, equivalent);
     QFETCH(QSizeF, area);
-    QFETCH(bool, onePage);
+    QFETCH(int, mostPages);
+    const bool onePage = mostPages == 1;
 
     QTemporaryDir dir;
     const Subject subject = instrument == QStringLiteral("lute")      ? lute()
@@ -186,8 +190,8 @@ void TestPrintPages::pages()
     const QSizeF laidOut = pages.landscape ? area.transposed() : area;
     QCOMPARE(pages.size, laidOut);
     const QRectF printable(QPointF(0, 0), pages.size);
-    if (onePage)
-        QCOMPARE(pages.pages.size(), std::size_t(1));
+    if (mostPages > 0)
+        QVERIFY(pages.pages.size() <= static_cast<std::size_t>(mostPages));
 
     int charts = 0;
     for (std::size_t p = 0; p < pages.pages.size(); ++p) {
@@ -196,7 +200,13 @@ void TestPrintPages::pages()
         for (const PrintText &t : page.texts) {
             QVERIFY2(t.font.points >= kSmallestPrintPoints, qPrintable(where(n, t.text)));
             QVERIFY2(inside(printable, t.box), qPrintable(where(n, t.text)));
-            QVERIFY2(fixedWidth(t.text, t.font) <= t.box.width() + 1e-6,
+            // A cell broken between its words: every line within the box,
+            // and the box high enough for them all.
+            const QStringList textLines = t.text.split(QLatin1Char('\n'));
+            for (const QString &line : textLines)
+                QVERIFY2(fixedWidth(line, t.font) <= t.box.width() + 1e-6,
+                         qPrintable(where(n, t.text)));
+            QVERIFY2(t.box.height() >= static_cast<double>(textLines.size()) * t.font.points,
                      qPrintable(where(n, t.text)));
             if (page.chart)
                 QVERIFY2(!page.chart->intersects(t.box), qPrintable(where(n, t.text)));
@@ -235,7 +245,8 @@ void TestPrintPages::pages()
         if (t.font.points != kSmallestPrintPoints || t.font.bold ||
             t.text.startsWith(QStringLiteral("Page ")))
             continue;
-        lines[{p.page, t.box.top()}] << t.text;
+        lines[{p.page, t.box.top()}]
+            << QString(t.text).replace(QLatin1Char('\n'), QLatin1Char(' '));
         if (!firstLine.count(p.page) || t.box.top() < firstLine[p.page])
             firstLine[p.page] = t.box.top();
     }
@@ -352,6 +363,46 @@ void TestPrintPages::orientationAndParts()
         columns << head.mid(3);
     }
     QCOMPARE(columns, input.table.headers.mid(3));
+}
+
+// A status with all its warnings breaks between its words instead of
+// widening the table: its row grows to hold the lines, the next row starts
+// below them, and the band's colour fills the whole cell.
+void TestPrintPages::longStatusBreaksBetweenWords()
+{
+    const QString longStatus = QStringLiteral("core risky, thick, dull, outside f·L window");
+    PrintInput input;
+    input.title = QStringLiteral("Title");
+    input.table.headers = {"Course", "String", "Note", "Status", "Gauge"};
+    input.table.noteColumn = 2;
+    input.table.statusColumn = 3;
+    input.table.cells = {{"1", "fund.", "a", longStatus, "0.56"},
+                         {"2", "fund.", "e", "safe", "0.62"}};
+    input.table.bands = {Band::Risky, Band::Safe};
+    input.orderHeaders = {"Material", "Gauge (mm)", "Strings"};
+    input.orderRows = {{"Total", "", "2"}};
+    const PrintPages pages = layoutPrintPages(input, kA4, fixedWidth);
+    const PrintPage &page = pages.pages.front();
+    const PrintText *status = nullptr;
+    const PrintText *next = nullptr;
+    for (const PrintText &t : page.texts) {
+        if (t.text.contains(QLatin1Char('\n')))
+            status = &t;
+        if (t.text == QStringLiteral("2"))
+            next = &t;
+    }
+    QVERIFY(status);
+    QCOMPARE(QString(status->text).replace(QLatin1Char('\n'), QLatin1Char(' ')), longStatus);
+    const auto lines = status->text.count(QLatin1Char('\n')) + 1;
+    QVERIFY(lines >= 2);
+    for (const QString &line : status->text.split(QLatin1Char('\n')))
+        QVERIFY2(fixedWidth(line, status->font) <= status->box.width() + 1e-6, qPrintable(line));
+    // Narrower than the status on one line would be.
+    QVERIFY(status->box.width() < fixedWidth(longStatus, status->font));
+    QVERIFY(next && next->box.top() >= status->box.bottom() - 1e-6);
+    QVERIFY(std::any_of(page.fills.begin(), page.fills.end(), [&](const PrintFill &f) {
+        return f.band == Band::Risky && f.box.height() >= status->box.height() - 1e-6;
+    }));
 }
 
 void TestPrintPages::captionsBreakBetweenWords_data()

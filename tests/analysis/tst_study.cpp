@@ -154,6 +154,8 @@ private slots:
     void staleAnalysisFileRemovedOnSaving();
     void staleAnalysisFileThatCannotBeRemoved();
     void plainBassThatSoundsDull();
+    void acousticAdvice_data();
+    void acousticAdvice();
     void woundBassInItsRow();
     void physicalTensions();
     void loadedStringsWindow_data();
@@ -720,6 +722,8 @@ void TestStudy::plainBassThatSoundsDull()
     QCOMPARE_NEAR(*g.highestFrequency, 399.513L, 5e-3L);
     QCOMPARE_NEAR(*g.longestLength, 244.603L, 5e-3L);
     const auto row = static_cast<std::size_t>(&g - s.study.rows().data());
+    // Below 80 Hz·m as well (29.4), which "dull" says already: a loaded or
+    // wound string is advised in its tooltip.
     QCOMPARE(s.cell(int(row), s.study.table().statusColumn), QStringLiteral("safe, dull"));
     QVERIFY(s.study.table().warned.at(row));
     QVERIFY(s.study.table().tooltips.at(row).contains(QStringLiteral("57 cents")));
@@ -753,6 +757,75 @@ void TestStudy::plainBassThatSoundsDull()
     QCOMPARE(s.cell(0, s.study.table().headers.size() - 1),
              QStringLiteral("breaks at any gauge: a shorter string, a lower pitch or a stronger "
                             "material"));
+}
+
+// Below 100 Hz·m a plain string is advised an octave string beside it,
+// below 80 a loaded or wound string instead; in its status, coloured as a
+// warning, and said once in the advice.
+void TestStudy::acousticAdvice_data()
+{
+    QTest::addColumn<QString>("note"); // course 7, plain gut on 60 cm
+    QTest::addColumn<bool>("octaveString");
+    QTest::addColumn<bool>("wound");
+    QTest::addColumn<double>("octaveBelow"); // the user's limit, Hz·m
+    QTest::addColumn<QString>("advice");     // said of it, empty: none
+    QTest::newRow("f: 104.8 Hz·m") << "f" << false << false << 100.0 << "";
+    QTest::newRow("d: 88.1 Hz·m") << "d" << false << false << 100.0 << "octave string advised";
+    QTest::newRow("d with its octave string") << "d" << true << false << 100.0 << "";
+    QTest::newRow("d under a limit of 85") << "d" << false << false << 85.0 << "";
+    QTest::newRow("c: 78.5 Hz·m") << "c" << false << false << 100.0
+                                  << "loaded or wound string advised";
+    QTest::newRow("c with its octave string")
+        << "c" << true << false << 100.0 << "loaded or wound string advised";
+    QTest::newRow("G wound") << "G" << false << true << 100.0 << "";
+}
+
+void TestStudy::acousticAdvice()
+{
+    QFETCH(QString, note);
+    QFETCH(bool, octaveString);
+    QFETCH(bool, wound);
+    QFETCH(double, octaveBelow);
+    QFETCH(QString, advice);
+    Session s;
+    s.subject = lute();
+    s.subject.courses[6] = course(qPrintable(note), 0, octaveString ? 0 : -1);
+    BassWarnings warnings;
+    warnings.octaveBelow = octaveBelow;
+    s.study.setBassPreferences(defaultMetals(), defaultElasticities(), warnings);
+    if (wound)
+        s.study.setDesign(7, false, woundBass());
+    s.study.instrumentChanged();
+    const StringFigures &row = rowOf(s.study, 7);
+    const auto r = static_cast<int>(&row - s.study.rows().data());
+    const QString status = s.cell(r, s.study.table().statusColumn);
+    // The status says it in a word, its tooltip in full.
+    const QString tip = s.study.table().tooltips.at(static_cast<std::size_t>(r));
+    if (advice.isEmpty()) {
+        QVERIFY2(!status.contains(QStringLiteral("advised")), qPrintable(status));
+        QVERIFY2(!tip.contains(QStringLiteral("advised")), qPrintable(tip));
+    } else {
+        // "dull" asks for a loaded or wound string already.
+        const bool dullSaysIt =
+            advice.startsWith(QStringLiteral("loaded")) && rowOf(s.study, 7).dull;
+        QVERIFY2(status.endsWith(dullSaysIt ? QStringLiteral("dull")
+                                            : advice.section(QLatin1Char(' '), 0, 0) +
+                                                  QStringLiteral(" advised")),
+                 qPrintable(status));
+        QVERIFY(s.study.table().warned.at(static_cast<std::size_t>(r)));
+        QVERIFY2(tip.contains(advice + QLatin1Char('.')), qPrintable(tip));
+    }
+    // The octave string itself is never advised one.
+    if (octaveString)
+        QVERIFY(!s.cell(r + 1, s.study.table().statusColumn).contains(QStringLiteral("advised")));
+    // The advice column says it once, even beside "dull".
+    s.study.setBassFigures(true);
+    const QString column = s.cell(r, s.study.table().headers.size() - 1);
+    QVERIFY2(column.count(QStringLiteral("loaded or wound string")) <= 1, qPrintable(column));
+    if (!advice.isEmpty())
+        QVERIFY2(column.contains(advice) || (advice.startsWith(QStringLiteral("loaded")) &&
+                                             column.contains(QStringLiteral("loaded or wound"))),
+                 qPrintable(column));
 }
 
 // Copper 0.15 close-wound on a 0.40 nylon core as the same G: 27.26 N, as
@@ -951,7 +1024,11 @@ void TestStudy::bassPreferencesKept()
     Elasticities moduli = defaultElasticities();
     moduli[0] = {5.5L, 0.0L};
     moduli[4] = {3.25L, 12.5L};
-    const BassWarnings warnings{40.0L, 25.0L, 110.0L};
+    const BassWarnings warnings{40.0L, 25.0L, 110.0L, 95.0L, 75.0L};
+    // The advice's limits hold together: loaded below octave.
+    QVERIFY_THROWS_EXCEPTION(
+        Refusal, s.study.setBassPreferences(metals, moduli,
+                                            BassWarnings{40.0L, 25.0L, 110.0L, 70.0L, 75.0L}));
     s.study.setBassPreferences(metals, moduli, warnings);
     GaugeCatalogue wires;
     wires.explicitList = true;

@@ -628,6 +628,7 @@ void TestWorkbench::metalsAndWire()
         d.findChild<QCheckBox *>(QStringLiteral("wireUseList"))->setChecked(true);
         d.findChild<QLineEdit *>(QStringLiteral("wireList"))->setText(wires);
         d.findChild<QLineEdit *>(QStringLiteral("dullCents"))->setText(QStringLiteral("40"));
+        d.findChild<QLineEdit *>(QStringLiteral("octaveBelow"))->setText(QStringLiteral("95"));
         d.findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
         if (!message.isEmpty()) {
             QCOMPARE(host->fake.takeBoxTexts(), QStringList{message});
@@ -645,6 +646,7 @@ void TestWorkbench::metalsAndWire()
     QCOMPARE(after.metals.size(), defaultMetals().size() + 1);
     QCOMPARE(after.wireCatalogue.gauges(), (std::vector<long double>{0.12L, 0.14L, 0.18L}));
     QCOMPARE(after.bassWarnings.dullCents, 40.0L);
+    QCOMPARE(after.bassWarnings.octaveBelow, 95.0L);
 }
 
 // A wound bass on course 6: marked in the chart, its status its core's; the
@@ -1015,7 +1017,7 @@ void TestWorkbench::exportCsv()
     QCOMPARE(lines.at(6), QByteArray("\r"));
     QVERIFY(lines.at(7).startsWith("Course,String,Strings,Note,Frequency (Hz)"));
     QVERIFY(lines.at(8).startsWith("1,fund.,1,g',392.00,60,Gut / gut equiv,"));
-    QVERIFY(lines.at(8).contains(",235.2,81.8,safe,0.38,"));
+    QVERIFY(lines.at(8).contains(",235.2,81.8,1.74,safe,0.38,"));
     // The order list in cells a spreadsheet can total: material, gauge, strings.
     const qsizetype order = lines.indexOf("Order list,Gauge (mm),Strings\r");
     QVERIFY(order > 8);
