@@ -67,9 +67,10 @@ QString originalText(const InstrumentTemplate &t)
     return text;
 }
 
+// Sources are counted from 0, as the templates' notes name them.
 QString sourceRef(int index)
 {
-    return QStringLiteral("source %1").arg(index + 1);
+    return QStringLiteral("source %1").arg(index);
 }
 
 // "Template broken.json: courses[0].note: ..." names broken.json.
@@ -134,7 +135,7 @@ QString templateDetailsText(const InstrumentTemplate &t)
                       RealToText(chanterelleWorkingIndex(t, 440), 1).trimmed());
     lines << QString() << QStringLiteral("Sources:");
     for (std::size_t i = 0; i < t.sources.size(); ++i) {
-        lines << QStringLiteral("    %1. %2").arg(i + 1).arg(t.sources[i].title);
+        lines << QStringLiteral("    %1. %2").arg(i).arg(t.sources[i].title);
         lines << QStringLiteral("        %1").arg(t.sources[i].address);
     }
     lines << QString() << QStringLiteral("Notes:");
@@ -175,6 +176,7 @@ TemplateBrowser::TemplateBrowser(QWidget *parent) : QDialog(parent)
     templateDetails->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({560, 440});
 
     refusedTemplates = new QLabel(this);
     refusedTemplates->setObjectName(QStringLiteral("refusedTemplates"));
@@ -188,7 +190,7 @@ TemplateBrowser::TemplateBrowser(QWidget *parent) : QDialog(parent)
     m_ok->setText(QStringLiteral("&Start from Template"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
     layout->addWidget(buttons);
-    resize(900, 560);
+    resize(1020, 600);
 
     connect(templateFilter, &QLineEdit::textChanged, this, &TemplateBrowser::templateFilterChange);
     connect(templateFilter, &QLineEdit::returnPressed, this,

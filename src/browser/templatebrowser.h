@@ -62,5 +62,6 @@ bool templateMatches(const InstrumentTemplate &t, const QString &filter);
 /// place, collection, inventory) or the type, the a', the nut groups and
 /// their lengths (mm), the courses and their tuning, course 1's working
 /// index f·L at a' 415 and 440 Hz (Hz·m, one decimal), the sources (title
-/// and address) and the notes. Numbers with the locale's decimal separator.
+/// and address, counted from 0 as the notes name them) and the notes.
+/// Numbers with the locale's decimal separator.
 QString templateDetailsText(const InstrumentTemplate &t);

@@ -231,13 +231,13 @@ void TestTemplateBrowser::detailsOfTheChosenTemplate()
     QCOMPARE(index440, QStringLiteral("229.3")); // 392.00 Hz x 0.585 m
     const QStringList expected = {
         "Original: Wendelio Venere, 1592, Padua; Bologna, Accademia Filarmonica",
-        "a' = 440 Hz (source 1)",
-        "    Fingerboard: 585.0 mm (source 1)",
-        "Courses: 7 (14 strings), tuning g' d' a f c G F (source 2)",
+        "a' = 440 Hz (source 0)",
+        "    Fingerboard: 585.0 mm (source 0)",
+        "Courses: 7 (14 strings), tuning g' d' a f c G F (source 1)",
         "    6. G, 2 strings, octave, gut, Fingerboard",
         QStringLiteral("Working index of course 1 (f·L): %1 Hz·m at a' = 415, %2 Hz·m at a' = 440")
             .arg(index415, index440),
-        "    1. Martin Shepherd, Seven course lute after Venere - a case study (luteshop.co.uk)",
+        "    0. Martin Shepherd, Seven course lute after Venere - a case study (luteshop.co.uk)",
         "        https://luteshop.co.uk/venere/",
         "    " + venere.notes.at(2)};
     const QStringList lines = venereText.split(QLatin1Char('\n'));
