@@ -72,6 +72,8 @@ Subject subjectOf(const Instrument &instrument, const SettingsList &settings)
     s.pitchStandard = ok ? hz : 0;
     s.stringLength = instrument.stringLength();
     s.diapasonLength = instrument.diapasonLength();
+    s.templateName = instrument.origin().name;
+    s.templateSource = instrument.origin().source;
     return s;
 }
 

@@ -51,6 +51,10 @@ std::vector<std::pair<QString, QString>> exportHeaderOf(const StudyFigures &f)
         {QStringLiteral("String length (cm)"), QString::number(s.stringLength)},
         {QStringLiteral("Diapason length (cm)"), QString::number(s.diapasonLength)},
     };
+    if (!s.templateName.isEmpty()) {
+        h.push_back({QStringLiteral("Template"), s.templateName});
+        h.push_back({QStringLiteral("Template source"), s.templateSource});
+    }
     if (!f.retuned.empty()) {
         h.push_back({QStringLiteral("Analysed at a' (Hz)"),
                      QString::number(analysisPitch(c, s.pitchStandard))});

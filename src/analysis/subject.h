@@ -18,6 +18,10 @@ struct Subject
     int pitchStandard = 0; ///< a' of the list (Hz), 0 when none is chosen
     int stringLength = 0;  ///< cm
     int diapasonLength = 0;
+    /// The template the instrument was started from, and the source of its
+    /// lengths; empty when it was not.
+    QString templateName;
+    QString templateSource;
 };
 
 } // namespace analysis

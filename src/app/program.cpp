@@ -15,6 +15,7 @@
 #include "single/form1.h"
 #include "single/udset.h"
 #include "app/workbenchlink.h"
+#include "browser/templatecommands.h"
 #include "physics/errors.h"
 #include "workbench/workbenchhost.h"
 #include "workbench/workbenchloader.h"
@@ -31,7 +32,8 @@ Program::Program(Shell &shell)
     : settings(std::make_unique<SettingsFile>(shell.settingsFile())),
       hints(std::make_unique<HintsSwitch>(*settings)),
       instrument(std::make_unique<Instrument>(settings->list())),
-      document(std::make_unique<SetDocument>(shell, *instrument, *settings)), m_shell(shell)
+      document(std::make_unique<SetDocument>(shell, *instrument, *settings)),
+      templates(std::make_unique<TemplateCommands>(shell, *document)), m_shell(shell)
 {
     initResources();
     const auto modal = [this](auto &dialog) { m_shell.platform().execModal(*dialog); };
@@ -50,11 +52,14 @@ Program::Program(Shell &shell)
 
     // The note lists and the printed page follow the main window's note face.
     const bool noteFont = form1->hasNoteFont();
-    workbenchLink = std::make_unique<WorkbenchLink>(shell, *document, noteFont);
+    workbenchLink = std::make_unique<WorkbenchLink>(shell, *document, noteFont,
+                                                    [this] { templates->newFromTemplate(); });
     list = std::make_unique<TList>(shell, *document, *hints, noteFont,
                                    TList::Links{[this] { showMain(); }, [this] { showPreview(); },
                                                 [this, modal] { modal(about); },
-                                                [this] { showWorkbench(); }});
+                                                [this] { showWorkbench(); },
+                                                [this] { templates->newFromTemplate(); },
+                                                [this] { templates->saveAsTemplate(); }});
     shell.guarded([this] { list->FormCreate(); });
 
     const auto showSettings = [this] { form1->ShowSettingsLabels(); };
@@ -93,6 +98,7 @@ Program::~Program()
     list.reset();
     form1.reset();
     workbenchLink.reset();
+    templates.reset();
     document.reset();
 }
 

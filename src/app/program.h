@@ -14,6 +14,7 @@ class TDens;
 class TUDSet;
 class Tabout;
 class TTextView;
+class TemplateCommands;
 class WorkbenchLink;
 class WorkbenchModule;
 class QWidget;
@@ -63,6 +64,9 @@ public:
     std::unique_ptr<Instrument> instrument;
     /// The set as a document: the instrument, its analysis, unsaved work.
     std::unique_ptr<SetDocument> document;
+    /// New from Template and Save as Template; their dialogs are made when
+    /// first used.
+    std::unique_ptr<TemplateCommands> templates;
 
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TList> list;

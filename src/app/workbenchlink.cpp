@@ -5,8 +5,10 @@
 #include "document/setdocument.h"
 #include "shell/shell.h"
 
-WorkbenchLink::WorkbenchLink(Shell &shell, SetDocument &document, bool noteFont)
-    : m_shell(shell), m_document(document), m_noteFont(noteFont)
+WorkbenchLink::WorkbenchLink(Shell &shell, SetDocument &document, bool noteFont,
+                             std::function<void()> newFromTemplate)
+    : m_shell(shell), m_document(document), m_noteFont(noteFont),
+      m_newFromTemplate(std::move(newFromTemplate))
 {}
 
 analysis::Study &WorkbenchLink::study()
@@ -37,4 +39,10 @@ Platform &WorkbenchLink::platform()
 void WorkbenchLink::guarded(const std::function<void()> &handler)
 {
     m_shell.guarded(handler);
+}
+
+void WorkbenchLink::startFromTemplate()
+{
+    if (m_newFromTemplate)
+        m_newFromTemplate();
 }

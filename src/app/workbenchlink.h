@@ -13,7 +13,9 @@ class Shell;
 class WorkbenchLink final : public WorkbenchHost
 {
 public:
-    WorkbenchLink(Shell &shell, SetDocument &document, bool noteFont);
+    /// \a newFromTemplate runs New from Template.
+    WorkbenchLink(Shell &shell, SetDocument &document, bool noteFont,
+                  std::function<void()> newFromTemplate = {});
 
     analysis::Study &study() override;
     bool hasNoteFont() const override { return m_noteFont; }
@@ -22,9 +24,11 @@ public:
     QString currentSetPath() const override;
     Platform &platform() override;
     void guarded(const std::function<void()> &handler) override;
+    void startFromTemplate() override;
 
 private:
     Shell &m_shell;
     SetDocument &m_document;
     bool m_noteFont;
+    std::function<void()> m_newFromTemplate;
 };

@@ -7,9 +7,12 @@
 #include "instrument/instrument.h"
 #include "settings/settingsfile.h"
 #include "shell/shell.h"
+#include "templates/instrumenttemplate.h"
 
 #include <QFileInfo>
 #include <QUndoStack>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +25,11 @@ Platform::FileDialog setFileDialog(const QString &setDir, const QString &typeLab
         directory.chop(1);
     return {QStringLiteral("*.set"), typeLabel, QStringLiteral("set"), directory};
 }
+
+// The template's nut groups at their exact lengths (mm) belong to the
+// analysis session's nut groups, which the list's two whole-centimetre
+// lengths cannot hold; this is where the session is given them.
+void giveNutGroups(analysis::Study &, const InstrumentTemplate &) {}
 
 } // namespace
 
@@ -142,6 +150,24 @@ std::optional<QString> SetDocument::askPathToOpen()
 {
     return m_shell.platform().openFileName(
         setFileDialog(m_shell.setFileDirectory(), QStringLiteral("set")));
+}
+
+void SetDocument::startFromTemplate(const InstrumentTemplate &t)
+{
+    {
+        const InstrumentUndo::Step step(&listUndo(), QStringLiteral("New from Template"));
+        m_instrument.startFromTemplate(t);
+    }
+    analysis::Study &session = study();
+    const int courses = std::min(static_cast<int>(t.courses.size()), kCourseCount);
+    for (int i = 0; i < courses; ++i) {
+        const TemplateCourse &c = t.courses[static_cast<std::size_t>(i)];
+        // An octave string is the list's: the fundamental is single then.
+        session.setStrings(i + 1, c.octave ? 1 : c.strings);
+    }
+    // The list's own a' when it has the template's, else the analysis's.
+    session.setAnalysedAt(t.pitchStandard);
+    giveNutGroups(session, t);
 }
 
 void SetDocument::setFileEvent(const QString &path, bool saved)

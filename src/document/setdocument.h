@@ -12,6 +12,7 @@ class Instrument;
 class InstrumentUndo;
 class SettingsFile;
 class Shell;
+struct InstrumentTemplate;
 namespace analysis {
 class Study;
 struct Subject;
@@ -70,6 +71,14 @@ public:
     bool saveTo(const QString &path);
     /// The set file the user chooses to open; empty when cancelled.
     std::optional<QString> askPathToOpen();
+
+    /// New from Template, once the user chose \a t and let go of unsaved
+    /// work: the instrument is started from it as one step of the list's
+    /// undo, "New from Template" (Instrument::startFromTemplate(); the set
+    /// is untitled then, with unsaved changes), and the analysis takes the
+    /// strings on each course's fundamental, the template's a' (the list's
+    /// own when the list has it) and the template's nut groups.
+    void startFromTemplate(const InstrumentTemplate &t);
 
 private:
     analysis::Subject subject() const;

@@ -13,6 +13,7 @@
 #include <functional>
 
 class SettingsList;
+struct InstrumentTemplate;
 
 /// A whole instrument as the list window computes it: up to fourteen courses,
 /// each with a note, the material of its fundamental string, an optional
@@ -109,6 +110,16 @@ public:
         friend bool operator==(const Field &, const Field &) = default;
     };
 
+    /// The template the instrument was started from: its name and the source
+    /// of its lengths ("title, address"); both empty when it was not.
+    struct Origin
+    {
+        QString name;
+        QString source;
+
+        friend bool operator==(const Origin &, const Origin &) = default;
+    };
+
     /// Everything the instrument holds.
     struct State
     {
@@ -127,6 +138,7 @@ public:
         int adjust = kAdjustRange.start;
         QString description;
         std::array<Field, kTensionFieldCount> fields{};
+        Origin origin;
 
         friend bool operator==(const State &, const State &) = default;
     };
@@ -173,6 +185,7 @@ public:
     int adjust() const { return m_s.adjust; }
     const QString &description() const { return m_s.description; }
     const Field &tensionField(int field) const;
+    const Origin &origin() const { return m_s.origin; }
 
     /// \a listener is called after every operation that changed the
     /// instrument, until the subscription goes.
@@ -249,9 +262,20 @@ public:
     /// note or no material.
     bool giveMaterialToAll();
     /// Clear All, once the user has confirmed it: every row empty, the
-    /// description empty, Suggest mode, then a recalculation. Lengths, the
+    /// description and the origin empty, Suggest mode, then a recalculation. Lengths, the
     /// pitch standard, the adjust and the tension texts stay.
     void clearAll();
+    /// New from Template, once the user chose \a t: what Clear All empties,
+    /// then the template's courses (course 15 and beyond left out): notes,
+    /// materials by name (listMaterialFor()), an octave string of the
+    /// course's material, the diapason box on each course of a nut group
+    /// after the first; the string length from group 0 and the diapason
+    /// length from the last group in whole centimetres within the spin
+    /// edits' ranges; the template's a' when the pitch-standard list has it;
+    /// the template's name as the description and as the origin. The set
+    /// has no file any more (setPath() empty). Never throws for a template
+    /// templateFromJson() accepts.
+    void startFromTemplate(const InstrumentTemplate &t);
 
     // String sets.
     /// Saves the current layout to \a path: the tension fields are read

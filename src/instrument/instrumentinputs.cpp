@@ -251,6 +251,7 @@ void Instrument::clearAll()
             changeDiapasonBox(i + 1, false);
     }
     m_s.description.clear();
+    m_s.origin = {};
     if (m_s.overrideMode)
         switchTensionMode();
     recalculateAndShow();

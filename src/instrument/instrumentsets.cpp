@@ -91,9 +91,11 @@ Instrument::OpenResult Instrument::putSet(setfile::Layout layout, const QByteArr
     const auto loaded = qScopeGuard([this] { m_s.loadingSet = false; });
     switch (layout) {
     case setfile::Layout::Current:
+        m_s.origin = {};
         ReadCurrentSet(bytes);
         break;
     case setfile::Layout::Legacy:
+        m_s.origin = {};
         ReadLegacySet(bytes);
         break;
     case setfile::Layout::Incompatible:

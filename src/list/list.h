@@ -52,6 +52,9 @@ public:
         std::function<void()> showAbout;
         /// The string analysis (F4).
         std::function<void()> showWorkbench;
+        /// New from Template and Save as Template.
+        std::function<void()> newFromTemplate;
+        std::function<void()> saveAsTemplate;
     };
 
     /// \a noteFont: the note lists take the private note face.
@@ -102,6 +105,8 @@ public:
     void Help2Click();
     void About1Click();
     void Analysis1Click();
+    void NewFromTemplateClick();
+    void SaveAsTemplateClick();
     void MaterialAll1Click();
     void Hints1Click();
 

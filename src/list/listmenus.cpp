@@ -41,6 +41,11 @@ void TList::buildMenus()
     bind(Print1, &TList::Print1Click);
     bind(action(File1, "Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_X)),
          &TList::Exit1Click);
+    File1->addSeparator();
+    bind(action(File1, "NewFromTemplate", QStringLiteral("New from &Template...")),
+         &TList::NewFromTemplateClick);
+    bind(action(File1, "SaveAsTemplate", QStringLiteral("Save as Te&mplate...")),
+         &TList::SaveAsTemplateClick);
 
     buildEditMenu();
 
@@ -158,6 +163,18 @@ void TList::Analysis1Click()
 {
     if (m_links.showWorkbench)
         m_links.showWorkbench();
+}
+
+void TList::NewFromTemplateClick()
+{
+    if (m_links.newFromTemplate)
+        m_links.newFromTemplate();
+}
+
+void TList::SaveAsTemplateClick()
+{
+    if (m_links.saveAsTemplate)
+        m_links.saveAsTemplate();
 }
 
 void TList::About1Click()

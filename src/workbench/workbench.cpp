@@ -24,6 +24,32 @@
 
 using namespace analysis;
 
+namespace {
+
+// Keeps a child widget over the whole of the widget it watches.
+class CoverWatched : public QObject
+{
+public:
+    CoverWatched(QWidget *watched, QWidget *cover) : QObject(cover), m_cover(cover)
+    {
+        watched->installEventFilter(this);
+        cover->setGeometry(watched->rect());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_cover->setGeometry(static_cast<QWidget *>(watched)->rect());
+        return false;
+    }
+
+private:
+    QWidget *m_cover;
+};
+
+} // namespace
+
 Workbench::Workbench(WorkbenchHost &host, QWidget *parent)
     : QMainWindow(parent), m_host(host), m_study(host.study())
 {
@@ -123,6 +149,30 @@ void Workbench::buildControls()
                                                            6);
     analysisTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(analysisTable, 1);
+    // An instrument without notes gets a word on how to start instead of an
+    // empty table; it lies over the table, which keeps its place.
+    emptyNote = new QWidget(analysisTable);
+    emptyNote->setObjectName(QStringLiteral("emptyNote"));
+    emptyNote->setAutoFillBackground(true);
+    emptyNote->setBackgroundRole(QPalette::Base);
+    auto *emptyLayout = new QVBoxLayout(emptyNote);
+    emptyLayout->addStretch();
+    auto *emptyText = new QLabel(
+        QStringLiteral("Enter notes in the list window, or start from a historical instrument."),
+        emptyNote);
+    emptyText->setObjectName(QStringLiteral("emptyText"));
+    emptyText->setAlignment(Qt::AlignCenter);
+    emptyText->setWordWrap(true);
+    emptyLayout->addWidget(emptyText);
+    auto *startFromTemplate =
+        new QPushButton(QStringLiteral("Start from a &Historical Instrument..."), emptyNote);
+    startFromTemplate->setObjectName(QStringLiteral("startFromTemplate"));
+    emptyLayout->addWidget(startFromTemplate, 0, Qt::AlignHCenter);
+    emptyLayout->addStretch();
+    new CoverWatched(analysisTable, emptyNote);
+    emptyNote->hide();
+    connect(startFromTemplate, &QPushButton::clicked, this,
+            [this] { m_host.guarded([this] { m_host.startFromTemplate(); }); });
     analysisTotals = new QLabel(client);
     analysisTotals->setObjectName(QStringLiteral("analysisTotals"));
     analysisTotals->setTextInteractionFlags(Qt::TextSelectableByMouse);

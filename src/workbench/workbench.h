@@ -74,6 +74,8 @@ private:
     void showProfileFields();
     void showTable();
     void showReference();
+    /// Over the table while no course has a note: how to start.
+    void showEmptyNote();
     /// Draws page \a index of \a pages (the PDF's or the printout's) on a
     /// printable area of \a page device pixels, the chart where it is laid out.
     void paintPage(class QPainter &painter, const analysis::PrintPages &pages, std::size_t index,
@@ -104,6 +106,7 @@ private:
     QTableWidget *analysisTable = nullptr;
     QLabel *analysisTotals = nullptr;
     QLabel *referenceNote = nullptr;
+    QWidget *emptyNote = nullptr;
     QTableWidget *orderList = nullptr;
     TensionChart *tensionChart = nullptr;
 };

@@ -35,6 +35,9 @@ public:
     virtual Platform &platform() = 0;
     /// Runs an event handler under the program's one guard for errors.
     virtual void guarded(const std::function<void()> &handler) = 0;
+    /// New from Template: the template browser, and the instrument started
+    /// from the template taken.
+    virtual void startFromTemplate() = 0;
 };
 
 /// The module's one entry: it makes the analysis window for \a host.
@@ -46,5 +49,5 @@ public:
     virtual QWidget *createWorkbench(WorkbenchHost &host) = 0;
 };
 
-#define WorkbenchFactory_iid "org.mirravo32.WorkbenchFactory/2"
+#define WorkbenchFactory_iid "org.mirravo32.WorkbenchFactory/3"
 Q_DECLARE_INTERFACE(WorkbenchFactory, WorkbenchFactory_iid)

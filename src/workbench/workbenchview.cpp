@@ -6,6 +6,7 @@
 #include "materiallimitsdialog.h"
 #include "tensionchart.h"
 #include "workbenchhost.h"
+#include "physics/pitch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include <algorithm>
+
 using namespace analysis;
 
 void Workbench::showStudy()
@@ -26,6 +29,16 @@ void Workbench::showStudy()
     const auto done = qScopeGuard([this] { m_showing = false; });
     showChoices();
     showTable();
+    showEmptyNote();
+}
+
+void Workbench::showEmptyNote()
+{
+    const auto &courses = m_study.subject().courses;
+    const bool noNote = std::none_of(courses.begin(), courses.end(), [](const stringOb &c) {
+        return c.pitchIdx >= 0 && c.pitchIdx < NoteNames().size();
+    });
+    emptyNote->setVisible(noNote);
 }
 
 void Workbench::showProfileFields()

@@ -18,7 +18,7 @@ function(floor_of path out)
        OR path MATCHES "^shell/sound\\.(h|cpp)$")
         set(${out} core PARENT_SCOPE)
     # The windows, and the documents and undo they share.
-    elseif(path MATCHES "^(single|list|report|workbench|document|undo)/")
+    elseif(path MATCHES "^(single|list|report|workbench|document|undo|browser)/")
         set(${out} window PARENT_SCOPE)
     elseif(path MATCHES "^(shell|printing)/")
         set(${out} platform PARENT_SCOPE)

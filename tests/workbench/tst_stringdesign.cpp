@@ -51,6 +51,7 @@ public:
             fake.boxes.append({Platform::Box::Plain, QString(), QStringLiteral("invalid entry")});
         }
     }
+    void startFromTemplate() override {}
 };
 
 // G at a' = 440, as the list computes it.

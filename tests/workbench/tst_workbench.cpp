@@ -96,6 +96,8 @@ public:
             fake.boxes.append({Platform::Box::Plain, QString(), QStringLiteral("invalid entry")});
         }
     }
+    int templateRequests = 0;
+    void startFromTemplate() override { ++templateRequests; }
     /// A set saved or opened, as start-up hands it to the session.
     void setFile(const QString &path, bool saved)
     {
@@ -267,6 +269,7 @@ private slots:
     void exportPdfOfATheorbo();
     void failedExportKeepsThePreviousFile();
     void emptyInstrument();
+    void emptyInstrumentSaysHowToStart();
     void printsThePage();
     void printedChartShowsTheReference();
     void printsEveryPage();
@@ -1159,6 +1162,32 @@ void TestWorkbench::emptyInstrument()
     QVERIFY(lines.at(7).startsWith("Course,String"));
     QCOMPARE(lines.at(8), QByteArray("\r")); // then the totals
     QCOMPARE(lines.at(9), QByteArray("Strings,0\r"));
+}
+
+// No course with a note: a word on how to start over the table, and its
+// button asks the host for the template browser.
+void TestWorkbench::emptyInstrumentSaysHowToStart()
+{
+    auto *note = find<QWidget>("emptyNote");
+    QVERIFY(!note->isVisible());
+    const std::array<stringOb, kCourses> lute = host->records;
+    for (stringOb &r : host->records)
+        r.init();
+    host->changed();
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->geometry(), table()->rect());
+    QCOMPARE(find<QLabel>("emptyText")->text(),
+             QStringLiteral("Enter notes in the list window, or start from a historical "
+                            "instrument."));
+    QTest::mouseClick(find<QPushButton>("startFromTemplate"), Qt::LeftButton);
+    QCOMPARE(host->templateRequests, 1);
+    // A note without a material is a start: the table says the rest.
+    host->records[0].pitchIdx = 5;
+    host->changed();
+    QVERIFY(!note->isVisible());
+    host->records = lute;
+    host->changed();
+    QVERIFY(!note->isVisible());
 }
 
 void TestWorkbench::printsThePage()
