@@ -88,6 +88,27 @@ QString measureTitle(Measure measure, const MeasureOptions &options)
     return QStringLiteral("Tension (%1)").arg(unitName(options.tensionUnit));
 }
 
+QString measureAxisTitle(Measure measure, const MeasureOptions &options)
+{
+    // What a value axis of a chart some 250 pixels high shows whole.
+    switch (measure) {
+    case Measure::Margin:
+        return QStringLiteral("Semitones");
+    case Measure::FeelMidString:
+        return QStringLiteral("Feel (N/mm)");
+    case Measure::FeelNearBridge:
+        return QStringLiteral("At %1 cm (N/mm)").arg(shortText(options.feelDistanceCm));
+    case Measure::Stiffness:
+        return QStringLiteral("8th partial (¢)");
+    case Measure::WorkingIndex:
+        return QStringLiteral("f·L (Hz·m)");
+    case Measure::Tension:
+    case Measure::PercentOfBreaking:
+        break;
+    }
+    return measureTitle(measure, options);
+}
+
 long double feelAt(long double tensionN, long double lengthCm, long double distanceCm)
 {
     if (!(distanceCm > 0.0L) || !(distanceCm < lengthCm))
@@ -206,6 +227,7 @@ MeasureChart measureChart(const Study &study, Measure measure)
     chart.measure = measure;
     chart.options = options;
     chart.title = measureTitle(measure, options);
+    chart.axisTitle = measureAxisTitle(measure, options);
     chart.values = measureValues(rows, measure, options);
     for (const StringFigures &row : rows)
         chart.breakingIndexes.push_back(breakingIndexAt(row));

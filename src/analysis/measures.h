@@ -48,9 +48,11 @@ struct MeasureOptions
 /// The names of the measures for the user, in the order of Measure.
 QStringList measureNames();
 
-/// The axis title of \a measure with its unit: "Tension (N)", "Feel at 10 cm
-/// from the bridge (N/mm)".
+/// The name of \a measure with its unit, as a chart is captioned with it:
+/// "Tension (N)", "Feel at 10 cm from the bridge (N/mm)".
 QString measureTitle(Measure measure, const MeasureOptions &options);
+/// The same as short as a value axis can hold it: "At 10 cm (N/mm)".
+QString measureAxisTitle(Measure measure, const MeasureOptions &options);
 
 /// Force per displacement (N/mm) of a string of tension \a tensionN (N) and
 /// length \a lengthCm, pressed at \a distanceCm from one end: T·L / (a·(L − a)),
@@ -110,7 +112,8 @@ struct MeasureChart
 {
     Measure measure = Measure::Tension;
     MeasureOptions options;
-    QString title;                                           ///< the value axis's
+    QString title;                                           ///< the measure and its unit
+    QString axisTitle;                                       ///< the same, short
     std::vector<std::optional<long double>> values;          ///< per row of Study::rows()
     std::vector<std::optional<long double>> references;      ///< per row; empty without a reference
     std::vector<std::optional<long double>> breakingIndexes; ///< per row, Hz·m

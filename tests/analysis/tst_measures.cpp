@@ -333,6 +333,7 @@ void TestMeasures::chartPreferencesKept()
     QCOMPARE(s.sourceCalls, calls);
     const MeasureChart chart = measureChart(s.study);
     QCOMPARE(chart.title, QStringLiteral("Feel at 7.5 cm from the bridge (N/mm)"));
+    QCOMPARE(chart.axisTitle, QStringLiteral("At 7.5 cm (N/mm)"));
     QCOMPARE_NEAR(*chart.values[0], feelAt(s.study.rows()[0].tension, 60.0L, 7.5L), 0.0L);
     // +20 % is no jump at 25 %; -32 % still is.
     QCOMPARE(measureChart(s.study, Measure::Tension).jumps.size(), std::size_t(1));
