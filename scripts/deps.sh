@@ -5,7 +5,8 @@
 set -euo pipefail
 
 run_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6printsupport6 libpulse-dev
-          fonts-dejavu-core qt6-qpa-plugins qt6-charts-dev libqt6opengl6-dev libgl-dev)
+          fonts-dejavu-core qt6-qpa-plugins qt6-charts-dev libqt6opengl6-dev libgl-dev
+          qt6-svg-dev)
 test_pkgs=(clang libclang-rt-14-dev libbenchmark-dev xvfb x11-utils xdotool xclip x11-apps
            imagemagick openbox cups cups-client printer-driver-cups-pdf poppler-utils
            hyperfine pulseaudio pulseaudio-utils time python3 dpkg-dev file

@@ -130,6 +130,8 @@ list firstOpening -iterations "$runs"
     last=2 median lengthChange:wound -iterations 1000 | sed 's/^/wound basses: /'
     # The same compared with a pinned reference, string by string.
     last=2 median lengthChange:compared -iterations 1000 | sed 's/^/with a reference: /'
+    # The chart's measure switched on the theorbo until shown, and painted.
+    last=2 median chartMeasure -iterations 500
     # Strings > Design String until its dialog is shown (goal < 50 ms).
     median designDialog -iterations 100
     # The File menu's exports of the theorbo (goal < 50 ms each).

@@ -156,6 +156,11 @@ Preferences Preferences::load(QSettings &store)
     }
     p.tensionUnit = enumValue(store, QStringLiteral("tensionUnit"), p.tensionUnit, 3);
     p.diameterUnit = enumValue(store, QStringLiteral("diameterUnit"), p.diameterUnit, 3);
+    p.chartMeasure = enumValue(store, QStringLiteral("chart/measure"), p.chartMeasure, kMeasures);
+    if (const auto a = positiveReal(store, QStringLiteral("chart/feelDistance")))
+        p.feelDistanceCm = *a;
+    if (const auto jump = positiveReal(store, QStringLiteral("chart/jumpPercent")))
+        p.jumpPercent = *jump;
     return p;
 }
 
@@ -194,6 +199,9 @@ void Preferences::save(QSettings &store) const
     store.setValue(QStringLiteral("warningRatio"), realText(warningRatio));
     store.setValue(QStringLiteral("tensionUnit"), static_cast<int>(tensionUnit));
     store.setValue(QStringLiteral("diameterUnit"), static_cast<int>(diameterUnit));
+    store.setValue(QStringLiteral("chart/measure"), static_cast<int>(chartMeasure));
+    store.setValue(QStringLiteral("chart/feelDistance"), realText(feelDistanceCm));
+    store.setValue(QStringLiteral("chart/jumpPercent"), realText(jumpPercent));
     store.sync();
     if (store.status() != QSettings::NoError)
         throw FileError("Cannot write " + store.fileName().toStdString());

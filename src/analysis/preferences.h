@@ -4,6 +4,7 @@
 #include "analysis/bass.h"
 #include "analysis/bassrows.h"
 #include "analysis/gauges.h"
+#include "analysis/measures.h"
 
 #include <QString>
 
@@ -14,7 +15,8 @@ namespace analysis {
 /// What the analysis keeps per user, apart from the settings file and the
 /// set files: the material limits, the warning ratio, the units, the gauge
 /// catalogues, and for bass strings the metals, the materials' Young's moduli,
-/// the wire catalogue and the warnings.
+/// the wire catalogue and the warnings; the chart's measure, where its feel
+/// near the bridge is taken and from what change neighbours are marked.
 struct Preferences
 {
     MaterialLimits limits = defaultMaterialLimits();
@@ -26,6 +28,9 @@ struct Preferences
     Elasticities elasticities = defaultElasticities();
     GaugeCatalogue wireCatalogue = defaultWireCatalogue();
     BassWarnings bassWarnings;
+    Measure chartMeasure = Measure::Tension;
+    long double feelDistanceCm = kDefaultFeelDistanceCm; ///< above 0
+    long double jumpPercent = kDefaultJumpPercent;       ///< above 0
 
     /// Reads what \a store holds; what it lacks, or holds in a form that is no
     /// number in range, keeps its default. Never throws.

@@ -382,6 +382,41 @@ void Study::setWireCatalogue(const GaugeCatalogue &catalogue)
     m_preferences.write();
 }
 
+void Study::changeChart(const std::function<void(Preferences &)> &change)
+{
+    change(m_preferences.edit());
+    // No figure depends on the chart's preferences: the snapshot follows
+    // without computing them again.
+    if (m_figures)
+        change(m_figures->snapshot.preferences);
+    m_changed.notify();
+    m_preferences.write();
+}
+
+void Study::setChartMeasure(Measure measure)
+{
+    if (measure != preferences().chartMeasure)
+        changeChart([measure](Preferences &p) { p.chartMeasure = measure; });
+}
+
+void Study::setFeelDistance(const QString &text)
+{
+    const std::optional<long double> value = typedNumber(text);
+    if (!value || !(*value > 0.0L) || !std::isfinite(*value))
+        throw Refusal(QStringLiteral("Feel at (cm): enter a number above 0."));
+    if (*value != preferences().feelDistanceCm)
+        changeChart([value](Preferences &p) { p.feelDistanceCm = *value; });
+}
+
+void Study::setJumpThreshold(const QString &text)
+{
+    const std::optional<long double> value = typedNumber(text);
+    if (!value || !(*value > 0.0L) || !std::isfinite(*value))
+        throw Refusal(QStringLiteral("Jumps above (%): enter a number above 0."));
+    if (*value != preferences().jumpPercent)
+        changeChart([value](Preferences &p) { p.jumpPercent = *value; });
+}
+
 const StudyFigures &Study::figures() const
 {
     if (m_figures)

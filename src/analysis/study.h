@@ -4,6 +4,7 @@
 #include "analysis/analysispage.h"
 #include "analysis/bassrows.h"
 #include "analysis/gauges.h"
+#include "analysis/measures.h"
 #include "analysis/preferences.h"
 #include "analysis/reference.h"
 #include "analysis/choices.h"
@@ -128,6 +129,14 @@ public:
     void setBassPreferences(const std::vector<Metal> &metals, const Elasticities &elasticities,
                             const BassWarnings &warnings);
     void setWireCatalogue(const GaugeCatalogue &catalogue);
+    /// What the chart shows. The chart's preferences change no figure.
+    void setChartMeasure(Measure measure);
+    /// Where the feel near the bridge is taken, typed in cm (the locale's
+    /// decimal separator or "."): above 0. Throws Refusal.
+    void setFeelDistance(const QString &text);
+    /// The change between neighbours, typed in per cent of the smaller, from
+    /// which they are marked: above 0. Throws Refusal.
+    void setJumpThreshold(const QString &text);
 
     // The figures.
     /// Everything shown, computed from the session as it is now.
@@ -224,6 +233,9 @@ private:
         return true;
     }
     Choices freshChoices() const;
+    /// Changes the chart's preferences by \a change, kept and told; the
+    /// figures stay.
+    void changeChart(const std::function<void(Preferences &)> &change);
 
     std::function<Subject()> m_source;
     UserPreferences m_preferences;

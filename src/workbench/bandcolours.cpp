@@ -1,4 +1,5 @@
-// The colours of the bands of the analysis, in its table and on its pages.
+// The colours of the bands of the analysis, in its table and on its pages, and
+// of the jumps between neighbours.
 #include "bandcolours.h"
 
 using namespace analysis;
@@ -27,4 +28,14 @@ QColor statusColour(const Table &table, std::size_t row)
         band != Band::Breaks)
         return QColor(255, 240, 140);
     return bandColour(band);
+}
+
+QColor jumpFill()
+{
+    return QColor(255, 205, 235);
+}
+
+QColor jumpColour()
+{
+    return QColor(200, 0, 120);
 }

@@ -14,3 +14,8 @@ QColor bandColour(analysis::Band band);
 /// The fill of the status cell of row \a row of \a table: its band's, or the
 /// colour of a warning when the string is neither risky nor breaks.
 QColor statusColour(const analysis::Table &table, std::size_t row);
+
+/// The fill of the Course cell of a string between which and its neighbour
+/// the chart's measure jumps; the chart brackets the pair in jumpColour().
+QColor jumpFill();
+QColor jumpColour();

@@ -189,9 +189,12 @@ void Workbench::buildControls()
     auto *below = new QHBoxLayout;
     layout->addLayout(below, 0);
     below->addWidget(orderList, 1);
+    auto *chartSide = new QVBoxLayout;
+    below->addLayout(chartSide, 2);
+    buildChartRow(client, chartSide);
     tensionChart = new TensionChart(client);
     tensionChart->setMinimumHeight(250);
-    below->addWidget(tensionChart, 2);
+    chartSide->addWidget(tensionChart, 1);
 
     auto guard = [this](void (Workbench::*handler)()) {
         return [this, handler] { m_host.guarded([&] { (this->*handler)(); }); };
@@ -276,6 +279,44 @@ void Workbench::buildProfileRow(QWidget *client, QVBoxLayout *layout)
     showProfileFields();
 }
 
+void Workbench::buildChartRow(QWidget *client, QVBoxLayout *layout)
+{
+    auto *row = new QHBoxLayout;
+    layout->addLayout(row);
+    auto *caption = new QLabel(QStringLiteral("Cha&rt"), client);
+    row->addWidget(caption);
+    chartSeries = new QComboBox(client);
+    chartSeries->setObjectName(QStringLiteral("chartSeries"));
+    chartSeries->addItems(measureNames());
+    chartSeries->setToolTip(QStringLiteral(
+        "What the chart shows of every string. Neighbours between which it changes by more "
+        "than the jumps' per cent are bracketed, and marked in the table's Course column."));
+    row->addWidget(chartSeries);
+    caption->setBuddy(chartSeries); // Alt and the underlined letter
+    caption->setMinimumWidth(caption->sizeHint().width() + 4);
+    const std::pair<QLineEdit **, const char *> fields[] = {{&feelDistance, "feelDistance"},
+                                                            {&jumpThreshold, "jumpThreshold"}};
+    const QString captions[] = {QStringLiteral("Feel at (cm)"), QStringLiteral("Jumps above (%)")};
+    const QString tips[] = {
+        QStringLiteral("How far from the bridge the feel near the bridge is taken."),
+        QStringLiteral("The change between neighbouring courses, in per cent of the smaller "
+                       "value, above which they are marked.")};
+    for (std::size_t i = 0; i < 2; ++i) {
+        auto *field = new QLineEdit(client);
+        field->setObjectName(QLatin1String(fields[i].second));
+        field->setMaximumWidth(50);
+        field->setToolTip(tips[i]);
+        *fields[i].first = field;
+        row->addWidget(new QLabel(captions[i], client));
+        row->addWidget(field);
+        connect(field, &QLineEdit::editingFinished, this,
+                [this, field] { m_host.guarded([&] { chartFieldExit(field); }); });
+    }
+    row->addStretch();
+    connect(chartSeries, &QComboBox::activated, this,
+            [this] { m_host.guarded([this] { chartSeriesChange(); }); });
+}
+
 void Workbench::buildMenus()
 {
     auto *file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -290,6 +331,7 @@ void Workbench::buildMenus()
     };
     add("ExportCsv", QStringLiteral("Export &CSV..."), &Workbench::ExportCsvClick);
     add("ExportPdf", QStringLiteral("Export P&DF..."), &Workbench::ExportPdfClick);
+    add("ExportChart", QStringLiteral("Export C&hart..."), &Workbench::ExportChartClick);
     add("PrintAnalysis", QStringLiteral("&Print..."), &Workbench::PrintAnalysisClick,
         QKeySequence(Qt::CTRL | Qt::Key_P));
     file->addSeparator();

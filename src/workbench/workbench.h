@@ -45,6 +45,11 @@ public:
     void gaugeChoiceChange();
     void ExportCsvClick();
     void ExportPdfClick();
+    /// The chart as a PNG or SVG file, by the name's suffix.
+    void ExportChartClick();
+    void chartSeriesChange();
+    /// The feel's distance or the jumps' threshold was typed.
+    void chartFieldExit(QLineEdit *field);
     void PrintAnalysisClick();
     void MaterialLimitsClick();
     void GaugeCatalogueClick();
@@ -67,6 +72,8 @@ protected:
 private:
     void buildControls();
     void buildProfileRow(QWidget *client, class QVBoxLayout *layout);
+    /// The chart's choices above it.
+    void buildChartRow(QWidget *client, class QVBoxLayout *layout);
     void buildMenus();
     /// Every control shows the session.
     void showStudy();
@@ -80,6 +87,9 @@ private:
     /// printable area of \a page device pixels, the chart where it is laid out.
     void paintPage(class QPainter &painter, const analysis::PrintPages &pages, std::size_t index,
                    QSize page) const;
+    /// Draws the session's chart, laid out at \a size pixels, into \a target
+    /// of \a painter: a chart of its own, captioned, as the window shows it.
+    void drawChart(class QPainter &painter, QSize size, const QRectF &target) const;
 
     WorkbenchHost &m_host;
     analysis::Study &m_study;
@@ -108,5 +118,8 @@ private:
     QLabel *referenceNote = nullptr;
     QWidget *emptyNote = nullptr;
     QTableWidget *orderList = nullptr;
+    QComboBox *chartSeries = nullptr;
+    QLineEdit *feelDistance = nullptr;
+    QLineEdit *jumpThreshold = nullptr;
     TensionChart *tensionChart = nullptr;
 };

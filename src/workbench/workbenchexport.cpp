@@ -1,18 +1,22 @@
-// The string analysis window's exports (CSV, PDF) and its printed pages.
+// The string analysis window's exports (CSV, PDF, the chart) and its printed
+// pages.
 #include "workbench.h"
 
 #include "bandcolours.h"
 #include "printpainter.h"
 #include "tensionchart.h"
 #include "workbenchhost.h"
+#include "workbenchshared.h"
 
 #include "physics/errors.h"
 #include "settings/savefile.h"
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSvgGenerator>
 
 #include <functional>
 
@@ -31,33 +35,54 @@ Platform::FileDialog exportDialog(const QString &folder, const QString &name,
 
 } // namespace
 
-// Asks for a file name, asks before replacing a file, then writes the bytes
-// atomically: a failed write is reported and leaves any previous file whole.
-static void exportFile(WorkbenchHost &host, const QString &extension,
-                       const std::function<QByteArray()> &bytes)
+// Asks for a file name of \a extension (\a typeLabel in the dialog), then
+// whether to replace a file of that name; nothing when the user says no, or
+// \a accepts (when given) says the name is not one to write.
+static std::optional<QString> askExportPath(WorkbenchHost &host, const QString &extension,
+                                            const QString &typeLabel,
+                                            const std::function<bool(const QString &)> &accepts)
 {
     Platform &platform = host.platform();
     // Beside the set when there is one: where its maker keeps its papers.
     const QString set = host.currentSetPath();
     const QString folder = set.isEmpty() ? host.documentsFolder() : QFileInfo(set).absolutePath();
-    const std::optional<QString> path = platform.saveFileName(exportDialog(
-        folder, exportFileName(set, host.study().subject().description, extension), extension));
-    if (!path)
-        return;
+    Platform::FileDialog dialog = exportDialog(
+        folder, exportFileName(set, host.study().subject().description, extension), extension);
+    dialog.typeLabel = typeLabel;
+    const std::optional<QString> path = platform.saveFileName(dialog);
+    if (!path || (accepts && !accepts(*path)))
+        return std::nullopt;
     if (QFileInfo::exists(*path) &&
         platform.messageBox(Platform::Box::QuestionWarning, QString(),
                             QStringLiteral("Filename already in use. Overwrite?")) !=
             Platform::Answer::Yes)
-        return;
+        return std::nullopt;
+    return path;
+}
+
+// Writes the bytes atomically: a failed write is reported and leaves any
+// previous file whole.
+static void writeExport(WorkbenchHost &host, const QString &path,
+                        const std::function<QByteArray()> &bytes)
+{
+    Platform &platform = host.platform();
     try {
-        saveFileAtomically(*path, bytes());
+        saveFileAtomically(path, bytes());
     } catch (const FileError &) {
         AlertSound(platform.sound());
         platform.messageBox(Platform::Box::Error, QString(),
                             QStringLiteral("The file %1 could not be written; nothing was "
                                            "changed.")
-                                .arg(QFileInfo(*path).fileName()));
+                                .arg(QFileInfo(path).fileName()));
     }
+}
+
+// Asks for a file name, asks before replacing a file, then writes the bytes.
+static void exportFile(WorkbenchHost &host, const QString &extension,
+                       const std::function<QByteArray()> &bytes)
+{
+    if (const std::optional<QString> path = askExportPath(host, extension, extension.toUpper(), {}))
+        writeExport(host, *path, bytes);
 }
 
 void Workbench::ExportCsvClick()
@@ -98,6 +123,55 @@ void Workbench::ExportPdfClick()
     });
 }
 
+void Workbench::ExportChartClick()
+{
+    const auto svg = [](const QString &path) {
+        return QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0;
+    };
+    const auto png = [](const QString &path) {
+        return QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
+    };
+    const std::optional<QString> path = askExportPath(
+        m_host, QStringLiteral("png"), QStringLiteral("PNG or SVG"), [&](const QString &name) {
+            if (svg(name) || png(name))
+                return true;
+            refuse(m_host, QStringLiteral("Export Chart: name the file .png or .svg."));
+            return false;
+        });
+    if (!path)
+        return;
+    // Drawn into memory first, so that only a whole file is written; as
+    // large as the window's chart.
+    writeExport(m_host, *path, [&] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        const QSize size = tensionChart->size();
+        const QRectF whole(QPointF(0, 0), size);
+        if (svg(*path)) {
+            QSvgGenerator generator;
+            generator.setOutputDevice(&buffer);
+            generator.setSize(size);
+            generator.setViewBox(whole);
+            generator.setTitle(QStringLiteral("Mirravo32 String Analysis"));
+            QPainter painter;
+            if (!painter.begin(&generator))
+                throw FileError("cannot draw the chart");
+            drawChart(painter, size, whole);
+            painter.end();
+        } else {
+            QImage image(size, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            drawChart(painter, size, whole);
+            painter.end();
+            if (!image.save(&buffer, "PNG"))
+                throw FileError("cannot encode the chart");
+        }
+        return bytes;
+    });
+}
+
 void Workbench::PrintAnalysisClick()
 {
     PrintPages pages;
@@ -123,14 +197,19 @@ void Workbench::paintPage(QPainter &painter, const PrintPages &pages, std::size_
     // A chart of its own, a pixel to a point, so that its texts print at
     // about the size of the page's whatever the window's chart measures.
     const QRectF place = *laidOut.chart;
+    drawChart(painter, place.size().toSize(),
+              QRectF(place.x() * scale, place.y() * scale, place.width() * scale,
+                     place.height() * scale));
+}
+
+void Workbench::drawChart(QPainter &painter, QSize size, const QRectF &target) const
+{
     TensionChart chart;
     chart.setAttribute(Qt::WA_DontShowOnScreen);
-    chart.resize(place.size().toSize());
+    chart.resize(size);
+    chart.setCaptioned(true);
     // As the window shows it, the reference's outlines included.
     chart.showStudy(m_study);
     chart.show();
-    chart.render(
-        &painter,
-        QRectF(place.x() * scale, place.y() * scale, place.width() * scale, place.height() * scale),
-        QRect(), Qt::IgnoreAspectRatio);
+    chart.render(&painter, target, QRect(), Qt::IgnoreAspectRatio);
 }

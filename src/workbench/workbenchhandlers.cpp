@@ -69,6 +69,26 @@ void Workbench::profileFieldExit(QLineEdit *field)
     }
 }
 
+void Workbench::chartSeriesChange()
+{
+    m_study.setChartMeasure(static_cast<Measure>(chartSeries->currentIndex()));
+}
+
+void Workbench::chartFieldExit(QLineEdit *field)
+{
+    const bool distance = field == feelDistance;
+    try {
+        if (distance)
+            m_study.setFeelDistance(field->text());
+        else
+            m_study.setJumpThreshold(field->text());
+    } catch (const Refusal &refusal) {
+        const Preferences &p = m_study.preferences();
+        field->setText(limitText(distance ? p.feelDistanceCm : p.jumpPercent)); // nothing changes
+        refuse(m_host, refusal.message());
+    }
+}
+
 void Workbench::tensionEdited(QTableWidgetItem *item)
 {
     const Table &table = m_study.table();

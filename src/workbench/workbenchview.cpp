@@ -69,6 +69,10 @@ void Workbench::showChoices()
     equivMaterial->setCurrentIndex(c.equivalentMaterial + 1);
     snapMode->setCurrentIndex(static_cast<int>(c.snap));
     bassFigures->setChecked(c.bassFigures);
+    const Preferences &p = m_study.preferences();
+    chartSeries->setCurrentIndex(static_cast<int>(p.chartMeasure));
+    feelDistance->setText(limitText(p.feelDistanceCm));
+    jumpThreshold->setText(limitText(p.jumpPercent));
 }
 
 namespace {
@@ -179,11 +183,18 @@ void Workbench::showTable()
     if (m_host.hasNoteFont())
         noteFont.setFamily(QStringLiteral("vardune"));
     const QString typeHere = QStringLiteral("Type this string's tension and press Enter.");
+    // The strings between which the chart's measure jumps: their Course cell
+    // coloured and their tooltip saying so; the texts stay as they are.
+    const MeasureChart chart = measureChart(m_study);
+    const std::vector<StringFigures> &analysed = m_study.rows();
     for (int r = 0; r < analysisTable->rowCount(); ++r) {
         const auto ri = static_cast<std::size_t>(r);
         const QStringList &cells = table.cells[ri];
         // Custom profile: the tension is typed in its cell.
         const int typed = custom && rows[ri].computed ? table.tensionColumn : -1;
+        const QString jump = jumpText(chart, analysed, r);
+        const QString tip =
+            jump.isEmpty() ? table.tooltips[ri] : table.tooltips[ri] + QLatin1Char('\n') + jump;
         for (int c = 0; c < cells.size(); ++c) {
             QTableWidgetItem *item = analysisTable->item(r, c);
             if (!item) {
@@ -198,9 +209,11 @@ void Workbench::showTable()
                 analysisTable->setItem(r, c, item);
             }
             showText(item, cells.at(c));
-            showToolTip(item, c == typed ? typeHere : table.tooltips[ri]);
+            showToolTip(item, c == typed ? typeHere : tip);
             if (c == table.statusColumn)
                 showBackground(item, statusColour(table, ri));
+            else if (c == 0)
+                showBackground(item, jump.isEmpty() ? QColor() : jumpFill());
         }
         // The strings of a fundamental, 1 or 2, are chosen in the table.
         const StringFigures &row = rows[ri];
@@ -261,7 +274,7 @@ void Workbench::showTable()
         m_orderWidths = widths;
         orderList->resizeColumnsToContents();
     }
-    tensionChart->showStudy(m_study);
+    tensionChart->setData(analysed, chart, m_study.preferences().warningRatio);
     showReference();
 }
 

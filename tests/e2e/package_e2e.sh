@@ -49,7 +49,7 @@ DEB="$(ls "$WORK"/package/mirravo32_*.deb)"
 dpkg-deb -c "$DEB" >"$E2E_ART/package-contents.txt"
 depends="$(dpkg-deb -f "$DEB" Depends)"
 echo "   Depends: $depends"
-for dep in libqt6widgets6 libqt6printsupport6 libqt6charts6 libc6 libpulse0; do
+for dep in libqt6widgets6 libqt6printsupport6 libqt6charts6 libqt6svg6 libc6 libpulse0; do
     grep -q "$dep" <<<"$depends" || fail "the package does not depend on $dep"
 done
 grep -q ' ./usr/bin/mirravo32 -> \.\./lib/' "$E2E_ART/package-contents.txt" ||

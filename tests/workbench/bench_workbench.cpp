@@ -2,7 +2,8 @@
 // list window until the analysis window is painted, the first time (its
 // module loaded and the window made) and again after it was closed; one
 // change of the string length in the list window until the analysis shows
-// it; the CSV and PDF exports through its File menu. Runs one iteration by
+// it; the chart's measure switched; the CSV and PDF exports through its File
+// menu. Runs one iteration by
 // default (so that it stays quick as a test); for figures, run it by hand
 // with e.g. "-iterations 200". Besides QtTest's mean it prints medians.
 
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -66,6 +68,7 @@ private slots:
     void lengthChange_data();
     void lengthChange();
     void designDialog();
+    void chartMeasure();
     void exports_data();
     void exports();
 };
@@ -202,6 +205,37 @@ void BenchWorkbench::designDialog()
     QVERIFY(f.platform().modalScripts.empty());
     qInfo("median of %lld design dialogs shown: %.1f ms", static_cast<long long>(shown.size()),
           medianOf(shown) / 1e6);
+}
+
+// The chart's measure chosen above the chart, one after another, until the
+// window shows it, then painted.
+void BenchWorkbench::chartMeasure()
+{
+    startTheorbo();
+    pressF4();
+    auto *series = f.find<QComboBox>(analysis(), QStringLiteral("chartSeries"));
+    auto *chart = f.find<QWidget>(analysis(), QStringLiteral("tensionChart"));
+    QList<qint64> shown;
+    QList<qint64> painted;
+    int measure = series->currentIndex();
+    QBENCHMARK
+    {
+        measure = (measure + 1) % series->count();
+        QElapsedTimer timer;
+        timer.start();
+        series->setCurrentIndex(measure);
+        emit series->activated(measure); // as a user's choice
+        shown.append(timer.nsecsElapsed());
+        chart->repaint();
+        painted.append(timer.nsecsElapsed());
+    }
+    QCOMPARE(f.program().workbenchLink->study().preferences().chartMeasure,
+             static_cast<analysis::Measure>(measure));
+    QVERIFY(f.platform().boxes.isEmpty());
+    qInfo("median of %lld changes of the chart's measure shown: %.1f us",
+          static_cast<long long>(shown.size()), medianOf(shown) / 1000.0);
+    qInfo("median of %lld changes of the chart's measure shown and painted: %.1f us",
+          static_cast<long long>(painted.size()), medianOf(painted) / 1000.0);
 }
 
 void BenchWorkbench::exports_data()

@@ -1,6 +1,6 @@
 // The string analysis window on its own, over a scripted host: live
-// following, units, retuning, the limits dialog, the chart's series and the
-// exports read back.
+// following, units, retuning, the limits dialog, the chart's series and
+// measures, and the exports read back.
 #include "diskfull.h"
 #include "ordinaryuser.h"
 #include "fakeplatform.h"
@@ -9,11 +9,13 @@
 
 #include "analysis/analysisfile.h"
 #include "analysis/analysis.h"
+#include "analysis/measures.h"
 #include "analysis/study.h"
 #include "setfile/setcodec.h"
 #include "physics/numtext.h"
 #include "physics/pitch.h"
 #include "settings/settingslist.h"
+#include "workbench/bandcolours.h"
 #include "workbench/tensionchart.h"
 #include "workbench/workbench.h"
 #include "workbench/workbenchhost.h"
@@ -27,6 +29,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsPathItem>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -42,6 +46,7 @@
 #include <cmath>
 #include <functional>
 #include <QUndoStack>
+#include <QXmlStreamReader>
 
 #include <optional>
 
@@ -246,6 +251,15 @@ private slots:
     void chartSeries();
     void chartAxesAndColours_data();
     void chartAxesAndColours();
+    void chartMeasures_data();
+    void chartMeasures();
+    void jumpsMarked();
+    void chartFieldsRefuse_data();
+    void chartFieldsRefuse();
+    void exportChart_data();
+    void exportChart();
+    void exportChartRefusesOtherNames();
+    void pdfCarriesTheMeasure();
     void limitsDialog_data();
     void limitsDialog();
     void pitchFieldRefusesOutOfRange();
@@ -508,6 +522,269 @@ void TestWorkbench::chartAxesAndColours()
             QVERIFY2(apart(markerColours.at(i), markerColours.at(j)), qPrintable(pair));
         }
     }
+}
+
+void TestWorkbench::chartMeasures_data()
+{
+    QTest::addColumn<int>("measure");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("tension") << int(Measure::Tension) << "Tension (N)";
+    QTest::newRow("% of breaking") << int(Measure::PercentOfBreaking) << "% of breaking";
+    QTest::newRow("margin") << int(Measure::Margin) << "Semitones";
+    QTest::newRow("feel at mid-string") << int(Measure::FeelMidString) << "Feel (N/mm)";
+    QTest::newRow("feel near the bridge") << int(Measure::FeelNearBridge) << "At 10 cm (N/mm)";
+    QTest::newRow("stiffness") << int(Measure::Stiffness) << "8th partial (¢)";
+    QTest::newRow("working index") << int(Measure::WorkingIndex) << "f·L (Hz·m)";
+}
+
+// The measure chosen above the chart is drawn for every string, fundamentals
+// and octave strings, the reference's outlines in the same measure; the
+// working index comes with the f·L that breaks each course and the acoustic
+// limits, the other measures without them. The choice is the user's, kept.
+void TestWorkbench::chartMeasures()
+{
+    QFETCH(int, measure);
+    QFETCH(QString, title);
+    host->theorbo();
+    host->changed();
+    window->findChild<QAction *>(QStringLiteral("PinReference"))->trigger();
+    auto *series = find<QComboBox>("chartSeries");
+    QCOMPARE(series->count(), kMeasures);
+    choose(series, measure);
+    QCOMPARE(host->session.preferences().chartMeasure, static_cast<Measure>(measure));
+
+    auto *chart = find<TensionChart>("tensionChart");
+    QCOMPARE(chart->measureAxis()->titleText(), title);
+    QVERIFY(chart->chart()->title().isEmpty()); // the choice above says it
+    const MeasureChart expected = measureChart(host->session, static_cast<Measure>(measure));
+    const std::vector<StringFigures> &rows = host->session.rows();
+    QCOMPARE(rows.size(), std::size_t(25));
+    const QStringList courses = chart->courses();
+    QCOMPARE(courses.size(), 14);
+    int shown = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const qsizetype at = courses.indexOf(QString::number(rows[i].course));
+        QVERIFY(at >= 0);
+        const double value = expected.values[i] ? static_cast<double>(*expected.values[i]) : 0.0;
+        shown += expected.values[i].has_value();
+        QCOMPARE((rows[i].octave ? chart->octaves() : chart->fundamentals())->at(at), value);
+        if (!rows[i].octave)
+            QCOMPARE(chart->references()->at(at), value);
+        QVERIFY2(chart->measureAxis()->min() <= value && value <= chart->measureAxis()->max(),
+                 qPrintable(QString::number(value)));
+    }
+    QVERIFY(shown > 0);
+    const bool workingIndex = measure == int(Measure::WorkingIndex);
+    for (QLineSeries *line :
+         {chart->breakingIndex(), chart->acousticLimit(), chart->lowestAcousticLimit()})
+        QCOMPARE(chart->chart()->series().contains(line), workingIndex);
+    if (workingIndex) {
+        // PVF on courses 1 and 2, gut below, whatever the string.
+        QCOMPARE(chart->breakingIndex()->count(), 14);
+        QCOMPARE_NEAR(chart->breakingIndex()->at(0).y(), breakingIndexFromStrength(413.0L, 1.79L),
+                      1e-9L);
+        QCOMPARE_NEAR(chart->breakingIndex()->at(13).y(), 260.0L, 1e-9L);
+        QCOMPARE(chart->acousticLimit()->at(0).y(), 100.0);
+        QCOMPARE(chart->lowestAcousticLimit()->at(1).y(), 80.0);
+        QVERIFY(chart->measureAxis()->max() >= 260.0);
+    }
+
+    // The next window over the same preferences shows the same measure.
+    window.reset();
+    window = std::make_unique<Workbench>(*host);
+    window->show();
+    QCOMPARE(find<QComboBox>("chartSeries")->currentIndex(), measure);
+    QCOMPARE(find<TensionChart>("tensionChart")->measureAxis()->titleText(), title);
+}
+
+// Neighbours between which the measure changes by more than the threshold
+// are bracketed on the chart, their Course cells coloured and their tooltip
+// saying so; the table's texts stay. A higher threshold takes the marks away.
+void TestWorkbench::jumpsMarked()
+{
+    // Course 2 at 1.2 times course 1's tension, course 3 at 1.1 times course 2's.
+    host->records[1].fundTen = Real6(host->records[0].fundTen.toLongDouble() * 1.2L);
+    host->records[2].fundTen = Real6(host->records[1].fundTen.toLongDouble() * 1.1L);
+    host->changed();
+    const QStringList before = [this] {
+        QStringList texts;
+        for (int r = 0; r < table()->rowCount(); ++r)
+            for (int c = 0; c < table()->columnCount(); ++c)
+                texts << (table()->item(r, c) ? table()->item(r, c)->text() : QString());
+        return texts;
+    }();
+    const MeasureChart expected = measureChart(host->session);
+    const std::vector<StringFigures> &rows = host->session.rows();
+    auto *chart = find<TensionChart>("tensionChart");
+    QCOMPARE(chart->jumpMarks().size(), qsizetype(expected.jumps.size()));
+    QSet<int> jumped;
+    for (std::size_t i = 0; i < expected.jumps.size(); ++i) {
+        const Jump &j = expected.jumps[i];
+        const TensionChart::JumpMark &mark = chart->jumpMarks().at(qsizetype(i));
+        QCOMPARE(mark.fromCourse, rows[std::size_t(j.from)].course);
+        QCOMPARE(mark.toCourse, rows[std::size_t(j.to)].course);
+        QCOMPARE(mark.octave, rows[std::size_t(j.from)].octave);
+        QVERIFY(mark.item->isVisible());
+        QVERIFY(chart->chart()
+                    ->plotArea()
+                    .adjusted(-1, -1, 1, 1)
+                    .contains(mark.item->path().boundingRect()));
+        QVERIFY(mark.item->path().boundingRect().width() > 0);
+        jumped << j.from << j.to;
+    }
+    // Course 1 to 2 (+20 %) is one of them, course 2 to 3 (+10 %) none.
+    QCOMPARE(chart->jumpMarks().at(0).fromCourse, 1);
+    QCOMPARE(chart->jumpMarks().at(0).toCourse, 2);
+    QVERIFY(std::none_of(chart->jumpMarks().begin(), chart->jumpMarks().end(),
+                         [](const auto &m) { return m.fromCourse == 2 && !m.octave; }));
+    for (int r = 0; r < table()->rowCount(); ++r) {
+        QTableWidgetItem *courseCell = table()->item(r, 0);
+        QCOMPARE(courseCell->background().color() == jumpFill(), jumped.contains(r));
+        QCOMPARE(courseCell->toolTip().contains(QStringLiteral("Jump in tension")),
+                 jumped.contains(r));
+    }
+    QVERIFY(table()->item(1, 0)->toolTip().contains(
+        QStringLiteral("Jump in tension from course 1 to course 2: ")));
+    QVERIFY(table()->item(1, 0)->toolTip().endsWith(QStringLiteral(" N (+20.0 %).")));
+
+    auto *threshold = find<QLineEdit>("jumpThreshold");
+    QCOMPARE(threshold->text(), QStringLiteral("15"));
+    threshold->setText(QStringLiteral("1000"));
+    emit threshold->editingFinished();
+    QVERIFY(chart->jumpMarks().isEmpty());
+    for (int r = 0; r < table()->rowCount(); ++r) {
+        QCOMPARE(table()->item(r, 0)->background(), QBrush());
+        QVERIFY(!table()->item(r, 0)->toolTip().contains(QStringLiteral("Jump")));
+    }
+    QStringList after;
+    for (int r = 0; r < table()->rowCount(); ++r)
+        for (int c = 0; c < table()->columnCount(); ++c)
+            after << (table()->item(r, c) ? table()->item(r, c)->text() : QString());
+    QCOMPARE(after, before);
+}
+
+void TestWorkbench::chartFieldsRefuse_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("feel at 0") << "feelDistance"
+                               << "0"
+                               << "Feel at (cm): enter a number above 0."
+                               << "10";
+    QTest::newRow("feel at no number") << "feelDistance"
+                                       << "near"
+                                       << "Feel at (cm): enter a number above 0."
+                                       << "10";
+    QTest::newRow("jumps below 0") << "jumpThreshold"
+                                   << "-5"
+                                   << "Jumps above (%): enter a number above 0."
+                                   << "15";
+}
+
+// A distance or threshold that is no number above 0 is refused with a
+// message naming the field; the field shows the kept value again.
+void TestWorkbench::chartFieldsRefuse()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(QString, kept);
+    auto *edit = find<QLineEdit>(qPrintable(field));
+    edit->setText(text);
+    emit edit->editingFinished();
+    QCOMPARE(host->fake.takeBoxTexts(), QStringList{message});
+    QCOMPARE(edit->text(), kept);
+    // A good one is taken: the feel near the bridge at 7.5 cm.
+    if (field == QStringLiteral("feelDistance")) {
+        edit->setText(QStringLiteral("7.5"));
+        emit edit->editingFinished();
+        choose(find<QComboBox>("chartSeries"), int(Measure::FeelNearBridge));
+        QCOMPARE(find<TensionChart>("tensionChart")->measureAxis()->titleText(),
+                 QStringLiteral("At 7.5 cm (N/mm)"));
+    }
+}
+
+void TestWorkbench::exportChart_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PNG") << "chart.png";
+    QTest::newRow("SVG") << "chart.svg";
+    QTest::newRow("SVG, capitals") << "CHART.SVG";
+}
+
+// File > Export Chart writes the chart as the window shows it, PNG or SVG by
+// the name's suffix: a PNG of the chart's size, an SVG that reads as XML.
+void TestWorkbench::exportChart()
+{
+    QFETCH(QString, name);
+    choose(find<QComboBox>("chartSeries"), int(Measure::FeelMidString));
+    const QString path = dir.filePath(name);
+    QFile::remove(path);
+    exportTo("ExportChart", path);
+    QCOMPARE(host->fake.fileDialogs.last().defaultExtension, QStringLiteral("png"));
+    QVERIFY(host->fake.fileDialogs.last().presetName.endsWith(QStringLiteral(".png")));
+    const QByteArray bytes = readAll(path);
+    auto *chart = find<TensionChart>("tensionChart");
+    if (name.endsWith(QStringLiteral("png"))) {
+        QImage image;
+        QVERIFY(image.loadFromData(bytes, "PNG"));
+        QCOMPARE(image.size(), chart->size());
+        // Not blank: the bars in the fundamentals' blue are there.
+        int blue = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                blue += image.pixelColor(x, y) == chart->fundamentals()->color();
+        }
+        QVERIFY(blue > 100);
+    } else {
+        QXmlStreamReader xml(bytes);
+        QVERIFY(xml.readNextStartElement());
+        QCOMPARE(xml.name(), QStringLiteral("svg"));
+        while (!xml.atEnd())
+            xml.readNext();
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QVERIFY(bytes.contains("Feel at mid-string (N/mm)"));
+    }
+    // Replacing it asks first.
+    host->fake.answers.push_back(Platform::Answer::No);
+    exportTo("ExportChart", path);
+    QCOMPARE(host->fake.takeBoxTexts(), QStringList{"Filename already in use. Overwrite?"});
+    QCOMPARE(readAll(path), bytes);
+}
+
+// A name that is neither .png nor .svg is refused before anything is asked
+// or written; a failed write keeps the previous file.
+void TestWorkbench::exportChartRefusesOtherNames()
+{
+    const QString jpeg = dir.filePath(QStringLiteral("chart.jpg"));
+    exportTo("ExportChart", jpeg);
+    QCOMPARE(host->fake.takeBoxTexts(), QStringList{"Export Chart: name the file .png or .svg."});
+    QVERIFY(!QFileInfo::exists(jpeg));
+
+    const QString path = dir.filePath(QStringLiteral("keep.svg"));
+    writeAll(path, "previous");
+    host->fake.answers.push_back(Platform::Answer::Yes);
+    {
+        DiskFullAfter full(100);
+        exportTo("ExportChart", path);
+    }
+    QCOMPARE(host->fake.takeBoxTexts(), (QStringList{"Filename already in use. Overwrite?",
+                                                     "The file keep.svg could not be written; "
+                                                     "nothing was changed."}));
+    QCOMPARE(readAll(path), QByteArray("previous"));
+}
+
+// The exported PDF's chart shows the measure chosen, its axis titled so.
+void TestWorkbench::pdfCarriesTheMeasure()
+{
+    choose(find<QComboBox>("chartSeries"), int(Measure::Margin));
+    const QString path = dir.filePath(QStringLiteral("margin.pdf"));
+    exportTo("ExportPdf", path);
+    const QString page = poppler(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    QVERIFY2(page.contains(QStringLiteral("Margin to breaking (semitones)")), qPrintable(page));
+    QVERIFY(!page.contains(QStringLiteral("Tension (N)\n")));
 }
 
 void TestWorkbench::limitsDialog_data()
