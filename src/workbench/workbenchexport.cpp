@@ -1,10 +1,12 @@
-// The string analysis window's exports (CSV, PDF) and its printed pages.
+// The string analysis window's exports (CSV, PDF, string catalogues), its
+// printed pages, and the import of string catalogues.
 #include "workbench.h"
 
 #include "bandcolours.h"
 #include "printpainter.h"
 #include "tensionchart.h"
 #include "workbenchhost.h"
+#include "workbenchshared.h"
 
 #include "physics/errors.h"
 #include "settings/savefile.h"
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTableWidget>
 
 #include <functional>
 
@@ -34,14 +37,16 @@ Platform::FileDialog exportDialog(const QString &folder, const QString &name,
 // Asks for a file name, asks before replacing a file, then writes the bytes
 // atomically: a failed write is reported and leaves any previous file whole.
 static void exportFile(WorkbenchHost &host, const QString &extension,
-                       const std::function<QByteArray()> &bytes)
+                       const std::function<QByteArray()> &bytes, const QString &name = {})
 {
     Platform &platform = host.platform();
     // Beside the set when there is one: where its maker keeps its papers.
     const QString set = host.currentSetPath();
     const QString folder = set.isEmpty() ? host.documentsFolder() : QFileInfo(set).absolutePath();
     const std::optional<QString> path = platform.saveFileName(exportDialog(
-        folder, exportFileName(set, host.study().subject().description, extension), extension));
+        folder,
+        name.isEmpty() ? exportFileName(set, host.study().subject().description, extension) : name,
+        extension));
     if (!path)
         return;
     if (QFileInfo::exists(*path) &&
@@ -96,6 +101,61 @@ void Workbench::ExportPdfClick()
         }
         return bytes;
     });
+}
+
+void Workbench::ImportCatalogueClick()
+{
+    // The shipped examples lie beside the program, in catalogues/.
+    const QString shipped =
+        QFileInfo(m_host.helpFile()).absolutePath() + QStringLiteral("/catalogues");
+    const QString folder = !m_host.helpFile().isEmpty() && QFileInfo(shipped).isDir()
+                               ? shipped
+                               : m_host.documentsFolder();
+    Platform &platform = m_host.platform();
+    const std::optional<QString> path = platform.openFileName(
+        {QStringLiteral("*.csv"), QStringLiteral("CSV"), QStringLiteral("csv"), folder});
+    if (!path)
+        return;
+    try {
+        const QStringList refusals = m_study.importCatalogue(*path);
+        if (!refusals.isEmpty())
+            platform.messageBox(
+                Platform::Box::Warning, QString(),
+                QStringLiteral("%1 was imported without these rows:\n%2")
+                    .arg(QFileInfo(*path).fileName(), refusals.join(QLatin1Char('\n'))));
+    } catch (const Refusal &refusal) {
+        refuse(m_host, refusal.message());
+    }
+}
+
+void Workbench::ExportCatalogueClick()
+{
+    // The catalogue of the string chosen in the table, else the first chosen
+    // for any material, else the first imported.
+    const Preferences &p = m_study.preferences();
+    QString name;
+    const int row = analysisTable->currentRow();
+    const std::vector<StringFigures> &rows = m_study.rows();
+    if (row >= 0 && row < static_cast<int>(rows.size())) {
+        const int m = rows[static_cast<std::size_t>(row)].material;
+        if (m >= 0 && m < kMaterials)
+            name = p.stockNames[static_cast<std::size_t>(m)];
+    }
+    for (const QString &chosen : p.stockNames) {
+        if (name.isEmpty())
+            name = chosen;
+    }
+    const QStringList imported = m_study.catalogueNames();
+    if (name.isEmpty() || !imported.contains(name))
+        name = imported.value(0);
+    if (name.isEmpty()) {
+        refuse(m_host, QStringLiteral("No string catalogue has been imported yet: import one "
+                                      "with Strings > Import Catalogue."));
+        return;
+    }
+    exportFile(
+        m_host, QStringLiteral("csv"), [this, name] { return m_study.catalogueFile(name); },
+        name + QStringLiteral(".csv"));
 }
 
 void Workbench::PrintAnalysisClick()

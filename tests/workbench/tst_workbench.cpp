@@ -279,6 +279,9 @@ private slots:
     void gaugeCatalogue_data();
     void gaugeCatalogue();
     void sameStringInAnotherMaterial();
+    void importAndExportCatalogue();
+    void catalogueRefused_data();
+    void catalogueRefused();
     void analysisFileThatCannotBeWritten();
     void analysisFileOfItsSize_data();
     void analysisFileOfItsSize();
@@ -1413,6 +1416,91 @@ void TestWorkbench::gaugeCatalogue()
     } else {
         QCOMPARE(host->session.preferences().catalogues[0], GaugeCatalogue{});
     }
+}
+
+void TestWorkbench::importAndExportCatalogue()
+{
+    // A refused row's code may come again on a good one.
+    const QString path = dir.filePath(QStringLiteral("maker.csv"));
+    writeAll(path, "code,kind,material,diameter_mm\n"
+                   "G036,plain,gut,0.36\n"
+                   "G038,plain,gut,-0.38\n"
+                   "G038,plain,gut,0.38\n"
+                   "G040,plain,gut,0.40\n"
+                   "B1,braided,gut,0.50\n");
+    host->fake.fileNames.push_back(path);
+    window->findChild<QAction *>(QStringLiteral("ImportCatalogue"))->trigger();
+    QCOMPARE(host->fake.fileDialogs.last().directory, dir.path());
+    QCOMPARE(
+        host->fake.takeBoxTexts(),
+        QStringList{QStringLiteral("maker.csv was imported without these rows:\n"
+                                   "Line 3: diameter_mm -0.38 is not above 0\n"
+                                   "Line 6: unknown kind \"braided\": plain, wound or loaded")});
+    // g' needs 0.3885 mm: G038 is the nearest.
+    QCOMPARE(cell(table(), 0, QStringLiteral("Code")), QStringLiteral("G038"));
+    QCOMPARE(cell(table(), 0, QStringLiteral("Gauge (mm)")), QStringLiteral("0.38"));
+    QCOMPARE(column(table(), QStringLiteral("Code")),
+             column(table(), QStringLiteral("Gauge change (%)")) + 1);
+    // The gauge dialog shows the choice; the rule again takes the codes away.
+    const auto chooseStock = [this](int index) {
+        host->fake.modalScripts.push_back([index](QDialog &d) {
+            auto *stock = d.findChild<QComboBox *>(QStringLiteral("gaugeStock0"));
+            QCOMPARE(stock->count(), 2);
+            QCOMPARE(stock->itemText(1), QStringLiteral("maker"));
+            QCOMPARE(d.findChild<QComboBox *>(QStringLiteral("gaugeStock1"))->currentIndex(), 0);
+            stock->setCurrentIndex(index);
+            d.findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+        });
+        find<QPushButton>("GaugeCatalogueButton")->click();
+    };
+    chooseStock(0);
+    QCOMPARE(column(table(), QStringLiteral("Code")), -1);
+    QCOMPARE(host->session.preferences().stockNames[0], QString());
+    chooseStock(1);
+    QCOMPARE(cell(table(), 0, QStringLiteral("Code")), QStringLiteral("G038"));
+    // Exported under its own name, as kept.
+    const QString out = dir.filePath(QStringLiteral("exported.csv"));
+    exportTo("ExportCatalogue", out);
+    QCOMPARE(host->fake.fileDialogs.last().presetName, QStringLiteral("maker.csv"));
+    QCOMPARE(readAll(out), host->session.catalogueFile(QStringLiteral("maker")));
+    QVERIFY(readAll(out).contains("\r\nG038,plain,gut,0.38,"));
+}
+
+void TestWorkbench::catalogueRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // empty: no file chosen to export
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty file") << QByteArray("\n") << "bad.csv is empty; nothing was imported.";
+    QTest::newRow("not a catalogue")
+        << QByteArray("Course,String,Note\n1,fund.,g'\n")
+        << "bad.csv is not a string catalogue: its header row must name the columns code, kind "
+           "and material; nothing was imported.";
+    QTest::newRow("no good row") << QByteArray("code,kind,material\nB1,braided,gut\n")
+                                 << "bad.csv has no row that could be read; nothing was "
+                                    "imported.\nLine 2: unknown kind \"braided\": plain, wound "
+                                    "or loaded";
+    QTest::newRow("export before any import")
+        << QByteArray()
+        << "No string catalogue has been imported yet: import one with Strings "
+           "> Import Catalogue.";
+}
+
+void TestWorkbench::catalogueRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    if (bytes.isEmpty()) {
+        window->findChild<QAction *>(QStringLiteral("ExportCatalogue"))->trigger();
+        QVERIFY(host->fake.fileDialogs.isEmpty());
+    } else {
+        const QString path = dir.filePath(QStringLiteral("bad.csv"));
+        writeAll(path, bytes);
+        host->fake.fileNames.push_back(path);
+        window->findChild<QAction *>(QStringLiteral("ImportCatalogue"))->trigger();
+    }
+    QCOMPARE(host->fake.takeBoxTexts(), QStringList{message});
+    QVERIFY(host->session.catalogueNames().isEmpty());
+    QCOMPARE(column(table(), QStringLiteral("Code")), -1);
 }
 
 void TestWorkbench::sameStringInAnotherMaterial()
