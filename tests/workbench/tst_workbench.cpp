@@ -252,6 +252,7 @@ private slots:
     void metalsAndWire();
     void bassStringsShown();
     void designStringFromTheTable();
+    void solveWireWithTheThinnerRule_data();
     void solveWireWithTheThinnerRule();
     void referencePinnedAndCleared();
     void referenceFromASetFile_data();
@@ -734,9 +735,30 @@ void TestWorkbench::designStringFromTheTable()
 
 // The wire solve's hand case from the analysis, its gauges chosen "next
 // thinner": G on 60 cm at 28 N typed (28.5423 N), a 0.40 mm nylon core with
-// copper: the exact wire 0.155871 mm, the stocked 0.15 mm.
+// copper: the exact wire 0.155871 mm, the stocked 0.15 mm; from an
+// imported list of wires, the next thinner it has.
+void TestWorkbench::solveWireWithTheThinnerRule_data()
+{
+    QTest::addColumn<QByteArray>("catalogue"); // imported first, unless empty
+    QTest::addColumn<QString>("wire");
+    QTest::newRow("the wire list") << QByteArray() << "0.15";
+    QTest::newRow("an imported catalogue's wires") << QByteArray("code,kind,material,diameter_mm\n"
+                                                                 "C12,wound,copper,0.12\n"
+                                                                 "C14,wound,copper,0.14\n"
+                                                                 "C16,wound,copper,0.16\n")
+                                                   << "0.14";
+}
+
 void TestWorkbench::solveWireWithTheThinnerRule()
 {
+    QFETCH(QByteArray, catalogue);
+    QFETCH(QString, wire);
+    if (!catalogue.isEmpty()) {
+        const QString path = dir.filePath(QStringLiteral("wires.csv"));
+        writeAll(path, catalogue);
+        host->fake.fileNames.push_back(path);
+        window->findChild<QAction *>(QStringLiteral("ImportCatalogue"))->trigger();
+    }
     host->records[5].fundTen = Real6(28.0L);
     host->changed();
     choose(find<QComboBox>("snapMode"), 2); // next thinner
@@ -754,11 +776,11 @@ void TestWorkbench::solveWireWithTheThinnerRule()
     });
     table()->setCurrentCell(table()->rowCount() - 2, 0); // course 6's fundamental
     window->findChild<QAction *>(QStringLiteral("DesignString"))->trigger();
-    QCOMPARE(solved, QStringLiteral("0.15"));
+    QCOMPARE(solved, wire);
     const StringDesign d = host->session.design(6, false);
     QCOMPARE(d.kind, StringKind::Wound);
     QCOMPARE(d.coreDiameter, 0.40L);
-    QCOMPARE(d.layers.at(0).size, 0.15L);
+    QCOMPARE(d.layers.at(0).size, textToNumber(wire));
 }
 
 // The lute pinned, then every string on 70 cm at the same tensions: the
