@@ -349,6 +349,13 @@ void TestCatalogue::importIsKeptAndChosen()
     QCOMPARE(s.cell(0, QStringLiteral("Code")), QStringLiteral("G038"));
     QCOMPARE(read(s.study->catalogueFile(QStringLiteral("gut"))).catalogue.items.size(),
              std::size_t(3));
+    // The exports say where the gauges come from.
+    const auto header = s.study->exportHeader();
+    const auto said = std::find_if(header.begin(), header.end(), [](const auto &line) {
+        return line.first == QStringLiteral("String catalogues");
+    });
+    QVERIFY(said != header.end());
+    QCOMPARE(said->second, QStringLiteral("Gut / gut equiv: gut"));
     // Back to the rule: no code column.
     s.study->setStock({}, QString());
     QVERIFY(!s.study->table().headers.contains(QStringLiteral("Code")));
