@@ -67,6 +67,8 @@ StockMatch matchByWeight(const StringFigures &row, SharedCatalogue stock, Snap s
         return m;
     const auto found = std::find_if(byWeight.begin(), byWeight.end(),
                                     [&](const auto &w) { return w.first == *s.gauge; });
+    if (found == byWeight.end())
+        return m;
     m.item = found->second;
     m.tension = s.tension;
     m.difference = s.difference;
