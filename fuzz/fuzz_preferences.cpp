@@ -27,7 +27,8 @@ bool same(const analysis::Preferences &a, const analysis::Preferences &b)
            a.tensionUnit == b.tensionUnit && a.diameterUnit == b.diameterUnit &&
            a.catalogues == b.catalogues && a.metals == b.metals &&
            a.elasticities == b.elasticities && a.wireCatalogue == b.wireCatalogue &&
-           a.bassWarnings == b.bassWarnings;
+           a.bassWarnings == b.bassWarnings && a.stockNames == b.stockNames &&
+           a.wireStockName == b.wireStockName;
 }
 
 } // namespace

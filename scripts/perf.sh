@@ -10,7 +10,7 @@ runs="${PERF_RUNS:-20}"
 bash "$root/scripts/deps.sh" test
 build="$root/build/perf"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-if ! cmake --build "$build" --target startup_probe minimal_qt bench_windows bench_physics bench_list bench_workbench; then
+if ! cmake --build "$build" --target startup_probe minimal_qt bench_windows bench_physics bench_list bench_workbench bench_catalogue; then
     echo "perf.sh: FAILED: the benchmarks did not build" >&2
     exit 1
 fi
@@ -138,6 +138,10 @@ list firstOpening -iterations "$runs"
     median exports:CSV -iterations 200
     median exports:PDF -iterations 100
 }
+# A string maker's catalogue of 100 000 rows read, and imported into the
+# analysis (read, kept in the user's folder, chosen, the table made again).
+bench bench_catalogue "$build/tests/bench_catalogue" -iterations 20 |
+    figures bench_catalogue 'median of' 2
 bench bench_physics "$build/bench/bench_physics" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true |
     figures bench_physics 'median|Benchmark' 1000
 

@@ -140,6 +140,10 @@ Preferences Preferences::load(QSettings &store)
             e.slope = *slope;
     }
     loadCatalogue(store, QStringLiteral("wires/"), p.wireCatalogue);
+    for (int m = 0; m < kMaterials; ++m)
+        p.stockNames[static_cast<std::size_t>(m)] =
+            store.value(QStringLiteral("gauges/%1/catalogue").arg(m)).toString();
+    p.wireStockName = store.value(QStringLiteral("wires/catalogue")).toString();
     if (const auto cents = positiveReal(store, QStringLiteral("warnings/dullCents")))
         p.bassWarnings.dullCents = *cents;
     const auto lowest = positiveReal(store, QStringLiteral("warnings/loadedLowest"));
@@ -191,6 +195,10 @@ void Preferences::save(QSettings &store) const
         store.setValue(materialKey(m, "youngsSlope"), realText(e.slope));
     }
     saveCatalogue(store, QStringLiteral("wires/"), wireCatalogue);
+    for (int m = 0; m < kMaterials; ++m)
+        store.setValue(QStringLiteral("gauges/%1/catalogue").arg(m),
+                       stockNames[static_cast<std::size_t>(m)]);
+    store.setValue(QStringLiteral("wires/catalogue"), wireStockName);
     store.setValue(QStringLiteral("warnings/dullCents"), realText(bassWarnings.dullCents));
     store.setValue(QStringLiteral("warnings/loadedLowest"), realText(bassWarnings.loadedLowest));
     store.setValue(QStringLiteral("warnings/loadedHighest"), realText(bassWarnings.loadedHighest));

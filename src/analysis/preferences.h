@@ -5,6 +5,7 @@
 #include "analysis/bassrows.h"
 #include "analysis/gauges.h"
 #include "analysis/measures.h"
+#include "analysis/stringcatalogue.h"
 
 #include <QString>
 
@@ -31,6 +32,15 @@ struct Preferences
     Measure chartMeasure = Measure::Tension;
     long double feelDistanceCm = kDefaultFeelDistanceCm; ///< above 0
     long double jumpPercent = kDefaultJumpPercent;       ///< above 0
+    /// Per material, the imported catalogue its gauges come from, by name;
+    /// empty: its rule or list in catalogues.
+    std::array<QString, kMaterials> stockNames{};
+    /// The imported catalogue whose wires the wire solve takes; empty:
+    /// wireCatalogue.
+    QString wireStockName;
+    /// The imported catalogues, kept in a folder of their own (not in the
+    /// store), sorted by name.
+    std::vector<SharedCatalogue> imported;
 
     /// Reads what \a store holds; what it lacks, or holds in a form that is no
     /// number in range, keeps its default. Never throws.

@@ -31,8 +31,12 @@ std::optional<long double> typedNumber(const QString &text)
 
 } // namespace
 
-Study::Study(std::function<Subject()> source, QString preferencesFile)
-    : m_source(std::move(source)), m_preferences(std::move(preferencesFile))
+Study::Study(std::function<Subject()> source, QString preferencesFile, QString catalogueFolder)
+    : m_source(std::move(source)),
+      m_preferences(std::move(preferencesFile), std::move(catalogueFolder), [this] {
+          return m_source ? m_source().settings.materialNames()
+                          : SettingsList::defaults().materialNames();
+      })
 {
     m_choices = freshChoices();
     m_savedState = state();

@@ -53,8 +53,11 @@ class Study
 public:
     /// \a source gives the instrument as it is now; \a preferencesFile is the
     /// per-user file of limits, units and catalogues (read when first
-    /// needed, written after each change of them; empty: none kept).
-    explicit Study(std::function<Subject()> source, QString preferencesFile = {});
+    /// needed, written after each change of them; empty: none kept);
+    /// \a catalogueFolder the per-user folder of imported string catalogues
+    /// (empty: none kept between sessions).
+    explicit Study(std::function<Subject()> source, QString preferencesFile = {},
+                   QString catalogueFolder = {});
 
     [[nodiscard]] Subscription listen(std::function<void()> listener)
     {
@@ -137,6 +140,29 @@ public:
     /// The change between neighbours, typed in per cent of the smaller, from
     /// which they are marked: above 0. Throws Refusal.
     void setJumpThreshold(const QString &text);
+
+    // The imported string catalogues.
+    /// Reads the catalogue file at \a path, keeps it among the imported ones
+    /// (one of the same name is replaced) and chooses it for every material
+    /// its rows name, and for the wire solve when it lists wires. Returns one
+    /// "Line N: reason" per row left out. Throws Refusal naming the file when
+    /// it is no catalogue, has no row to keep or cannot be kept; nothing
+    /// changes then.
+    QStringList importCatalogue(const QString &path);
+    /// The names of the imported catalogues, sorted.
+    QStringList catalogueNames() const;
+    /// The imported catalogue \a name as a file of the same format. Throws
+    /// Refusal when there is none of that name.
+    QByteArray catalogueFile(const QString &name) const;
+    /// Per material the imported catalogue its gauges come from, and the one
+    /// the wire solve takes its wires from; empty: the rule or list. Throws
+    /// Refusal for a name that is not imported.
+    void setStock(const std::array<QString, kMaterials> &names, const QString &wires);
+    /// The rules and lists and the catalogues chosen at once, told once.
+    void setCatalogues(const GaugeCatalogues &catalogues,
+                       const std::array<QString, kMaterials> &names, const QString &wires);
+    /// The wires the wire solve takes (wireGaugesOf()).
+    GaugeCatalogue wireGauges() const;
 
     // The figures.
     /// Everything shown, computed from the session as it is now.

@@ -1,6 +1,7 @@
 // The texts an analysis session shows and exports, made from its figures.
 #include "studyexports.h"
 
+#include "analysis/stockcheck.h"
 #include "physics/numtext.h"
 
 namespace analysis {
@@ -65,6 +66,27 @@ std::vector<std::pair<QString, QString>> exportHeaderOf(const StudyFigures &f)
         h.push_back({QStringLiteral("Tension profile"),
                      profileModeNames().at(static_cast<int>(c.profile.mode))});
     h.push_back({QStringLiteral("Gauges"), snapNames().at(static_cast<int>(c.snap))});
+    // Where the gauges and codes come from, when a maker's catalogue gives them.
+    QStringList catalogues;
+    const Preferences &p = f.snapshot.preferences;
+    const QStringList materials = s.settings.materialNames();
+    for (int m = 0; m < kMaterials; ++m) {
+        const SharedCatalogue stock =
+            importedCatalogue(p, p.stockNames[static_cast<std::size_t>(m)]);
+        if (!stock)
+            continue;
+        QStringList about;
+        for (const QString &part : {stock->maker, stock->date})
+            if (!part.isEmpty())
+                about << part;
+        catalogues << QStringLiteral("%1: %2%3")
+                          .arg(materials.value(m), stock->name,
+                               about.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral(" (%1)").arg(about.join(QStringLiteral(", "))));
+    }
+    if (!catalogues.isEmpty())
+        h.push_back({QStringLiteral("String catalogues"), catalogues.join(QStringLiteral("; "))});
     h.push_back({QStringLiteral("Tensions"),
                  QStringLiteral("physical; the list window's formula gives its diameters for "
                                 "1.94 % more than the tension typed there")});

@@ -88,7 +88,8 @@ StudyFigures studyFigures(StudySnapshot snapshot, const ReferenceFigures *refere
             f.rows.begin(), f.rows.end(), [c](const auto &r) { return r.course == c && r.octave; });
         f.stringCounts[i] = choices.strings[i].value_or(defaultFundamentalStrings(c, hasOctave));
     }
-    f.gauges = snapRows(now, p.catalogues, choices.snap);
+    f.gauges = snapRows(now, gaugeCataloguesOf(p), choices.snap);
+    f.stock = checkStock(now, f.gauges, p, choices.snap);
     f.totals = totalsOf(now, f.stringCounts);
     std::vector<std::optional<long double>> gauges;
     for (const SnappedGauge &g : f.gauges)
@@ -145,8 +146,11 @@ Table tableOf(const StudyFigures &f, bool dotDecimals)
     appendGaugeColumns(table, f.analysed(), f.gauges, equivalent,
                        equivalent >= 0 ? materials.value(equivalent) : QString(), densities,
                        options);
+    if (anyStock(f.stock))
+        appendStockColumns(table, f.analysed(), f.stock, options);
     appendBassColumns(table, f.analysed(), f.constructions, densities[0], options,
                       s.choices.bassFigures);
+    markStockWarnings(table, f.analysed(), f.stock, options);
     if (s.reference)
         appendComparisonColumns(table, f.comparison, options);
     return table;

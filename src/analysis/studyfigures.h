@@ -5,6 +5,7 @@
 #include "analysis/gauges.h"
 #include "analysis/preferences.h"
 #include "analysis/reference.h"
+#include "analysis/stockcheck.h"
 #include "analysis/subject.h"
 #include "analysis/table.h"
 
@@ -57,6 +58,7 @@ struct StudyFigures
     /// The strings as analysed, all plain; empty when none is designed.
     std::vector<StringFigures> plain;
     std::vector<SnappedGauge> gauges;         ///< per analysed string
+    std::vector<StockMatch> stock;            ///< per analysed string
     std::array<int, kCourses> stringCounts{}; ///< strings on each fundamental
     Table table;                              ///< as the window shows it
     Totals totals;

@@ -93,6 +93,17 @@ bool isPlainNumber(const QString &text)
     return number.match(text).hasMatch();
 }
 
+void csvLine(QByteArray &out, const QStringList &fields)
+{
+    QStringList quoted;
+    for (const QString &f : fields)
+        quoted << csvField(f);
+    out += quoted.join(QLatin1Char(',')).toUtf8();
+    out += "\r\n";
+}
+
+} // namespace
+
 // A text that a spreadsheet would run as a formula (=, +, -, @, a tab or a
 // carriage return first) gets a quote before it, inside the quoted field,
 // so that it is shown as the text it is.
@@ -107,17 +118,6 @@ QString csvField(const QString &text)
     quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
-
-void csvLine(QByteArray &out, const QStringList &fields)
-{
-    QStringList quoted;
-    for (const QString &f : fields)
-        quoted << csvField(f);
-    out += quoted.join(QLatin1Char(',')).toUtf8();
-    out += "\r\n";
-}
-
-} // namespace
 
 std::vector<SnappedGauge> snapRows(std::span<const StringFigures> rows,
                                    const GaugeCatalogues &catalogues, Snap snap)
@@ -150,6 +150,7 @@ void appendGaugeColumns(Table &table, std::span<const StringFigures> rows,
     const int dDecimals = diameterDecimals(options.diameterUnit);
     const int tDecimals = options.tensionUnit == TensionUnit::Newton ? 1 : 2;
     const bool equivalent = equivalentMaterial >= 0 && equivalentMaterial < kMaterials;
+    table.gaugeColumn = static_cast<int>(table.headers.size());
     table.headers << QStringLiteral("Gauge (%1)").arg(dUnit)
                   << QStringLiteral("At gauge (%1)").arg(tUnit)
                   << QStringLiteral("Gauge change (%)");

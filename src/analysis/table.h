@@ -35,6 +35,7 @@ struct Table
     int tensionColumn = -1;         ///< the list's (or the profile's) tension
     int statusColumn = -1;          ///< "safe", "risky", "breaks", "thick"
     int kindColumn = -1;            ///< how each string is made, -1 without
+    int gaugeColumn = -1;           ///< the gauge, then its tension and change; -1 without
     /// Per row, with the bass columns: a warning beside the breaking bands
     /// (thick, dull, outside its window).
     std::vector<bool> warned;
@@ -109,5 +110,10 @@ std::vector<QStringList> exportTail(const Totals &totals, std::span<const OrderL
 /// with a ' before it. Lines end with CR LF; UTF-8.
 QByteArray toCsv(const std::vector<std::pair<QString, QString>> &header, const Table &table,
                  const std::vector<QStringList> &tail);
+
+/// One field of a CSV file as toCsv() writes it: quoted when it holds a
+/// comma, a quote or a line break, and a text a spreadsheet would take for a
+/// formula quoted with a ' before it.
+QString csvField(const QString &text);
 
 } // namespace analysis

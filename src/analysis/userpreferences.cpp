@@ -15,6 +15,13 @@ Preferences &UserPreferences::held() const
             QSettings store(m_file, QSettings::IniFormat);
             m_held = Preferences::load(store);
         }
+        if (!m_catalogueFolder.isEmpty()) {
+            QStringList metals;
+            for (const Metal &metal : m_held->metals)
+                metals << metal.name;
+            m_held->imported = loadCatalogues(
+                m_catalogueFolder, m_materialNames ? m_materialNames() : QStringList(), metals);
+        }
     }
     return *m_held;
 }

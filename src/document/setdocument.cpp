@@ -51,7 +51,8 @@ analysis::Study &SetDocument::study()
 {
     if (!m_study) {
         m_study = std::make_unique<analysis::Study>([this] { return subject(); },
-                                                    analysis::Preferences::defaultFile());
+                                                    analysis::Preferences::defaultFile(),
+                                                    analysis::userCatalogueFolder());
         m_instrumentChanges = m_instrument.listen([this] { m_study->instrumentChanged(); });
         m_studyChanges = m_study->listen([this] { checkModified(); });
     }

@@ -1,4 +1,5 @@
-// The gauge catalogue dialog: each material's gauges by a rule or a list.
+// The gauge catalogue dialog: each material's gauges by a rule, a list or an
+// imported string catalogue.
 #include "gaugecataloguedialog.h"
 
 #include "materiallimitsdialog.h"
@@ -9,6 +10,7 @@
 #include "workbench/workbenchshared.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -16,24 +18,39 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace analysis;
 
 GaugeCatalogueDialog::GaugeCatalogueDialog(WorkbenchHost &host, const GaugeCatalogues &catalogues,
                                            QWidget *parent)
-    : QDialog(parent), m_host(host), m_catalogues(catalogues)
+    : QDialog(parent), m_host(host), m_catalogues(catalogues),
+      m_stock(host.study().preferences().stockNames),
+      m_wireStock(host.study().preferences().wireStockName)
 {
     setObjectName(QStringLiteral("GaugeCatalogue"));
     setWindowTitle(QStringLiteral("Gauge Catalogue"));
     setModal(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("The diameters (mm) each material is sold in: "
-                                                "from, to and step, or a list of your "
-                                                "string maker's gauges."),
+                                                "from, to and step, a list of your "
+                                                "string maker's gauges, or a catalogue "
+                                                "imported from the Strings menu."),
                                  this));
     auto *grid = new QGridLayout;
     layout->addLayout(grid);
-    const char *const heads[] = {"Material", "From", "To", "Step", "Use list", "List"};
-    for (int c = 0; c < 6; ++c)
+    const char *const heads[] = {"Material", "From", "To", "Step", "Use list", "List", "Catalogue"};
+    const QStringList imported = host.study().catalogueNames();
+    // The first entry is the rule or list of the row.
+    const auto stockBox = [this, &imported](const QString &name, const QString &chosen) {
+        auto *box = new QComboBox(this);
+        box->setObjectName(name);
+        box->addItem(QStringLiteral("(rule or list)"));
+        box->addItems(imported);
+        box->setCurrentIndex(std::max(0, static_cast<int>(imported.indexOf(chosen)) + 1));
+        return box;
+    };
+    for (int c = 0; c < 7; ++c)
         grid->addWidget(new QLabel(QLatin1String(heads[c]), this), 0, c);
     for (int m = 0; m < kMaterials; ++m) {
         const auto i = static_cast<std::size_t>(m);
@@ -60,7 +77,14 @@ GaugeCatalogueDialog::GaugeCatalogueDialog(WorkbenchHost &host, const GaugeCatal
         grid->addWidget(row.step, m + 1, 3);
         grid->addWidget(row.useList, m + 1, 4);
         grid->addWidget(row.list, m + 1, 5);
+        row.stock = stockBox(QStringLiteral("gaugeStock%1").arg(m), m_stock[i]);
+        grid->addWidget(row.stock, m + 1, 6);
     }
+    grid->addWidget(new QLabel(QStringLiteral("Wires for Solve wire"), this), kMaterials + 1, 0, 1,
+                    6);
+    m_wires = stockBox(QStringLiteral("wireStock"), m_wireStock);
+    m_wires->setItemText(0, QStringLiteral("(Metals and Wire list)"));
+    grid->addWidget(m_wires, kMaterials + 1, 6);
     layout->addWidget(okCancelButtons(*this, m_host, [this] { OkClick(); }));
 }
 
@@ -96,6 +120,10 @@ void GaugeCatalogueDialog::OkClick()
         }
     }
     m_catalogues = taken;
+    for (std::size_t m = 0; m < m_rows.size(); ++m)
+        m_stock[m] =
+            m_rows[m].stock->currentIndex() > 0 ? m_rows[m].stock->currentText() : QString();
+    m_wireStock = m_wires->currentIndex() > 0 ? m_wires->currentText() : QString();
     m_taken = true;
     accept();
 }

@@ -63,7 +63,7 @@ StringDesignContext designContext(const Study &study, const StringFigures &now,
     context.limits = prefs.limits;
     context.warningRatio = prefs.warningRatio;
     context.metals = prefs.metals;
-    context.wireCatalogue = prefs.wireCatalogue;
+    context.wireCatalogue = study.wireGauges();
     context.snap = study.choices().snap;
     context.frequencyHz = plain.frequency;
     context.lengthCm = plain.lengthCm;

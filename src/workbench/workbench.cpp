@@ -366,6 +366,15 @@ void Workbench::buildMenus()
     metals->setObjectName(QStringLiteral("MetalsAndWire1"));
     connect(metals, &QAction::triggered, this,
             [this] { m_host.guarded([this] { MetalsAndWireClick(); }); });
+    strings->addSeparator();
+    QAction *importCatalogue = strings->addAction(QStringLiteral("&Import Catalogue..."));
+    importCatalogue->setObjectName(QStringLiteral("ImportCatalogue"));
+    connect(importCatalogue, &QAction::triggered, this,
+            [this] { m_host.guarded([this] { ImportCatalogueClick(); }); });
+    QAction *exportCatalogue = strings->addAction(QStringLiteral("&Export Catalogue..."));
+    exportCatalogue->setObjectName(QStringLiteral("ExportCatalogue"));
+    connect(exportCatalogue, &QAction::triggered, this,
+            [this] { m_host.guarded([this] { ExportCatalogueClick(); }); });
     m_stringsMenu = strings;
 
     auto *compare = menuBar()->addMenu(QStringLiteral("&Compare"));

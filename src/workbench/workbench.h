@@ -54,6 +54,8 @@ public:
     void MaterialLimitsClick();
     void GaugeCatalogueClick();
     void MetalsAndWireClick();
+    void ImportCatalogueClick();
+    void ExportCatalogueClick();
     /// How the string of the table's current row is made.
     void DesignStringClick();
     void CompareWithClick();

@@ -1,5 +1,5 @@
-// The string analysis window's exports (CSV, PDF, the chart) and its printed
-// pages.
+// The string analysis window's exports (CSV, PDF, the chart, string
+// catalogues), its printed pages, and the import of string catalogues.
 #include "workbench.h"
 
 #include "bandcolours.h"
@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <QTableWidget>
 
 #include <functional>
 
@@ -40,14 +41,17 @@ Platform::FileDialog exportDialog(const QString &folder, const QString &name,
 // \a accepts (when given) says the name is not one to write.
 static std::optional<QString> askExportPath(WorkbenchHost &host, const QString &extension,
                                             const QString &typeLabel,
-                                            const std::function<bool(const QString &)> &accepts)
+                                            const std::function<bool(const QString &)> &accepts,
+                                            const QString &name = {})
 {
     Platform &platform = host.platform();
     // Beside the set when there is one: where its maker keeps its papers.
     const QString set = host.currentSetPath();
     const QString folder = set.isEmpty() ? host.documentsFolder() : QFileInfo(set).absolutePath();
     Platform::FileDialog dialog = exportDialog(
-        folder, exportFileName(set, host.study().subject().description, extension), extension);
+        folder,
+        name.isEmpty() ? exportFileName(set, host.study().subject().description, extension) : name,
+        extension);
     dialog.typeLabel = typeLabel;
     const std::optional<QString> path = platform.saveFileName(dialog);
     if (!path || (accepts && !accepts(*path)))
@@ -79,9 +83,10 @@ static void writeExport(WorkbenchHost &host, const QString &path,
 
 // Asks for a file name, asks before replacing a file, then writes the bytes.
 static void exportFile(WorkbenchHost &host, const QString &extension,
-                       const std::function<QByteArray()> &bytes)
+                       const std::function<QByteArray()> &bytes, const QString &name = {})
 {
-    if (const std::optional<QString> path = askExportPath(host, extension, extension.toUpper(), {}))
+    if (const std::optional<QString> path =
+            askExportPath(host, extension, extension.toUpper(), {}, name))
         writeExport(host, *path, bytes);
 }
 
@@ -212,4 +217,59 @@ void Workbench::drawChart(QPainter &painter, QSize size, const QRectF &target) c
     chart.showStudy(m_study);
     chart.show();
     chart.render(&painter, target, QRect(), Qt::IgnoreAspectRatio);
+}
+
+void Workbench::ImportCatalogueClick()
+{
+    // The shipped examples lie beside the program, in catalogues/.
+    const QString shipped =
+        QFileInfo(m_host.helpFile()).absolutePath() + QStringLiteral("/catalogues");
+    const QString folder = !m_host.helpFile().isEmpty() && QFileInfo(shipped).isDir()
+                               ? shipped
+                               : m_host.documentsFolder();
+    Platform &platform = m_host.platform();
+    const std::optional<QString> path = platform.openFileName(
+        {QStringLiteral("*.csv"), QStringLiteral("CSV"), QStringLiteral("csv"), folder});
+    if (!path)
+        return;
+    try {
+        const QStringList refusals = m_study.importCatalogue(*path);
+        if (!refusals.isEmpty())
+            platform.messageBox(
+                Platform::Box::Warning, QString(),
+                QStringLiteral("%1 was imported without these rows:\n%2")
+                    .arg(QFileInfo(*path).fileName(), refusals.join(QLatin1Char('\n'))));
+    } catch (const Refusal &refusal) {
+        refuse(m_host, refusal.message());
+    }
+}
+
+void Workbench::ExportCatalogueClick()
+{
+    // The catalogue of the string chosen in the table, else the first chosen
+    // for any material, else the first imported.
+    const Preferences &p = m_study.preferences();
+    QString name;
+    const int row = analysisTable->currentRow();
+    const std::vector<StringFigures> &rows = m_study.rows();
+    if (row >= 0 && row < static_cast<int>(rows.size())) {
+        const int m = rows[static_cast<std::size_t>(row)].material;
+        if (m >= 0 && m < kMaterials)
+            name = p.stockNames[static_cast<std::size_t>(m)];
+    }
+    for (const QString &chosen : p.stockNames) {
+        if (name.isEmpty())
+            name = chosen;
+    }
+    const QStringList imported = m_study.catalogueNames();
+    if (name.isEmpty() || !imported.contains(name))
+        name = imported.value(0);
+    if (name.isEmpty()) {
+        refuse(m_host, QStringLiteral("No string catalogue has been imported yet: import one "
+                                      "with Strings > Import Catalogue."));
+        return;
+    }
+    exportFile(
+        m_host, QStringLiteral("csv"), [this, name] { return m_study.catalogueFile(name); },
+        name + QStringLiteral(".csv"));
 }

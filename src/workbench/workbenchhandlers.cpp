@@ -216,5 +216,5 @@ void Workbench::GaugeCatalogueClick()
     m_host.platform().execModal(dialog);
     if (!dialog.taken())
         return;
-    m_study.setCatalogues(dialog.catalogues());
+    m_study.setCatalogues(dialog.catalogues(), dialog.stock(), dialog.wireStock());
 }

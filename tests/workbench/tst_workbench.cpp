@@ -268,6 +268,7 @@ private slots:
     void metalsAndWire();
     void bassStringsShown();
     void designStringFromTheTable();
+    void solveWireWithTheThinnerRule_data();
     void solveWireWithTheThinnerRule();
     void referencePinnedAndCleared();
     void referenceFromASetFile_data();
@@ -296,6 +297,9 @@ private slots:
     void gaugeCatalogue_data();
     void gaugeCatalogue();
     void sameStringInAnotherMaterial();
+    void importAndExportCatalogue();
+    void catalogueRefused_data();
+    void catalogueRefused();
     void analysisFileThatCannotBeWritten();
     void analysisFileOfItsSize_data();
     void analysisFileOfItsSize();
@@ -1013,9 +1017,30 @@ void TestWorkbench::designStringFromTheTable()
 
 // The wire solve's hand case from the analysis, its gauges chosen "next
 // thinner": G on 60 cm at 28 N typed (28.5423 N), a 0.40 mm nylon core with
-// copper: the exact wire 0.155871 mm, the stocked 0.15 mm.
+// copper: the exact wire 0.155871 mm, the stocked 0.15 mm; from an
+// imported list of wires, the next thinner it has.
+void TestWorkbench::solveWireWithTheThinnerRule_data()
+{
+    QTest::addColumn<QByteArray>("catalogue"); // imported first, unless empty
+    QTest::addColumn<QString>("wire");
+    QTest::newRow("the wire list") << QByteArray() << "0.15";
+    QTest::newRow("an imported catalogue's wires") << QByteArray("code,kind,material,diameter_mm\n"
+                                                                 "C12,wound,copper,0.12\n"
+                                                                 "C14,wound,copper,0.14\n"
+                                                                 "C16,wound,copper,0.16\n")
+                                                   << "0.14";
+}
+
 void TestWorkbench::solveWireWithTheThinnerRule()
 {
+    QFETCH(QByteArray, catalogue);
+    QFETCH(QString, wire);
+    if (!catalogue.isEmpty()) {
+        const QString path = dir.filePath(QStringLiteral("wires.csv"));
+        writeAll(path, catalogue);
+        host->fake.fileNames.push_back(path);
+        window->findChild<QAction *>(QStringLiteral("ImportCatalogue"))->trigger();
+    }
     host->records[5].fundTen = Real6(28.0L);
     host->changed();
     choose(find<QComboBox>("snapMode"), 2); // next thinner
@@ -1033,11 +1058,11 @@ void TestWorkbench::solveWireWithTheThinnerRule()
     });
     table()->setCurrentCell(table()->rowCount() - 2, 0); // course 6's fundamental
     window->findChild<QAction *>(QStringLiteral("DesignString"))->trigger();
-    QCOMPARE(solved, QStringLiteral("0.15"));
+    QCOMPARE(solved, wire);
     const StringDesign d = host->session.design(6, false);
     QCOMPARE(d.kind, StringKind::Wound);
     QCOMPARE(d.coreDiameter, 0.40L);
-    QCOMPARE(d.layers.at(0).size, 0.15L);
+    QCOMPARE(d.layers.at(0).size, textToNumber(wire));
 }
 
 // The lute pinned, then every string on 70 cm at the same tensions: the
@@ -1721,6 +1746,91 @@ void TestWorkbench::gaugeCatalogue()
     } else {
         QCOMPARE(host->session.preferences().catalogues[0], GaugeCatalogue{});
     }
+}
+
+void TestWorkbench::importAndExportCatalogue()
+{
+    // A refused row's code may come again on a good one.
+    const QString path = dir.filePath(QStringLiteral("maker.csv"));
+    writeAll(path, "code,kind,material,diameter_mm\n"
+                   "G036,plain,gut,0.36\n"
+                   "G038,plain,gut,-0.38\n"
+                   "G038,plain,gut,0.38\n"
+                   "G040,plain,gut,0.40\n"
+                   "B1,braided,gut,0.50\n");
+    host->fake.fileNames.push_back(path);
+    window->findChild<QAction *>(QStringLiteral("ImportCatalogue"))->trigger();
+    QCOMPARE(host->fake.fileDialogs.last().directory, dir.path());
+    QCOMPARE(
+        host->fake.takeBoxTexts(),
+        QStringList{QStringLiteral("maker.csv was imported without these rows:\n"
+                                   "Line 3: diameter_mm -0.38 is not above 0\n"
+                                   "Line 6: unknown kind \"braided\": plain, wound or loaded")});
+    // g' needs 0.3885 mm: G038 is the nearest.
+    QCOMPARE(cell(table(), 0, QStringLiteral("Code")), QStringLiteral("G038"));
+    QCOMPARE(cell(table(), 0, QStringLiteral("Gauge (mm)")), QStringLiteral("0.38"));
+    QCOMPARE(column(table(), QStringLiteral("Code")),
+             column(table(), QStringLiteral("Gauge change (%)")) + 1);
+    // The gauge dialog shows the choice; the rule again takes the codes away.
+    const auto chooseStock = [this](int index) {
+        host->fake.modalScripts.push_back([index](QDialog &d) {
+            auto *stock = d.findChild<QComboBox *>(QStringLiteral("gaugeStock0"));
+            QCOMPARE(stock->count(), 2);
+            QCOMPARE(stock->itemText(1), QStringLiteral("maker"));
+            QCOMPARE(d.findChild<QComboBox *>(QStringLiteral("gaugeStock1"))->currentIndex(), 0);
+            stock->setCurrentIndex(index);
+            d.findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+        });
+        find<QPushButton>("GaugeCatalogueButton")->click();
+    };
+    chooseStock(0);
+    QCOMPARE(column(table(), QStringLiteral("Code")), -1);
+    QCOMPARE(host->session.preferences().stockNames[0], QString());
+    chooseStock(1);
+    QCOMPARE(cell(table(), 0, QStringLiteral("Code")), QStringLiteral("G038"));
+    // Exported under its own name, as kept.
+    const QString out = dir.filePath(QStringLiteral("exported.csv"));
+    exportTo("ExportCatalogue", out);
+    QCOMPARE(host->fake.fileDialogs.last().presetName, QStringLiteral("maker.csv"));
+    QCOMPARE(readAll(out), host->session.catalogueFile(QStringLiteral("maker")));
+    QVERIFY(readAll(out).contains("\r\nG038,plain,gut,0.38,"));
+}
+
+void TestWorkbench::catalogueRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // empty: no file chosen to export
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty file") << QByteArray("\n") << "bad.csv is empty; nothing was imported.";
+    QTest::newRow("not a catalogue")
+        << QByteArray("Course,String,Note\n1,fund.,g'\n")
+        << "bad.csv is not a string catalogue: its header row must name the columns code, kind "
+           "and material; nothing was imported.";
+    QTest::newRow("no good row") << QByteArray("code,kind,material\nB1,braided,gut\n")
+                                 << "bad.csv has no row that could be read; nothing was "
+                                    "imported.\nLine 2: unknown kind \"braided\": plain, wound "
+                                    "or loaded";
+    QTest::newRow("export before any import")
+        << QByteArray()
+        << "No string catalogue has been imported yet: import one with Strings "
+           "> Import Catalogue.";
+}
+
+void TestWorkbench::catalogueRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    if (bytes.isEmpty()) {
+        window->findChild<QAction *>(QStringLiteral("ExportCatalogue"))->trigger();
+        QVERIFY(host->fake.fileDialogs.isEmpty());
+    } else {
+        const QString path = dir.filePath(QStringLiteral("bad.csv"));
+        writeAll(path, bytes);
+        host->fake.fileNames.push_back(path);
+        window->findChild<QAction *>(QStringLiteral("ImportCatalogue"))->trigger();
+    }
+    QCOMPARE(host->fake.takeBoxTexts(), QStringList{message});
+    QVERIFY(host->session.catalogueNames().isEmpty());
+    QCOMPARE(column(table(), QStringLiteral("Code")), -1);
 }
 
 void TestWorkbench::sameStringInAnotherMaterial()
