@@ -4,7 +4,6 @@
 
 #include "analysis/study.h"
 #include "analysis/table.h"
-#include "physics/checkedmath.h"
 #include "physics/errors.h"
 #include "physics/numtext.h"
 
@@ -127,13 +126,6 @@ long double feelAtMiddle(long double tensionN, long double lengthCm)
     return 4.0L * tensionN / (lengthCm * 10.0L);
 }
 
-long double marginSemitones(long double ratio)
-{
-    if (!(ratio > 0.0L))
-        throw InvalidOperationError("A ratio of breaking must be above 0");
-    return 12.0L * std::log2(1.0L / checkedSqrt(ratio));
-}
-
 std::optional<long double> breakingIndexAt(const StringFigures &row)
 {
     if (!row.computed || !row.ratio || !(*row.ratio > 0.0L))
@@ -155,9 +147,7 @@ std::optional<long double> measureOf(const StringFigures &row, Measure measure,
                 return *row.ratio * 100.0L;
             return std::nullopt;
         case Measure::Margin:
-            if (row.ratio)
-                return marginSemitones(*row.ratio);
-            return std::nullopt;
+            return row.margin; // as the table shows it
         case Measure::FeelMidString:
             return feelAtMiddle(row.tension, row.lengthCm);
         case Measure::FeelNearBridge:

@@ -63,11 +63,6 @@ long double feelAt(long double tensionN, long double lengthCm, long double dista
 /// InvalidOperationError for a length of 0 or below.
 long double feelAtMiddle(long double tensionN, long double lengthCm);
 
-/// Semitones a string working at \a ratio of its breaking stress can rise
-/// before it breaks: 12·log2(BI / WI), with BI / WI = 1 / √ratio; below 0 for
-/// a string that breaks. Throws InvalidOperationError for a ratio of 0 or below.
-long double marginSemitones(long double ratio);
-
 /// The f·L (Hz·m) at which \a row would break, WI / √ratio: its material's
 /// breaking index (its core's for a wound string); none without a ratio.
 std::optional<long double> breakingIndexAt(const StringFigures &row);

@@ -175,7 +175,7 @@ void TestMeasures::margin()
 {
     QFETCH(double, ratio);
     QFETCH(double, semitones);
-    QCOMPARE_NEAR(marginSemitones(ratio), static_cast<long double>(semitones), 1e-5L);
+    QCOMPARE_NEAR(marginOfRatio(ratio), static_cast<long double>(semitones), 1e-5L);
 }
 
 // Each measure of one computed string, and none of a string that is not
@@ -188,6 +188,7 @@ void TestMeasures::measuresOfAString()
     row.tension = 35.68L;
     row.workingIndex = 235.2L;
     row.ratio = (235.2L / 260.0L) * (235.2L / 260.0L);
+    row.margin = breakingMargin(235.2L, 260.0L);
     row.stiffnessCents = 1.5L;
     MeasureOptions kgf;
     kgf.tensionUnit = TensionUnit::KilogramForce;
@@ -201,6 +202,7 @@ void TestMeasures::measuresOfAString()
 
     StringFigures unknown = row; // a material without a breaking index
     unknown.ratio.reset();
+    unknown.margin.reset();
     unknown.stiffnessCents.reset();
     QVERIFY(!measureOf(unknown, Measure::PercentOfBreaking, kgf));
     QVERIFY(!measureOf(unknown, Measure::Margin, kgf));
