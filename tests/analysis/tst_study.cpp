@@ -140,6 +140,8 @@ private slots:
     void retuning();
     void equalProfileGivesEveryKindOfString();
     void totalsAndOrderList();
+    void orderLines_data();
+    void orderLines();
     void refusals_data();
     void refusals();
     void changesAreHeard_data();
@@ -282,10 +284,117 @@ void TestStudy::totalsAndOrderList()
     // 130 N / 9.80665 = 13.256 kgf
     QVERIFY(s.study.totalsText().startsWith(
         QStringLiteral("Strings: 4    Total load on the bridge: 13.3 kgf")));
-    // The order list: one line per material and gauge, the total last.
+    // The order: one line per string, the total last.
     const std::vector<QStringList> order = s.study.orderTexts(true);
-    QCOMPARE(order.back().at(0), QStringLiteral("Total"));
-    QCOMPARE(order.back().at(2), QStringLiteral("4"));
+    QCOMPARE(order.back().at(OrderCourse), QStringLiteral("Total"));
+    QCOMPARE(order.back().at(OrderCount), QStringLiteral("4"));
+}
+
+void TestStudy::orderLines_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<int>("course");
+    QTest::addColumn<bool>("octave");
+    QTest::addColumn<QString>("buy");
+    QTest::addColumn<QString>("gauge"); // "table" for the table's gauge
+    QTest::addColumn<QString>("count");
+
+    const Change none = [](Study &) {};
+    QTest::newRow("plain") << none << 1 << false << "Gut / gut equiv"
+                           << "table"
+                           << "1";
+    QTest::newRow("octave string") << none << 2 << true << "PVF"
+                                   << "table"
+                                   << "1";
+    QTest::newRow("a pair") << none << 7 << false << "Gut / gut equiv"
+                            << "table"
+                            << "2";
+    QTest::newRow("none in the catalogue") << Change([](Study &st) {
+        GaugeCatalogues c = st.preferences().catalogues;
+        c[0] = catalogueFromList(QStringLiteral("0.30"));
+        st.setCatalogues(c);
+        st.setSnap(Snap::NextThicker);
+    }) << 7 << false << "Gut / gut equiv"
+                                           << "none in the catalogue"
+                                           << "2";
+    QTest::newRow("wound") << Change([](Study &st) { st.setDesign(7, false, woundBass()); }) << 7
+                           << false << "copper 0.15 on Nylon 0.40, gut-equivalent 1.36 mm"
+                           << "0.70"
+                           << "2";
+    QTest::newRow("weighed") << Change([](Study &st) {
+        StringDesign d;
+        d.kind = StringKind::Weighed;
+        d.pieceMass = 3.0L;
+        d.pieceLength = 120.0L;
+        st.setDesign(7, false, d);
+    }) << 7 << false << "3.000 g on 120.0 cm, gut-equivalent 1.53 mm"
+                             << "by weight"
+                             << "2";
+    QTest::newRow("published") << Change([](Study &st) {
+        StringDesign d;
+        d.kind = StringKind::Published;
+        d.unitWeight = 2.5L;
+        st.setDesign(7, false, d);
+    }) << 7 << false << "2.50 g/m"
+                               << "by weight"
+                               << "2";
+    // A course of no length (below) cannot be computed.
+    QTest::newRow("not computed") << none << 2 << false << "Gut / gut equiv"
+                                  << "not computed"
+                                  << "1";
+}
+
+// One line per string in course order: what to buy, its gauge or why there
+// is none, and the strings on its course; the total counts them all.
+void TestStudy::orderLines()
+{
+    QFETCH(Change, change);
+    QFETCH(int, course);
+    QFETCH(bool, octave);
+    QFETCH(QString, buy);
+    QFETCH(QString, gauge);
+    QFETCH(QString, count);
+    Session s;
+    s.subject = luteWithBass();
+    if (gauge == QStringLiteral("not computed"))
+        s.subject.courses[static_cast<std::size_t>(course - 1)].strLen = 0;
+    s.study.instrumentChanged();
+    change(s.study);
+    const std::vector<QStringList> order = s.study.orderTexts(true);
+    const std::vector<StringFigures> &rows = s.study.rows();
+    QVERIFY(order.size() > rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        QCOMPARE(order[r].at(OrderCourse), QString::number(rows[r].course));
+        QCOMPARE(order[r].at(OrderString), rows[r].octave ? QStringLiteral("oct.") : "fund.");
+    }
+    const auto at = static_cast<std::size_t>(&rowOf(s.study, course, octave) - rows.data());
+    const QStringList &line = order.at(at);
+    const Table table = s.study.fileTable();
+    QCOMPARE(line.at(OrderNote), table.cells.at(at).at(table.noteColumn));
+    QCOMPARE(line.at(OrderLength), table.cells.at(at).at(table.noteColumn + 2));
+    QCOMPARE(line.at(OrderBuy), buy);
+    QCOMPARE(line.at(OrderGauge),
+             gauge == QStringLiteral("table")
+                 ? table.cells.at(at).at(table.headers.indexOf(QStringLiteral("Gauge (mm)")))
+                 : gauge);
+    QCOMPARE(line.at(OrderTension), table.cells.at(at).at(table.tensionColumn));
+    QCOMPARE(line.at(OrderCount), count);
+    QCOMPARE(line.at(OrderCode), QString());
+    QCOMPARE(order.back().at(OrderCourse), QStringLiteral("Total"));
+    QCOMPARE(order.back().at(OrderBuy), QStringLiteral("%1 strings").arg(rows.size()));
+    QCOMPARE(order.back().at(OrderCount), QString::number(s.study.totals().strings));
+    // Each source's count (here more than one: the octave string is PVF, a
+    // designed string is bought by its kind), adding up to the whole.
+    QStringList sources;
+    int counted = 0;
+    for (std::size_t r = rows.size(); r + 1 < order.size(); ++r) {
+        sources << order[r].at(OrderBuy);
+        counted += order[r].at(OrderCount).toInt();
+    }
+    QCOMPARE(sources.mid(0, 2), (QStringList{"Gut / gut equiv", "PVF"}));
+    const bool designed = buy != QStringLiteral("Gut / gut equiv") && buy != QStringLiteral("PVF");
+    QCOMPARE(sources.size(), designed ? 3 : 2);
+    QCOMPARE(counted, s.study.totals().strings);
 }
 
 void TestStudy::refusals_data()
@@ -483,7 +592,7 @@ void TestStudy::csvText()
     QVERIFY(lines.at(10).startsWith(QStringLiteral("Course,String,Strings,Note,")));
     QVERIFY(lines.contains(QStringLiteral("Strings,5")));
     QVERIFY(csv.contains(QStringLiteral("\r\nTotal load (N),")));
-    QVERIFY(csv.contains(QStringLiteral("\r\nOrder list,")));
+    QVERIFY(csv.contains(QStringLiteral("\r\nOrder list\r\nCourse,String,Note,")));
 }
 
 void TestStudy::analysisFileOnOpening_data()
@@ -862,8 +971,8 @@ void TestStudy::woundBassInItsRow()
     QCOMPARE(t.cells.at(row).at(t.kindColumn + 4), QStringLiteral("217.0"));
     const std::vector<QStringList> order = s.study.orderTexts(true);
     QVERIFY(std::any_of(order.begin(), order.end(), [](const QStringList &line) {
-        return line ==
-               QStringList{"copper 0.15 on Nylon 0.40, gut-equivalent 1.36 mm", "0.70", "2"};
+        return line.at(OrderBuy) == "copper 0.15 on Nylon 0.40, gut-equivalent 1.36 mm" &&
+               line.at(OrderGauge) == "0.70" && line.at(OrderCount) == "2";
     }));
     QVERIFY(s.study.csv().contains("wound: copper 0.15 on Nylon 0.40"));
     // A core that cannot bear it is said so: the same wire on 0.25 mm of nylon.
