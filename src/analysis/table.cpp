@@ -42,6 +42,21 @@ QString percent(long double ratio)
     return RealToDotText(ratio * 100.0L, 0);
 }
 
+bool isLoaded(const StringFigures &row)
+{
+    return row.kind == StringKind::Weighed || row.kind == StringKind::Published;
+}
+
+// What a computed string without a share of breaking lacks to be judged.
+QString unjudged(const StringFigures &row)
+{
+    if (row.kind == StringKind::Wound && row.coreMaterial < 0)
+        return QStringLiteral("strength unknown: multifilament core");
+    if (isLoaded(row) && row.namedMaterial < 0)
+        return QStringLiteral("strength unknown: no material named");
+    return QStringLiteral("strength unknown: no breaking index");
+}
+
 QString tooltipOf(const StringFigures &row, const TableOptions &options)
 {
     const MaterialLimit *limit =
@@ -71,6 +86,12 @@ QString tooltipOf(const StringFigures &row, const TableOptions &options)
         case Band::Unknown:
             break;
         }
+    } else if (row.computed && row.kind == StringKind::Wound && row.coreMaterial < 0) {
+        parts << QStringLiteral("The strength of a multifilament core is not known: how near "
+                                "it works to breaking cannot be judged.");
+    } else if (row.computed && isLoaded(row) && row.namedMaterial < 0) {
+        parts << QStringLiteral("Name the material this string is made of in its design to see "
+                                "how near it works to breaking.");
     } else if (row.computed) {
         parts << QStringLiteral("The breaking index of this material is not known: set it in "
                                 "the material limits to see how near it works to breaking.");
@@ -203,9 +224,13 @@ QString materialText(const StringFigures &row, const QStringList &materialNames)
                    ? QStringLiteral("%1 core").arg(nameAt(materialNames, row.coreMaterial))
                    : QStringLiteral("multifilament core");
     case StringKind::Weighed:
-        return QStringLiteral("weighed");
-    case StringKind::Published:
-        return QStringLiteral("published");
+    case StringKind::Published: {
+        // Named with the material its strength is judged by.
+        const QString kind = kindName(row.kind);
+        return row.namedMaterial >= 0
+                   ? QStringLiteral("%1 %2").arg(kind, nameAt(materialNames, row.namedMaterial))
+                   : kind;
+    }
     case StringKind::Plain:
         break;
     }
@@ -231,7 +256,7 @@ void appendBassColumns(Table &table, std::span<const StringFigures> rows,
         if (table.statusColumn >= 0 && table.statusColumn < table.cells[r].size()) {
             QString &status = table.cells[r][table.statusColumn];
             QStringList more;
-            if (row.kind == StringKind::Wound && !status.isEmpty())
+            if (row.kind == StringKind::Wound && row.ratio)
                 status = QStringLiteral("core ") + status;
             if (row.dull)
                 more << QStringLiteral("dull");
@@ -257,6 +282,11 @@ void appendBassColumns(Table &table, std::span<const StringFigures> rows,
             if (row.kind == StringKind::Wound && row.ratio)
                 tip += QStringLiteral(" The share of breaking is its core's, which carries the "
                                       "whole tension.");
+            if (isLoaded(row) && row.ratio)
+                tip += QStringLiteral(" The share of breaking is its material's, taken to carry "
+                                      "the whole tension over its outside (where that is not "
+                                      "known, as a plain string of its weight): a loading of "
+                                      "metal carries none, so the string works nearer still.");
             if (row.octaveAdvised || row.loadedAdvised)
                 tip += QStringLiteral(" At an f·L of %1 Hz·m a plain string starts to lose "
                                       "its quality: %2.")
@@ -480,7 +510,10 @@ Table makeTable(std::span<const StringFigures> rows, std::span<const StringFigur
             }
         }
         const Band band = computed ? bandOf(now.ratio, options.warningRatio) : Band::Unknown;
-        QString status = bandName(band);
+        // Never blank: what a string cannot be judged without.
+        QString status = !computed               ? QStringLiteral("not computed")
+                         : band == Band::Unknown ? unjudged(now)
+                                                 : bandName(band);
         if (computed && now.thick)
             status =
                 status.isEmpty() ? QStringLiteral("thick") : status + QStringLiteral(", thick");

@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace analysis;
@@ -126,6 +127,7 @@ using Change = std::function<void(Study &)>;
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(analysis::StringDesign)
 
 class TestStudy : public QObject
 {
@@ -142,6 +144,8 @@ private slots:
     void totalsAndOrderList();
     void orderLines_data();
     void orderLines();
+    void verdictOfEveryKind_data();
+    void verdictOfEveryKind();
     void refusals_data();
     void refusals();
     void changesAreHeard_data();
@@ -395,6 +399,93 @@ void TestStudy::orderLines()
     const bool designed = buy != QStringLiteral("Gut / gut equiv") && buy != QStringLiteral("PVF");
     QCOMPARE(sources.size(), designed ? 3 : 2);
     QCOMPARE(counted, s.study.totals().strings);
+}
+
+void TestStudy::verdictOfEveryKind_data()
+{
+    QTest::addColumn<StringDesign>("design");
+    QTest::addColumn<QString>("material"); // the table's Material cell
+    QTest::addColumn<double>("carrier");   // kg/m of what carries the tension; 0 unjudged
+    QTest::addColumn<double>("breakingIndex");
+    QTest::addColumn<QString>("status");
+
+    const double gutBI = 260.0;
+    // Nylon's breaking index from 300 MPa at 1140 kg/m³, its density as the
+    // settings give it 1.12 g/cm³.
+    const double nylonBI = 0.5 * std::sqrt(300.0e6 / 1140.0);
+    const double pi = std::acos(-1.0);
+    const auto solid = [pi](double mm, double density) {
+        return density * pi * mm * mm / 4.0 * 1.0e-6;
+    };
+    StringDesign weighed;
+    weighed.kind = StringKind::Weighed;
+    weighed.pieceMass = 3.0L;
+    weighed.pieceLength = 120.0L;
+    StringDesign loaded = weighed;
+    loaded.measuredDiameter = 1.2L;
+    loaded.material = 0;
+    StringDesign published;
+    published.kind = StringKind::Published;
+    published.unitWeight = 2.5L;
+    published.material = 1;
+    StringDesign multifilament = woundBass();
+    multifilament.coreMaterial = -1;
+    multifilament.coreDtex = 1500.0L;
+
+    QTest::newRow("plain") << StringDesign{} << "Gut / gut equiv" << -1.0 << gutBI << "safe, dull";
+    QTest::newRow("wound on gut") << woundBass(0) << "Gut / gut equiv core" << solid(0.40, 1360)
+                                  << gutBI << "core safe";
+    QTest::newRow("wound on nylon")
+        << woundBass(1) << "Nylon core" << solid(0.40, 1120) << nylonBI << "core safe";
+    QTest::newRow("multifilament") << multifilament << "multifilament core" << 0.0 << 0.0
+                                   << "strength unknown: multifilament core";
+    QTest::newRow("loaded") << loaded << "weighed Gut / gut equiv" << solid(1.2, 1360) << gutBI
+                            << "safe";
+    QTest::newRow("weighed") << weighed << "weighed" << 0.0 << 0.0
+                             << "strength unknown: no material named";
+    QTest::newRow("published") << published << "published Nylon" << 0.0025 << nylonBI << "safe";
+}
+
+// Every kind of string gets a verdict, or says what it lacks for one: the
+// share of breaking is T / (μ·(2·BI)²) with μ the weight per metre of what
+// carries the tension (the whole of a plain string) of material BI.
+void TestStudy::verdictOfEveryKind()
+{
+    QFETCH(StringDesign, design);
+    QFETCH(QString, material);
+    QFETCH(double, carrier);
+    QFETCH(double, breakingIndex);
+    QFETCH(QString, status);
+    Session s;
+    s.subject = luteWithBass();
+    s.study.instrumentChanged();
+    s.study.setBassFigures(true);
+    if (design.kind != StringKind::Plain)
+        s.study.setDesign(7, false, design);
+    const StringFigures &r = rowOf(s.study, 7);
+    const auto row = static_cast<std::size_t>(&r - s.study.rows().data());
+    const Table &t = s.study.table();
+    QCOMPARE(t.cells.at(row).at(t.noteColumn + 3), material);
+    QCOMPARE(t.cells.at(row).at(t.statusColumn), status);
+    for (const QStringList &cells : t.cells)
+        QVERIFY(!cells.at(t.statusColumn).isEmpty());
+    const qsizetype highest = t.headers.indexOf(QStringLiteral("Highest pitch (Hz)"));
+    if (carrier == 0.0) {
+        QVERIFY(!r.ratio);
+        QVERIFY(t.cells.at(row).at(highest).isEmpty());
+        return;
+    }
+    const long double mu = carrier < 0.0 ? r.linearDensity : carrier;
+    const long double twoBI = 2.0L * breakingIndex;
+    const long double ratio = r.tension / (mu * twoBI * twoBI);
+    QVERIFY(r.ratio);
+    QCOMPARE_NEAR(*r.ratio, ratio, 1e-9L);
+    QCOMPARE(t.cells.at(row).at(t.statusColumn - 2), // % of breaking
+             RealToText(ratio * 100.0L, 1).trimmed());
+    // The highest pitch below the warning ratio: the f at which the ratio,
+    // growing with f², reaches 0.85.
+    QCOMPARE_NEAR(*r.highestFrequency, r.frequency * std::sqrt(0.85L / ratio), 1e-6L);
+    QVERIFY(!t.cells.at(row).at(highest).isEmpty());
 }
 
 void TestStudy::refusals_data()
@@ -1073,8 +1164,9 @@ void TestStudy::loadedStringsWindow()
     QCOMPARE(s.study.table().warned.at(row), outside);
     QCOMPARE(s.study.table().cells.at(row).at(s.study.table().noteColumn + 3),
              QStringLiteral("weighed"));
+    const QString unjudged = QStringLiteral("strength unknown: no material named");
     QCOMPARE(s.study.table().cells.at(row).at(s.study.table().statusColumn),
-             outside ? QStringLiteral("outside f·L window") : QString());
+             outside ? unjudged + QStringLiteral(", outside f·L window") : unjudged);
 }
 
 // Every kind of string, with values of its own, read back as it was kept;
@@ -1095,6 +1187,7 @@ void TestStudy::designsKeptBesideTheSet()
     weighed.pieceMass = 2.875L;
     weighed.pieceLength = 112.5L;
     weighed.measuredDiameter = 1.5L;
+    weighed.material = 0;
     StringDesign published;
     published.kind = StringKind::Published;
     published.gutEquivalent = 1.625L;

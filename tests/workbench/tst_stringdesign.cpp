@@ -261,7 +261,11 @@ void TestStringDesign::roundTrip_data()
         << QStringList{"kindChoice=weighed", "pieceMass=3.125", "pieceLength=118.5",
                        "measuredDiameter=1.375"};
     QTest::newRow("weighed, not measured")
-        << weighed(2.9L, 121.0L) << QStringList{"measuredDiameter="};
+        << weighed(2.9L, 121.0L) << QStringList{"measuredDiameter=", "weighedMaterial=not named"};
+    StringDesign loadedGut = weighed(2.9L, 121.0L, 1.25L);
+    loadedGut.material = 0;
+    QTest::newRow("weighed, its material named")
+        << loadedGut << QStringList{"weighedMaterial=Gut / gut equiv"};
     QTest::newRow("published gut-equivalent")
         << published(1.45L, 1.3125L, std::nullopt)
         << QStringList{"kindChoice=published", "gutEquivalent=1.45", "referenceDensity=1.3125",
@@ -270,6 +274,10 @@ void TestStringDesign::roundTrip_data()
         << published(std::nullopt, 0.0L, 2.75L)
         << QStringList{"unitWeight=2.75", "unitWeightUnit=g/m",
                        "gutEquivalent=", "referenceDensity=1.36"};
+    StringDesign ofNylon = published(std::nullopt, 0.0L, 2.75L);
+    ofNylon.material = 1;
+    QTest::newRow("published, its material named")
+        << ofNylon << QStringList{"publishedMaterial=Nylon", "weighedMaterial=Nylon"};
 }
 
 void TestStringDesign::roundTrip()
