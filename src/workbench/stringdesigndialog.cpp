@@ -220,6 +220,12 @@ StringDesignDialog::StringDesignDialog(WorkbenchHost &host, const StringDesign &
     m_figures->setObjectName(QStringLiteral("designFigures"));
     m_figures->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_figures->setMinimumWidth(360);
+    // Room for the most lines the figures take (the solved wire's note, the
+    // weight and tension, the gut-equivalent, the outside and the core), so
+    // that a line coming or going with a field does not resize the dialog.
+    m_figures->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_figures->setMinimumHeight(5 * m_figures->fontMetrics().lineSpacing() +
+                                2 * m_figures->margin());
     layout->addWidget(m_figures);
     layout->addWidget(okCancelButtons(*this, m_host, [this] { OkClick(); }));
 

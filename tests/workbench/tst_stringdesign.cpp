@@ -207,6 +207,7 @@ private slots:
     void cancelChangesNothing();
     void returnAccepts();
     void helpOnBassStrings();
+    void steadyWhenTheShapeChanges();
 };
 
 void TestStringDesign::titleAndName()
@@ -714,6 +715,26 @@ void TestStringDesign::helpOnBassStrings()
     QTest::keyClick(core, Qt::Key_F1);
     QCOMPARE(host->fake.helpRequests, QStringList{"#bass"});
     QVERIFY(dialog->isVisible());
+}
+
+// Turning the first wire flat and back leaves the dialog as large as it
+// was, however many lines its figures take.
+void TestStringDesign::steadyWhenTheShapeChanges()
+{
+    open(copperOnNylon());
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    // The solved wire's note stands while the fields hold it: a line of
+    // figures comes and goes with the shape.
+    find<QPushButton>(QStringLiteral("SolveWire"))->click();
+    QVERIFY(find<QLabel>(QStringLiteral("designFigures"))->text().startsWith("For "));
+    const QSize before = dialog->size();
+    auto *shape = choice("wireShape");
+    for (int index : {1, 0, 1, 0}) {
+        shape->setCurrentIndex(index);
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog->size(), before);
+        QCOMPARE(dialog->sizeHint().height(), before.height());
+    }
 }
 
 QTEST_MAIN(TestStringDesign)
