@@ -113,10 +113,14 @@ struct StringFigures
     // How the string is made, and what follows from its weight
     // (completeBassFigures). A string of another kind than plain takes its
     // tension from its construction at its frequency and length; its ratio
-    // and band are its core's (wound), or unknown (weighed, published).
+    // and band are its core's (wound) or its named material's (weighed,
+    // published), else unknown.
     StringKind kind = StringKind::Plain;
     /// A wound string's core: 0 to 5, -1 multifilament; -2 for no core.
     int coreMaterial = -2;
+    /// A weighed or published string's material as its design names it,
+    /// -1 when not named (or another kind).
+    int namedMaterial = -1;
     long double linearDensity = 0;               ///< kg/m
     std::optional<long double> gutEquivalent;    ///< mm, at the density of material 0
     std::optional<long double> outerDiameter;    ///< mm, when known

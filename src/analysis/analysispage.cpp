@@ -11,7 +11,7 @@ constexpr double kTitlePoints = 14;
 constexpr double kHeadingPoints = 11;
 constexpr double kBodyPoints = 9;
 constexpr double kTablePoints = kSmallestPrintPoints;
-constexpr double kOrderPoints = 9;
+constexpr double kOrderPoints = kSmallestPrintPoints; // a line per string: as the table
 constexpr double kFooterPoints = kSmallestPrintPoints;
 constexpr double kPad = 3;                // either side of a cell's text
 constexpr double kGap = 8;                // between the parts of the page
@@ -354,33 +354,36 @@ Grid orderGrid(const PrintInput &input, const PrintTextWidth &measure)
     grid.points = kOrderPoints;
     const PrintFont cell{kOrderPoints, false, false};
     const PrintFont bold{kOrderPoints, true, false};
-    for (int c = 0; c < 3; ++c) {
+    const std::size_t lines = input.orderRows.size() -
+                              std::min(input.orderRows.size(),
+                                       static_cast<std::size_t>(std::max(0, input.orderTotalRows)));
+    const auto columns = static_cast<int>(input.orderHeaders.size());
+    for (int c = 0; c < columns; ++c) {
         std::vector<QString> cells;
         double boldWidth = 0;
         for (std::size_t r = 0; r < input.orderRows.size(); ++r) {
             const QString text = input.orderRows[r].value(c);
-            if (r + 1 == input.orderRows.size())
-                boldWidth = measure(text, bold) + 2 * kPad;
+            if (r >= lines)
+                boldWidth = std::max(boldWidth, measure(text, bold) + 2 * kPad);
             else
                 cells.push_back(text);
         }
         // Captions on one line: the list is narrow anyway.
         const QString caption = input.orderHeaders.value(c);
         const double captionWidth = measure(caption, bold) + 2 * kPad;
+        // Figures line up on the right; the course, the string, the note and
+        // what to buy read from the left.
+        const bool figure =
+            c == OrderLength || c == OrderGauge || c == OrderTension || c == OrderCount;
         grid.columns.push_back(
             {std::max({columnWidth(caption, cells, cell, measure), boldWidth, captionWidth}),
-             c == 0 ? PrintAlign::Left : PrintAlign::Right,
+             figure ? PrintAlign::Right : PrintAlign::Left,
              {}});
     }
-    // The material column a little wider: the list reads better with air.
-    grid.columns[0].width += 4 * kPad;
-    QStringList captions;
-    for (int c = 0; c < 3; ++c)
-        captions << input.orderHeaders.value(c);
-    captionLines(grid, captions, measure);
+    captionLines(grid, input.orderHeaders, measure);
     for (std::size_t r = 0; r < input.orderRows.size(); ++r) {
-        const bool total = r + 1 == input.orderRows.size();
-        grid.rows.push_back({input.orderRows[r], total, total, Band::Unknown});
+        const bool total = r >= lines;
+        grid.rows.push_back({input.orderRows[r], total, r == lines, Band::Unknown});
     }
     return grid;
 }
@@ -460,15 +463,15 @@ PrintPages layoutPrintPages(const PrintInput &input, QSizeF upright, const Print
     const QString heading = QStringLiteral("Order list");
     const double headingWidth = std::max(order.width(), measure(heading, headingFont));
     const double headingHeight = lineHeight(kHeadingPoints) + kGap / 2;
-    const double orderHeight = kGap * 1.5 + headingHeight + order.headHeight() +
+    const double orderHeight = kGap + headingHeight + order.headHeight() +
                                static_cast<double>(order.rows.size()) * rowHeight(kOrderPoints);
     auto placeOrder = [&] {
         if (orderHeight > flow.room() && orderHeight <= flow.bottom())
             flow.newPage();
         else
-            flow.keep(kGap * 1.5 + headingHeight + order.headHeight() + rowHeight(kOrderPoints));
+            flow.keep(kGap + headingHeight + order.headHeight() + rowHeight(kOrderPoints));
         if (flow.y > 0)
-            flow.y += kGap * 1.5;
+            flow.y += kGap;
         flow.text(heading, QRectF(0, flow.y, headingWidth, lineHeight(kHeadingPoints)),
                   headingFont);
         flow.y += headingHeight;
@@ -489,8 +492,8 @@ PrintPages layoutPrintPages(const PrintInput &input, QSizeF upright, const Print
     const double besideWidth = flow.width() - besideLeft;
     const bool first = flow.pageIndex() == 0;
     if (first && besideWidth >= kChartBesideLeast && flow.room() >= orderHeight &&
-        flow.room() >= kGap * 1.5 + kChartLeast) {
-        const double top = flow.y + kGap * 1.5;
+        flow.room() >= kGap + kChartLeast) {
+        const double top = flow.y + kGap;
         placeOrder();
         const double h =
             std::min(flow.bottom() - top, std::max(flow.y - top, besideWidth * kChartAspect));

@@ -85,8 +85,9 @@ struct PrintInput
     std::vector<std::pair<QString, QString>> header; ///< name and value
     Table table;
     QString totals;
-    QStringList orderHeaders;           ///< material, gauge, strings
-    std::vector<QStringList> orderRows; ///< the same three cells; the last the total
+    QStringList orderHeaders;           ///< orderHeaders()
+    std::vector<QStringList> orderRows; ///< orderTexts(): the lines, then the totals
+    int orderTotalRows = 1;             ///< the totals at the end of orderRows, in bold
 };
 
 /// The width in points of \a text in \a font.
@@ -99,7 +100,7 @@ using PrintTextWidth = std::function<double(const QString &text, const PrintFont
 /// the string and the note. In order: the title, the header (name and
 /// value), the table (its header row repeated on every page it runs onto,
 /// each status cell filled in its band's colour), the totals, and the order
-/// list as a table of its own with its total row, kept on one page where a
+/// list as a table of its own with its total rows, kept on one page where a
 /// page holds it; the chart on the first page where the rest leaves room
 /// for it, else on a page of its own at the end. With more than one page,
 /// each is numbered at its foot. Every text is 8 pt or more and, as

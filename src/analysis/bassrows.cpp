@@ -45,12 +45,35 @@ std::optional<long double> breakingIndexOf(const BassConditions &c, int material
     return bi;
 }
 
-// A design's tension, diameter and, wound, its core's share of breaking.
+bool isLoaded(StringKind kind)
+{
+    return kind == StringKind::Weighed || kind == StringKind::Published;
+}
+
+// The weight per metre (kg/m) of what carries a weighed or published
+// string's tension, of its named material: the solid of its outside where
+// that is known, else the whole string taken as of that material. Empty
+// without a material or its density.
+std::optional<long double> loadedCarrier(const StringFigures &row, const BassConditions &c)
+{
+    if (!isLoaded(row.kind) || row.namedMaterial < 0)
+        return std::nullopt;
+    if (!row.outerDiameter)
+        return row.linearDensity;
+    const auto rho = densityOf(c.densities, row.namedMaterial);
+    if (!rho)
+        return std::nullopt;
+    return solidLinearDensity(*row.outerDiameter, *rho * 1000.0L);
+}
+
+// A design's tension, diameter and share of breaking: a wound string's
+// core's, a weighed or published string's named material's.
 void applyDesign(StringFigures &row, const StringDesign &design, const BassConditions &c)
 {
     const DesignFigures d = figuresOf(design, c.densities);
     row.kind = design.kind;
     row.coreMaterial = design.kind == StringKind::Wound ? design.coreMaterial : -2;
+    row.namedMaterial = isLoaded(design.kind) ? design.material : -1;
     row.linearDensity = d.linearDensity;
     row.tension = siTension(d.linearDensity, row.lengthCm, row.frequency);
     row.outerDiameter = d.outerDiameter;
@@ -63,6 +86,12 @@ void applyDesign(StringFigures &row, const StringDesign &design, const BassCondi
         row.coreStress = coreStress(row.tension, *d.coreDiameter);
         if (bi && rho)
             row.ratio = *row.coreStress / breakingStress(*rho, *bi);
+    }
+    const auto carrier = loadedCarrier(row, c);
+    if (const auto bi = breakingIndexOf(c, row.namedMaterial); bi && carrier && *carrier > 0.0L) {
+        // Its material carries the whole tension: T / (μ·(2·BI)²), the
+        // stress over the breaking stress ρ·(2·BI)² with μ = ρ·A.
+        row.ratio = row.tension / (*carrier * (2.0L * *bi) * (2.0L * *bi));
     }
     row.margin.reset();
     if (row.ratio && *row.ratio > 0.0L)
@@ -92,6 +121,10 @@ void completeRow(StringFigures &row, const StringDesign *design, const BassCondi
         bending = design->coreDiameter;
         const auto rho = densityOf(c.densities, material);
         carrierMu = rho ? solidLinearDensity(design->coreDiameter, *rho * 1000.0L) : 0.0L;
+    } else if (const auto carrier = loadedCarrier(row, c)) {
+        material = row.namedMaterial;
+        bending = row.outerDiameter;
+        carrierMu = *carrier;
     } else {
         material = -1;
     }
@@ -108,8 +141,8 @@ void completeRow(StringFigures &row, const StringDesign *design, const BassCondi
             row.stiffnessCents = partialCents(stiffness(*e, *bending, si, row.lengthCm), 8);
     }
     // The f·L at which the carrying material reaches the warning ratio: its
-    // breaking index for a plain string, less by the core's share of the
-    // weight for a wound one.
+    // breaking index for a plain string, less by the carrier's share of the
+    // weight for a wound or loaded one.
     if (const auto bi = breakingIndexOf(c, material); bi && carrierMu > 0.0L) {
         const long double highest =
             *bi * std::sqrt(c.warningRatio) * std::sqrt(carrierMu / row.linearDensity);

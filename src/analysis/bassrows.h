@@ -65,8 +65,11 @@ struct BassConditions
 
 /// Completes every computed row. A row with a design takes the design's
 /// tension at the row's frequency and length, its outer diameter as its
-/// diameter (0 when not known) and, wound, its core's share of breaking as
-/// its ratio and band; a design that does not hold leaves the row not
+/// diameter (0 when not known) and as its ratio and band the share of
+/// breaking of what carries its tension: a wound string's core, a weighed or
+/// published string's named material (over its outside where that is known,
+/// else as a string of that material of its weight), unknown without one
+/// (a multifilament core, no material named); a design that does not hold leaves the row not
 /// computed. Every row then gets its linear density, gut-equivalent (at the
 /// density of material 0), stiffness (plain and wound strings of a material
 /// whose modulus is known), highest pitch and longest length below the

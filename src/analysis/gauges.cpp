@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace analysis {
 
@@ -170,22 +169,44 @@ long double equivalentDiameter(long double d, long double density, long double o
 }
 
 std::vector<OrderLine> orderList(std::span<const StringFigures> rows,
-                                 std::span<const std::optional<long double>> gauges,
-                                 std::span<const int> fundamentalStrings)
+                                 std::span<const SnappedGauge> gauges,
+                                 std::span<const int> fundamentalStrings,
+                                 const QStringList &constructions)
 {
-    std::map<std::pair<int, long double>, int> counts;
-    for (std::size_t r = 0; r < rows.size() && r < gauges.size(); ++r) {
-        const StringFigures &row = rows[r];
-        if (!row.computed || !gauges[r])
-            continue;
-        const auto course = static_cast<std::size_t>(row.course - 1);
-        const int n =
-            row.octave || course >= fundamentalStrings.size() ? 1 : fundamentalStrings[course];
-        counts[{row.material, *gauges[r]}] += n;
-    }
     std::vector<OrderLine> lines;
-    for (const auto &[key, n] : counts)
-        lines.push_back({key.first, key.second, n, QString()});
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const StringFigures &row = rows[r];
+        OrderLine l;
+        l.course = row.course;
+        l.octave = row.octave;
+        l.note = row.note;
+        l.lengthCm = row.lengthCm;
+        l.kind = row.kind;
+        l.material = row.material;
+        const auto course = static_cast<std::size_t>(row.course - 1);
+        l.strings =
+            row.octave || course >= fundamentalStrings.size() ? 1 : fundamentalStrings[course];
+        if (row.kind != StringKind::Plain) {
+            l.construction = constructions.value(static_cast<qsizetype>(r));
+            // What a maker winds or weighs is checked by its gut-equivalent;
+            // a published string is asked for as it was published.
+            if (row.computed && row.gutEquivalent && row.kind != StringKind::Published)
+                l.construction += QStringLiteral(", gut-equivalent %1 mm")
+                                      .arg(RealToDotText(*row.gutEquivalent, 2));
+            l.gauge = row.computed ? row.outerDiameter : std::nullopt;
+        } else if (row.computed) {
+            const SnappedGauge g = r < gauges.size() ? gauges[r] : SnappedGauge{};
+            l.gauge = g.gauge;
+            l.outside = g.outside;
+            if (!g.gauge)
+                l.missing = QStringLiteral("none in the catalogue");
+        }
+        if (row.computed)
+            l.tension = row.tension;
+        else
+            l.missing = QStringLiteral("not computed");
+        lines.push_back(l);
+    }
     return lines;
 }
 

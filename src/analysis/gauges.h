@@ -1,8 +1,10 @@
 #pragma once
 
 #include "analysis/analysis.h"
+#include "analysis/stringkind.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <span>
@@ -77,25 +79,45 @@ SnappedGauge snapGauge(long double d, long double tension, const GaugeCatalogue 
 /// are above 0.
 long double equivalentDiameter(long double d, long double density, long double otherDensity);
 
-/// One line of the order list: so many strings of a material and gauge.
+/// One line of the order: one string of the set, as a string shop is asked
+/// for it.
 struct OrderLine
 {
-    int material = -1;
-    long double gauge = 0;
-    int strings = 0;
-    /// A string that is not plain, in words ("Cu 0.15 on nylon 0.40,
-    /// gut-equivalent 1.36 mm"); its gauge is then its outside, 0 unknown.
+    int course = 0;      ///< 1 to 14
+    bool octave = false; ///< the octave string of its course, else the fundamental
+    int note = -1;       ///< index into the note list
+    int lengthCm = 0;
+    StringKind kind = StringKind::Plain;
+    int material = -1; ///< a plain string's material, 0 to 5
+    /// A plain string's gauge (mm); a string that is not plain, its outside
+    /// when known.
+    std::optional<long double> gauge;
+    bool outside = false; ///< the gauge is the end of the catalogue
+    /// A string that is not plain in words ("Cu 0.15 on nylon 0.40,
+    /// gut-equivalent 1.36 mm"); empty for a plain one.
     QString construction;
+    /// Why a plain string has no gauge, or any string no figures ("none in
+    /// the catalogue", "not computed"); empty when it has them.
+    QString missing;
+    std::optional<long double> tension; ///< N, physical, when computed
+    int strings = 0; ///< on this course: the fundamental's count, 1 for an octave string
+    /// Where the string is bought; empty for by its material (plain) or kind.
+    QString supply;
+    QString catalogueCode; ///< the catalogue's code for it, empty without one
 
     friend bool operator==(const OrderLine &, const OrderLine &) = default;
 };
 
-/// The strings to buy: per material and gauge the number of strings (each
-/// fundamental counted \a fundamentalStrings[course - 1] times, each octave
-/// string once), sorted by material, then gauge. Strings without a gauge
-/// (not computed, or none in the catalogue) are left out.
+/// The strings to buy, one line per string of \a rows in their (course)
+/// order: each fundamental counted \a fundamentalStrings[course - 1] times,
+/// each octave string once. A plain string is bought by its gauge in
+/// \a gauges (per row); one that is not plain by its construction,
+/// \a constructions[row] in words (describe()), to which a wound or weighed
+/// string adds its gut-equivalent. A line without figures says why. Never
+/// throws.
 std::vector<OrderLine> orderList(std::span<const StringFigures> rows,
-                                 std::span<const std::optional<long double>> gauges,
-                                 std::span<const int> fundamentalStrings);
+                                 std::span<const SnappedGauge> gauges,
+                                 std::span<const int> fundamentalStrings,
+                                 const QStringList &constructions = {});
 
 } // namespace analysis

@@ -241,6 +241,8 @@ QJsonObject toJson(const StringDesign &d)
         putOptional(o, "unitWeight", d.unitWeight);
         break;
     }
+    if ((d.kind == StringKind::Weighed || d.kind == StringKind::Published) && d.material >= 0)
+        o.insert(QStringLiteral("material"), d.material);
     return o;
 }
 
@@ -298,6 +300,13 @@ StringDesign designFromJson(const QJsonObject &o)
             d.referenceDensity = number(o, "referenceDensity");
         d.unitWeight = optionalNumber(o, "unitWeight");
         break;
+    }
+    if ((d.kind == StringKind::Weighed || d.kind == StringKind::Published) &&
+        o.contains(QStringLiteral("material"))) {
+        const QJsonValue material = o.value(QStringLiteral("material"));
+        if (!material.isDouble() || material.toInt(-2) < 0 || material.toInt(-2) >= kMaterials)
+            corrupt("material");
+        d.material = material.toInt();
     }
     if (d.kind != StringKind::Plain)
         checkRead(d);

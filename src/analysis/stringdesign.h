@@ -49,6 +49,9 @@ struct StringDesign
     std::optional<long double> gutEquivalent; ///< mm
     long double referenceDensity = 0;         ///< g/cm³ of the gut-equivalent
     std::optional<long double> unitWeight;    ///< g/m
+    /// Weighed or published: the material (0 to 5) the string is made of,
+    /// whose strength it is judged by; -1 when not named.
+    int material = -1;
 
     friend bool operator==(const StringDesign &, const StringDesign &) = default;
 };

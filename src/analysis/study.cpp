@@ -503,6 +503,11 @@ std::vector<QStringList> Study::orderTexts(bool dotDecimals) const
     return orderTextsOf(figures(), dotDecimals);
 }
 
+QStringList Study::orderHeaders() const
+{
+    return orderHeadersOf(figures());
+}
+
 QString Study::totalsText() const
 {
     return totalsTextOf(figures());

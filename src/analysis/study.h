@@ -183,8 +183,10 @@ public:
     const std::vector<OrderLine> &order() const;
     /// Strings on each fundamental, by course.
     const std::array<int, kCourses> &stringCounts() const;
-    /// The order list's lines: material, gauge, strings; the last the total.
+    /// The order's lines, one per string in course order, then its totals
+    /// (orderTexts()).
     std::vector<QStringList> orderTexts(bool dotDecimals) const;
+    QStringList orderHeaders() const;
     /// The material names as the settings give them now.
     QStringList materialNames() const;
     /// The materials' densities (g/cm³) as the settings give them now.

@@ -3,6 +3,7 @@
 
 #include "analysis/stockcheck.h"
 #include "physics/numtext.h"
+#include "physics/pitch.h"
 
 namespace analysis {
 
@@ -17,8 +18,13 @@ QString stringName(bool octave)
 
 std::vector<QStringList> orderTextsOf(const StudyFigures &f, bool dotDecimals)
 {
-    return orderTexts(f.order, f.snapshot.subject.settings.materialNames(),
+    return orderTexts(f.order, NoteNames(), f.snapshot.subject.settings.materialNames(),
                       tableOptionsOf(f.snapshot, dotDecimals));
+}
+
+QStringList orderHeadersOf(const StudyFigures &f)
+{
+    return orderHeaders(tableOptionsOf(f.snapshot, false));
 }
 
 QString totalsTextOf(const StudyFigures &f)
@@ -100,8 +106,8 @@ std::vector<std::pair<QString, QString>> exportHeaderOf(const StudyFigures &f)
 QByteArray csvOf(const StudyFigures &f)
 {
     const TableOptions options = tableOptionsOf(f.snapshot, true);
-    std::vector<QStringList> tail =
-        exportTail(f.totals, f.order, f.snapshot.subject.settings.materialNames(), options);
+    std::vector<QStringList> tail = exportTail(
+        f.totals, f.order, NoteNames(), f.snapshot.subject.settings.materialNames(), options);
     if (f.referenceTotals) {
         tail.push_back({});
         const QString only = referenceOnlyText(
@@ -119,11 +125,9 @@ PrintInput printInputOf(const StudyFigures &f)
     input.header = exportHeaderOf(f);
     input.table = f.table;
     input.totals = totalsTextOf(f);
-    input.orderHeaders = {
-        QStringLiteral("Material"),
-        QStringLiteral("Gauge (%1)").arg(unitName(f.snapshot.choices.diameterUnit)),
-        QStringLiteral("Strings")};
+    input.orderHeaders = orderHeadersOf(f);
     input.orderRows = orderTextsOf(f, false);
+    input.orderTotalRows = static_cast<int>(input.orderRows.size() - f.order.size());
     return input;
 }
 

@@ -15,8 +15,10 @@
 // what the printed pages show.
 namespace analysis {
 
-/// The order list's lines: material, gauge, strings; the last the total.
+/// The order's lines as orderTexts() gives them, the totals last.
 std::vector<QStringList> orderTextsOf(const StudyFigures &figures, bool dotDecimals);
+/// The order's headers in the units chosen.
+QStringList orderHeadersOf(const StudyFigures &figures);
 
 /// "Strings: 25    Total load on the bridge: 712.3 N    Highest: ...", and
 /// the reference's load beside it when there is one.

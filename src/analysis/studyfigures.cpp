@@ -4,11 +4,9 @@
 #include "analysis/bassrows.h"
 #include "analysis/profile.h"
 #include "analysis/stringdesign.h"
-#include "physics/numtext.h"
 #include "physics/pitch.h"
 
 #include <algorithm>
-#include <map>
 
 namespace analysis {
 
@@ -91,26 +89,10 @@ StudyFigures studyFigures(StudySnapshot snapshot, const ReferenceFigures *refere
     f.gauges = snapRows(now, gaugeCataloguesOf(p), choices.snap);
     f.stock = checkStock(now, f.gauges, p, choices.snap);
     f.totals = totalsOf(now, f.stringCounts);
-    std::vector<std::optional<long double>> gauges;
-    for (const SnappedGauge &g : f.gauges)
-        gauges.push_back(g.gauge);
-    f.order = orderList(now, gauges, f.stringCounts);
-    // The strings that are not plain are bought by their construction.
     const QStringList names = subject.settings.materialNames();
-    std::map<std::pair<QString, long double>, int> built;
-    for (const StringFigures &row : now) {
-        QString words = describe(designOf(choices, row.course, row.octave), names);
-        f.constructions << words;
-        if (words.isEmpty() || !row.computed)
-            continue;
-        if (row.gutEquivalent)
-            words +=
-                QStringLiteral(", gut-equivalent %1 mm").arg(RealToDotText(*row.gutEquivalent, 2));
-        const auto course = static_cast<std::size_t>(row.course - 1);
-        built[{words, row.outerDiameter.value_or(0.0L)}] += row.octave ? 1 : f.stringCounts[course];
-    }
-    for (const auto &[key, n] : built)
-        f.order.push_back({-1, key.second, n, key.first});
+    for (const StringFigures &row : now)
+        f.constructions << describe(designOf(choices, row.course, row.octave), names);
+    f.order = orderList(now, f.gauges, f.stringCounts, f.constructions);
     if (f.snapshot.reference) {
         const ReferenceFigures theirs =
             reference ? *reference : referenceFiguresOf(*f.snapshot.reference, p);

@@ -42,6 +42,21 @@ QString percent(long double ratio)
     return RealToDotText(ratio * 100.0L, 0);
 }
 
+bool isLoaded(const StringFigures &row)
+{
+    return row.kind == StringKind::Weighed || row.kind == StringKind::Published;
+}
+
+// What a computed string without a share of breaking lacks to be judged.
+QString unjudged(const StringFigures &row)
+{
+    if (row.kind == StringKind::Wound && row.coreMaterial < 0)
+        return QStringLiteral("strength unknown: multifilament core");
+    if (isLoaded(row) && row.namedMaterial < 0)
+        return QStringLiteral("strength unknown: no material named");
+    return QStringLiteral("strength unknown: no breaking index");
+}
+
 QString tooltipOf(const StringFigures &row, const TableOptions &options)
 {
     const MaterialLimit *limit =
@@ -71,6 +86,12 @@ QString tooltipOf(const StringFigures &row, const TableOptions &options)
         case Band::Unknown:
             break;
         }
+    } else if (row.computed && row.kind == StringKind::Wound && row.coreMaterial < 0) {
+        parts << QStringLiteral("The strength of a multifilament core is not known: how near "
+                                "it works to breaking cannot be judged.");
+    } else if (row.computed && isLoaded(row) && row.namedMaterial < 0) {
+        parts << QStringLiteral("Name the material this string is made of in its design to see "
+                                "how near it works to breaking.");
     } else if (row.computed) {
         parts << QStringLiteral("The breaking index of this material is not known: set it in "
                                 "the material limits to see how near it works to breaking.");
@@ -203,9 +224,13 @@ QString materialText(const StringFigures &row, const QStringList &materialNames)
                    ? QStringLiteral("%1 core").arg(nameAt(materialNames, row.coreMaterial))
                    : QStringLiteral("multifilament core");
     case StringKind::Weighed:
-        return QStringLiteral("weighed");
-    case StringKind::Published:
-        return QStringLiteral("published");
+    case StringKind::Published: {
+        // Named with the material its strength is judged by.
+        const QString kind = kindName(row.kind);
+        return row.namedMaterial >= 0
+                   ? QStringLiteral("%1 %2").arg(kind, nameAt(materialNames, row.namedMaterial))
+                   : kind;
+    }
     case StringKind::Plain:
         break;
     }
@@ -231,7 +256,7 @@ void appendBassColumns(Table &table, std::span<const StringFigures> rows,
         if (table.statusColumn >= 0 && table.statusColumn < table.cells[r].size()) {
             QString &status = table.cells[r][table.statusColumn];
             QStringList more;
-            if (row.kind == StringKind::Wound && !status.isEmpty())
+            if (row.kind == StringKind::Wound && row.ratio)
                 status = QStringLiteral("core ") + status;
             if (row.dull)
                 more << QStringLiteral("dull");
@@ -257,6 +282,11 @@ void appendBassColumns(Table &table, std::span<const StringFigures> rows,
             if (row.kind == StringKind::Wound && row.ratio)
                 tip += QStringLiteral(" The share of breaking is its core's, which carries the "
                                       "whole tension.");
+            if (isLoaded(row) && row.ratio)
+                tip += QStringLiteral(" The share of breaking is its material's, taken to carry "
+                                      "the whole tension over its outside (where that is not "
+                                      "known, as a plain string of its weight): a loading of "
+                                      "metal carries none, so the string works nearer still.");
             if (row.octaveAdvised || row.loadedAdvised)
                 tip += QStringLiteral(" At an f·L of %1 Hz·m a plain string starts to lose "
                                       "its quality: %2.")
@@ -306,28 +336,76 @@ void appendBassColumns(Table &table, std::span<const StringFigures> rows,
     }
 }
 
-std::vector<QStringList> orderTexts(std::span<const OrderLine> lines,
+QStringList orderHeaders(const TableOptions &options)
+{
+    return {QStringLiteral("Course"),
+            QStringLiteral("String"),
+            QStringLiteral("Note"),
+            QStringLiteral("Length (cm)"),
+            QStringLiteral("Buy"),
+            QStringLiteral("Gauge (%1)").arg(unitName(options.diameterUnit)),
+            QStringLiteral("Tension (%1)").arg(unitName(options.tensionUnit)),
+            QStringLiteral("Count"),
+            QStringLiteral("Code")};
+}
+
+std::vector<QStringList> orderTexts(std::span<const OrderLine> lines, const QStringList &noteNames,
                                     const QStringList &materialNames, const TableOptions &options)
 {
+    const int tDecimals = options.tensionUnit == TensionUnit::Newton ? 1 : 2;
     std::vector<QStringList> out;
-    int total = 0;
+    // Per source of supply its count, in order of appearance.
+    std::vector<std::pair<QString, int>> sources;
+    int count = 0;
     for (const OrderLine &l : lines) {
-        if (!l.construction.isEmpty()) {
-            out.push_back({l.construction,
-                           l.gauge > 0.0L ? number(diameterIn(l.gauge, options.diameterUnit),
-                                                   diameterDecimals(options.diameterUnit), options)
-                                          : QString(),
-                           QString::number(l.strings)});
-            total += l.strings;
-            continue;
+        const bool plain = l.kind == StringKind::Plain;
+        QString gauge = l.missing;
+        if (gauge.isEmpty() && l.gauge) {
+            gauge = number(diameterIn(*l.gauge, options.diameterUnit),
+                           plain ? gaugeDecimals(*l.gauge, options.diameterUnit)
+                                 : diameterDecimals(options.diameterUnit),
+                           options);
+            if (l.outside)
+                gauge += QStringLiteral(" (outside)");
+        } else if (gauge.isEmpty()) {
+            gauge = QStringLiteral("by weight");
         }
-        out.push_back({nameAt(materialNames, l.material),
-                       number(diameterIn(l.gauge, options.diameterUnit),
-                              gaugeDecimals(l.gauge, options.diameterUnit), options),
-                       QString::number(l.strings)});
-        total += l.strings;
+        out.push_back(
+            {QString::number(l.course), l.octave ? QStringLiteral("oct.") : QStringLiteral("fund."),
+             nameAt(noteNames, l.note), QString::number(l.lengthCm),
+             plain ? nameAt(materialNames, l.material) : l.construction, gauge,
+             l.tension ? number(tensionIn(*l.tension, options.tensionUnit), tDecimals, options)
+                       : QString(),
+             QString::number(l.strings), l.catalogueCode});
+        const QString source = !l.supply.isEmpty() ? l.supply
+                               : plain             ? nameAt(materialNames, l.material)
+                                                   : kindName(l.kind);
+        auto found = std::find_if(sources.begin(), sources.end(),
+                                  [&source](const auto &s) { return s.first == source; });
+        if (found == sources.end())
+            found = sources.insert(sources.end(), {source, 0});
+        found->second += l.strings;
+        count += l.strings;
     }
-    out.push_back({QStringLiteral("Total"), QString(), QString::number(total)});
+    const auto strings = [](int n) {
+        return n == 1 ? QStringLiteral("1 string") : QStringLiteral("%1 strings").arg(n);
+    };
+    const auto totalLine = [](const QString &first, const QString &buy, int n) {
+        QStringList line;
+        for (int c = 0; c < kOrderColumns; ++c)
+            line << QString();
+        line[OrderCourse] = first;
+        line[OrderBuy] = buy;
+        line[OrderCount] = QString::number(n);
+        return line;
+    };
+    // A single source's count is the whole count.
+    for (const auto &[source, n] : sources) {
+        if (sources.size() > 1)
+            out.push_back(totalLine(QString(), source, n));
+    }
+    out.push_back(
+        totalLine(QStringLiteral("Total"), strings(static_cast<int>(lines.size())), count));
     return out;
 }
 
@@ -432,7 +510,10 @@ Table makeTable(std::span<const StringFigures> rows, std::span<const StringFigur
             }
         }
         const Band band = computed ? bandOf(now.ratio, options.warningRatio) : Band::Unknown;
-        QString status = bandName(band);
+        // Never blank: what a string cannot be judged without.
+        QString status = !computed               ? QStringLiteral("not computed")
+                         : band == Band::Unknown ? unjudged(now)
+                                                 : bandName(band);
         if (computed && now.thick)
             status =
                 status.isEmpty() ? QStringLiteral("thick") : status + QStringLiteral(", thick");
@@ -448,7 +529,8 @@ Table makeTable(std::span<const StringFigures> rows, std::span<const StringFigur
 }
 
 std::vector<QStringList> exportTail(const Totals &totals, std::span<const OrderLine> order,
-                                    const QStringList &materialNames, const TableOptions &options)
+                                    const QStringList &noteNames, const QStringList &materialNames,
+                                    const TableOptions &options)
 {
     const QString tUnit = unitName(options.tensionUnit);
     std::vector<QStringList> t = {
@@ -459,12 +541,11 @@ std::vector<QStringList> exportTail(const Totals &totals, std::span<const OrderL
     if (totals.highestRatio)
         t.push_back({QStringLiteral("Highest % of breaking"),
                      number(*totals.highestRatio * 100.0L, 1, options)});
-    // The order list: material, gauge and strings in cells of their own.
+    // The order: every field in a cell of its own.
     t.push_back({});
-    t.push_back({QStringLiteral("Order list"),
-                 QStringLiteral("Gauge (%1)").arg(unitName(options.diameterUnit)),
-                 QStringLiteral("Strings")});
-    for (QStringList &line : orderTexts(order, materialNames, options))
+    t.push_back({QStringLiteral("Order list")});
+    t.push_back(orderHeaders(options));
+    for (QStringList &line : orderTexts(order, noteNames, materialNames, options))
         t.push_back(std::move(line));
     return t;
 }

@@ -81,9 +81,36 @@ void appendBassColumns(Table &table, std::span<const StringFigures> rows,
                        const QStringList &constructions, std::optional<long double> gutDensity,
                        const TableOptions &options, bool columns);
 
-/// The order list as texts: material, gauge (with gaugeDecimals()), strings;
-/// the last line the total.
-std::vector<QStringList> orderTexts(std::span<const OrderLine> lines,
+/// The order's columns, as orderHeaders() names them.
+enum OrderColumn
+{
+    OrderCourse,
+    OrderString,
+    OrderNote,
+    OrderLength,
+    OrderBuy,
+    OrderGauge,
+    OrderTension,
+    OrderCount,
+    OrderCode,
+    kOrderColumns
+};
+
+/// "Course", "String", "Note", "Length (cm)", "Buy", "Gauge (mm)",
+/// "Tension (N)", "Count", "Code", in the units of \a options.
+QStringList orderHeaders(const TableOptions &options);
+
+/// The order as texts, one list of kOrderColumns cells per line: course,
+/// "fund." or "oct.", the note (\a noteNames), the length, what to buy (a
+/// plain string's material, else its construction), the gauge (with
+/// gaugeDecimals(), " (outside)" at the catalogue's end; a string that is
+/// not plain its outside, or "by weight") or why there is none, the
+/// physical tension, the strings on the course and the catalogue code.
+/// Then the totals: where there is more than one source of supply (the
+/// line's supply, else a plain string's material name or the kind), each in
+/// the order they first appear, the source under Buy and its count; last
+/// "Total", with "<n> strings" (the lines) under Buy and the whole count.
+std::vector<QStringList> orderTexts(std::span<const OrderLine> lines, const QStringList &noteNames,
                                     const QStringList &materialNames, const TableOptions &options);
 
 /// "safe", "risky", "breaks", or empty for an unknown band.
@@ -95,11 +122,12 @@ QString bandName(Band band);
 QString tableNumber(long double value, int decimals, const TableOptions &options);
 
 /// The lines after the table in the exports: the strings, the total load
-/// and the highest ratio (name and value), then the order list with the
-/// material, the gauge and the strings each in a cell of its own, and its
-/// total. Never throws.
+/// and the highest ratio (name and value), then "Order list", the order's
+/// headers and its lines (orderTexts()), each field in a cell of its own.
+/// Never throws.
 std::vector<QStringList> exportTail(const Totals &totals, std::span<const OrderLine> order,
-                                    const QStringList &materialNames, const TableOptions &options);
+                                    const QStringList &noteNames, const QStringList &materialNames,
+                                    const TableOptions &options);
 
 /// The lines of an RFC 4180 file: a header block (\a header, name and value
 /// pairs), an empty line, the table's headers and its rows, then, after an

@@ -171,11 +171,27 @@ StringDesignDialog::StringDesignDialog(WorkbenchHost &host, const StringDesign &
     targetRow->addWidget(solve);
     wound->addRow(QStringLiteral("Target tension (N)"), targetRow);
 
+    // Weighed and published: the material a string is made of, whose
+    // strength judges it.
+    for (std::size_t i = 0; i < m_loadedMaterial.size(); ++i) {
+        QComboBox *box = new QComboBox(this);
+        box->setObjectName(QLatin1String(i == 0 ? "weighedMaterial" : "publishedMaterial"));
+        box->addItem(QStringLiteral("not named"));
+        for (int m = 0; m < kMaterials; ++m) {
+            const QString name = m_context.materialNames.value(m);
+            box->addItem(name.isEmpty() ? QStringLiteral("Material %1").arg(m + 1) : name);
+        }
+        box->setToolTip(QStringLiteral("What the string is made of: how near it works to "
+                                       "breaking is judged by this material's strength"));
+        m_loadedMaterial[i] = box;
+    }
+
     // Weighed.
     m_pieceMass = addField(forms[2], "pieceMass", QStringLiteral("Piece mass (g)"));
     m_pieceLength = addField(forms[2], "pieceLength", QStringLiteral("Piece length (cm)"));
     m_measured = addField(forms[2], "measuredDiameter", QStringLiteral("Outer diameter (mm)"));
     m_measured->setPlaceholderText(QStringLiteral("as measured, if you wish"));
+    forms[2]->addRow(QStringLiteral("Material"), m_loadedMaterial[0]);
 
     // Published: a gut-equivalent at its density, or a unit weight.
     QFormLayout *published = forms[3];
@@ -198,11 +214,18 @@ StringDesignDialog::StringDesignDialog(WorkbenchHost &host, const StringDesign &
     weightRow->addWidget(m_unitWeight, 1);
     weightRow->addWidget(m_weightUnit);
     published->addRow(m_byWeight, weightRow);
+    published->addRow(QStringLiteral("Material"), m_loadedMaterial[1]);
 
     m_figures = new QLabel(this);
     m_figures->setObjectName(QStringLiteral("designFigures"));
     m_figures->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_figures->setMinimumWidth(360);
+    // Room for the most lines the figures take (the solved wire's note, the
+    // weight and tension, the gut-equivalent, the outside and the core), so
+    // that a line coming or going with a field does not resize the dialog.
+    m_figures->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_figures->setMinimumHeight(5 * m_figures->fontMetrics().lineSpacing() +
+                                2 * m_figures->margin());
     layout->addWidget(m_figures);
     layout->addWidget(okCancelButtons(*this, m_host, [this] { OkClick(); }));
 
@@ -276,6 +299,9 @@ void StringDesignDialog::fill(const StringDesign &design)
                                               ? design.referenceDensity
                                               : m_context.densities[0].value_or(0.0L)));
     m_unitWeight->setText(limitText(design.unitWeight));
+    for (QComboBox *box : m_loadedMaterial)
+        box->setCurrentIndex(
+            design.material >= 0 && design.material < kMaterials ? design.material + 1 : 0);
 }
 
 long double StringDesignDialog::numberIn(const QLineEdit *field) const
@@ -329,6 +355,7 @@ StringDesign StringDesignDialog::read(StringKind kind) const
         d.pieceMass = numberIn(m_pieceMass);
         d.pieceLength = numberIn(m_pieceLength);
         d.measuredDiameter = optionalNumberIn(m_measured);
+        d.material = m_loadedMaterial[0]->currentIndex() - 1;
         break;
     case StringKind::Published:
         if (m_byEquivalent->isChecked()) {
@@ -339,6 +366,7 @@ StringDesign StringDesignDialog::read(StringKind kind) const
             d.unitWeight =
                 m_weightUnit->currentIndex() == 1 ? gramsPerMetreFromPoundsPerInch(typed) : typed;
         }
+        d.material = m_loadedMaterial[1]->currentIndex() - 1;
         break;
     }
     return d;

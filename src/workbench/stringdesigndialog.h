@@ -117,6 +117,9 @@ private:
     QLineEdit *m_pieceMass = nullptr;
     QLineEdit *m_pieceLength = nullptr;
     QLineEdit *m_measured = nullptr;
+    /// The material a weighed or published string is judged by, "not
+    /// named" first: one box in each group.
+    std::array<QComboBox *, 2> m_loadedMaterial{};
     QRadioButton *m_byEquivalent = nullptr;
     QRadioButton *m_byWeight = nullptr;
     QLineEdit *m_gutEquivalent = nullptr;

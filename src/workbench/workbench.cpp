@@ -182,15 +182,16 @@ void Workbench::buildControls()
     orderList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     orderList->verticalHeader()->setVisible(false);
     orderList->verticalHeader()->setDefaultSectionSize(orderList->fontMetrics().height() + 6);
-    orderList->setToolTip(QStringLiteral("The strings to order: each material and gauge once, "
-                                         "with the number of strings."));
+    orderList->setHorizontalHeader(new TwoLineHeader(orderList));
+    orderList->setToolTip(QStringLiteral("The strings to order, one line per string in course "
+                                         "order, with the totals per source and in all."));
     // The order list beside the chart, so that the table has the height of
     // a theorbo's 25 strings on a screen of 1024 pixels.
     auto *below = new QHBoxLayout;
     layout->addLayout(below, 0);
     below->addWidget(orderList, 1);
     auto *chartSide = new QVBoxLayout;
-    below->addLayout(chartSide, 2);
+    below->addLayout(chartSide, 1);
     buildChartRow(client, chartSide);
     tensionChart = new TensionChart(client);
     tensionChart->setMinimumHeight(250);

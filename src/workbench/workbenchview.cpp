@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFont>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -248,31 +250,50 @@ void Workbench::showTable()
     analysisTotals->setText(m_study.totalsText());
 
     const std::vector<QStringList> order = m_study.orderTexts(false);
-    const QStringList orderHeaders = {
-        QStringLiteral("Material"),
-        QStringLiteral("Gauge (%1)").arg(unitName(m_study.choices().diameterUnit)),
-        QStringLiteral("Strings")};
+    const QStringList orderHeaders = m_study.orderHeaders();
+    const auto lines = static_cast<int>(m_study.order().size());
     if (orderList->rowCount() != static_cast<int>(order.size()) ||
-        orderList->horizontalHeaderItem(1) == nullptr ||
-        orderList->horizontalHeaderItem(1)->text() != orderHeaders.at(1)) {
+        orderList->columnCount() != orderHeaders.size() ||
+        orderList->horizontalHeaderItem(OrderGauge) == nullptr ||
+        orderList->horizontalHeaderItem(OrderGauge)->text() != orderHeaders.at(OrderGauge) ||
+        orderList->horizontalHeaderItem(OrderTension)->text() != orderHeaders.at(OrderTension)) {
         orderList->clearContents();
-        orderList->setColumnCount(3);
+        orderList->setColumnCount(static_cast<int>(orderHeaders.size()));
         orderList->setHorizontalHeaderLabels(orderHeaders);
         orderList->setRowCount(static_cast<int>(order.size()));
+        // What to buy takes the room the others leave: the gauge and the
+        // count stay in view, a long construction is cut short (its tooltip
+        // holds it whole).
+        orderList->horizontalHeader()->setSectionResizeMode(OrderBuy, QHeaderView::Stretch);
         m_orderWidths.clear();
     }
     for (int r = 0; r < orderList->rowCount(); ++r) {
-        for (int c = 0; c < 3; ++c) {
+        for (int c = 0; c < orderList->columnCount(); ++c) {
             const QString &text = order[static_cast<std::size_t>(r)].at(c);
-            if (QTableWidgetItem *item = orderList->item(r, c))
+            QTableWidgetItem *item = orderList->item(r, c);
+            if (item) {
                 showText(item, text);
-            else
-                orderList->setItem(r, c, new QTableWidgetItem(text));
+            } else {
+                item = new QTableWidgetItem(text);
+                if (c == OrderLength || c == OrderGauge || c == OrderTension || c == OrderCount)
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                orderList->setItem(r, c, item);
+            }
+            if (c == OrderBuy)
+                showToolTip(item, text);
+            if (item->font().bold() != (r >= lines)) {
+                QFont font = item->font();
+                font.setBold(r >= lines); // the totals
+                item->setFont(font);
+            }
         }
     }
     if (const QString widths = widthKey(orderHeaders, order); widths != m_orderWidths) {
         m_orderWidths = widths;
-        orderList->resizeColumnsToContents();
+        for (int c = 0; c < orderList->columnCount(); ++c) {
+            if (c != OrderBuy)
+                orderList->resizeColumnToContents(c);
+        }
     }
     tensionChart->setData(analysed, chart, m_study.preferences().warningRatio);
     showReference();

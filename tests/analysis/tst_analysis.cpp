@@ -721,13 +721,15 @@ void TestAnalysis::gaugeTexts()
 
     std::array<int, kCourses> counts{};
     counts.fill(2);
-    const std::vector<std::optional<long double>> gauges = {snapped[0].gauge, snapped[1].gauge};
     const std::vector<QStringList> order =
-        orderTexts(orderList(rows, gauges, counts), {QStringLiteral("Gut")}, options);
+        orderTexts(orderList(rows, snapped, counts), NoteNames(), {QStringLiteral("Gut")}, options);
     QCOMPARE(order.size(), std::size_t{3});
-    QCOMPARE(order[0], (QStringList{"Gut", texts.at(0), "2"}));
-    QCOMPARE(order[1], (QStringList{"Gut", texts.at(1), "2"}));
-    QCOMPARE(order[2], (QStringList{"Total", "", "4"}));
+    QCOMPARE(order[0].at(OrderGauge), texts.at(0));
+    QCOMPARE(order[1].at(OrderGauge), texts.at(1));
+    QCOMPARE(order[0].at(OrderCount), QStringLiteral("2"));
+    QCOMPARE(order[2].at(OrderBuy), QStringLiteral("2 strings"));
+    QCOMPARE(order[2].at(OrderCourse), QStringLiteral("Total"));
+    QCOMPARE(order[2].at(OrderCount), QStringLiteral("4"));
 }
 
 // A gauge a hair thinner or thicker than the string changes its tension by
@@ -763,20 +765,24 @@ void TestAnalysis::orderOfAThirteenCourseLute()
     const std::array<stringOb, kCourses> set = thirteenCourseLute(counts);
     const std::vector<StringFigures> rows =
         analyseStrings(set, SettingsList::defaults(), Conditions{});
-    std::vector<std::optional<long double>> gauges;
+    std::vector<SnappedGauge> gauges;
     for (const StringFigures &r : rows)
-        gauges.push_back(snapGauge(r.diameter, r.tension, GaugeCatalogue{}, Snap::Nearest).gauge);
+        gauges.push_back(snapGauge(r.diameter, r.tension, GaugeCatalogue{}, Snap::Nearest));
     const std::vector<OrderLine> order = orderList(rows, gauges, counts);
+    // One line per string, in the table's order, each at its own gauge.
+    QCOMPARE(order.size(), rows.size());
     int total = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
         total += order[i].strings;
         QCOMPARE(order[i].material, 0);
-        if (i > 0)
-            QVERIFY(order[i - 1].gauge < order[i].gauge); // by gauge, each once
+        QCOMPARE(order[i].course, rows[i].course);
+        QCOMPARE(order[i].octave, rows[i].octave);
+        QCOMPARE(order[i].gauge, gauges[i].gauge);
+        QCOMPARE(order[i].strings,
+                 rows[i].octave ? 1 : counts[static_cast<std::size_t>(rows[i].course - 1)]);
     }
     QCOMPARE(total, 25);
-    // The chanterelle alone at its gauge; the bass pairs two by two.
-    QCOMPARE(order.front().gauge, *gauges.front());
+    QCOMPARE(order.front().strings, 1); // the chanterelle alone
 }
 
 namespace {

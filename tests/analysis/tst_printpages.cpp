@@ -291,8 +291,8 @@ void TestPrintPages::pages()
     QStringList read;
     for (std::size_t i = at + 1; i < texts.size() && read.size() < wanted.size(); ++i) {
         const QString &text = texts[i].text->text;
-        const bool captionAgain =
-            read.size() >= 3 && input.orderHeaders.contains(text) && texts[i].text->font.bold;
+        const bool captionAgain = read.size() >= input.orderHeaders.size() &&
+                                  input.orderHeaders.contains(text) && texts[i].text->font.bold;
         if (!text.startsWith(QStringLiteral("Page ")) && !captionAgain)
             read << text;
     }
@@ -349,6 +349,8 @@ void TestPrintPages::orientationAndParts()
     QCOMPARE(pages.landscape, landscape);
     QList<QStringList> heads; // each part's header row, left to right
     for (const PrintText &t : pages.pages.front().texts) {
+        if (t.text == QStringLiteral("Order list"))
+            break; // the order's captions are as small
         if (t.font.bold && t.font.points == kSmallestPrintPoints) {
             if (t.text == QStringLiteral("Course"))
                 heads.append(QStringList());

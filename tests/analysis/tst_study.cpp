@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace analysis;
@@ -126,6 +127,7 @@ using Change = std::function<void(Study &)>;
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(analysis::StringDesign)
 
 class TestStudy : public QObject
 {
@@ -140,6 +142,10 @@ private slots:
     void retuning();
     void equalProfileGivesEveryKindOfString();
     void totalsAndOrderList();
+    void orderLines_data();
+    void orderLines();
+    void verdictOfEveryKind_data();
+    void verdictOfEveryKind();
     void refusals_data();
     void refusals();
     void changesAreHeard_data();
@@ -282,10 +288,204 @@ void TestStudy::totalsAndOrderList()
     // 130 N / 9.80665 = 13.256 kgf
     QVERIFY(s.study.totalsText().startsWith(
         QStringLiteral("Strings: 4    Total load on the bridge: 13.3 kgf")));
-    // The order list: one line per material and gauge, the total last.
+    // The order: one line per string, the total last.
     const std::vector<QStringList> order = s.study.orderTexts(true);
-    QCOMPARE(order.back().at(0), QStringLiteral("Total"));
-    QCOMPARE(order.back().at(2), QStringLiteral("4"));
+    QCOMPARE(order.back().at(OrderCourse), QStringLiteral("Total"));
+    QCOMPARE(order.back().at(OrderCount), QStringLiteral("4"));
+}
+
+void TestStudy::orderLines_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<int>("course");
+    QTest::addColumn<bool>("octave");
+    QTest::addColumn<QString>("buy");
+    QTest::addColumn<QString>("gauge"); // "table" for the table's gauge
+    QTest::addColumn<QString>("count");
+
+    const Change none = [](Study &) {};
+    QTest::newRow("plain") << none << 1 << false << "Gut / gut equiv"
+                           << "table"
+                           << "1";
+    QTest::newRow("octave string") << none << 2 << true << "PVF"
+                                   << "table"
+                                   << "1";
+    QTest::newRow("a pair") << none << 7 << false << "Gut / gut equiv"
+                            << "table"
+                            << "2";
+    QTest::newRow("none in the catalogue") << Change([](Study &st) {
+        GaugeCatalogues c = st.preferences().catalogues;
+        c[0] = catalogueFromList(QStringLiteral("0.30"));
+        st.setCatalogues(c);
+        st.setSnap(Snap::NextThicker);
+    }) << 7 << false << "Gut / gut equiv"
+                                           << "none in the catalogue"
+                                           << "2";
+    QTest::newRow("wound") << Change([](Study &st) { st.setDesign(7, false, woundBass()); }) << 7
+                           << false << "copper 0.15 on Nylon 0.40, gut-equivalent 1.36 mm"
+                           << "0.70"
+                           << "2";
+    QTest::newRow("weighed") << Change([](Study &st) {
+        StringDesign d;
+        d.kind = StringKind::Weighed;
+        d.pieceMass = 3.0L;
+        d.pieceLength = 120.0L;
+        st.setDesign(7, false, d);
+    }) << 7 << false << "3.000 g on 120.0 cm, gut-equivalent 1.53 mm"
+                             << "by weight"
+                             << "2";
+    QTest::newRow("published") << Change([](Study &st) {
+        StringDesign d;
+        d.kind = StringKind::Published;
+        d.unitWeight = 2.5L;
+        st.setDesign(7, false, d);
+    }) << 7 << false << "2.50 g/m"
+                               << "by weight"
+                               << "2";
+    // A course of no length (below) cannot be computed.
+    QTest::newRow("not computed") << none << 2 << false << "Gut / gut equiv"
+                                  << "not computed"
+                                  << "1";
+}
+
+// One line per string in course order: what to buy, its gauge or why there
+// is none, and the strings on its course; the total counts them all.
+void TestStudy::orderLines()
+{
+    QFETCH(Change, change);
+    QFETCH(int, course);
+    QFETCH(bool, octave);
+    QFETCH(QString, buy);
+    QFETCH(QString, gauge);
+    QFETCH(QString, count);
+    Session s;
+    s.subject = luteWithBass();
+    if (gauge == QStringLiteral("not computed"))
+        s.subject.courses[static_cast<std::size_t>(course - 1)].strLen = 0;
+    s.study.instrumentChanged();
+    change(s.study);
+    const std::vector<QStringList> order = s.study.orderTexts(true);
+    const std::vector<StringFigures> &rows = s.study.rows();
+    QVERIFY(order.size() > rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        QCOMPARE(order[r].at(OrderCourse), QString::number(rows[r].course));
+        QCOMPARE(order[r].at(OrderString), rows[r].octave ? QStringLiteral("oct.") : "fund.");
+    }
+    const auto at = static_cast<std::size_t>(&rowOf(s.study, course, octave) - rows.data());
+    const QStringList &line = order.at(at);
+    const Table table = s.study.fileTable();
+    QCOMPARE(line.at(OrderNote), table.cells.at(at).at(table.noteColumn));
+    QCOMPARE(line.at(OrderLength), table.cells.at(at).at(table.noteColumn + 2));
+    QCOMPARE(line.at(OrderBuy), buy);
+    QCOMPARE(line.at(OrderGauge),
+             gauge == QStringLiteral("table")
+                 ? table.cells.at(at).at(table.headers.indexOf(QStringLiteral("Gauge (mm)")))
+                 : gauge);
+    QCOMPARE(line.at(OrderTension), table.cells.at(at).at(table.tensionColumn));
+    QCOMPARE(line.at(OrderCount), count);
+    QCOMPARE(line.at(OrderCode), QString());
+    QCOMPARE(order.back().at(OrderCourse), QStringLiteral("Total"));
+    QCOMPARE(order.back().at(OrderBuy), QStringLiteral("%1 strings").arg(rows.size()));
+    QCOMPARE(order.back().at(OrderCount), QString::number(s.study.totals().strings));
+    // Each source's count (here more than one: the octave string is PVF, a
+    // designed string is bought by its kind), adding up to the whole.
+    QStringList sources;
+    int counted = 0;
+    for (std::size_t r = rows.size(); r + 1 < order.size(); ++r) {
+        sources << order[r].at(OrderBuy);
+        counted += order[r].at(OrderCount).toInt();
+    }
+    QCOMPARE(sources.mid(0, 2), (QStringList{"Gut / gut equiv", "PVF"}));
+    const bool designed = buy != QStringLiteral("Gut / gut equiv") && buy != QStringLiteral("PVF");
+    QCOMPARE(sources.size(), designed ? 3 : 2);
+    QCOMPARE(counted, s.study.totals().strings);
+}
+
+void TestStudy::verdictOfEveryKind_data()
+{
+    QTest::addColumn<StringDesign>("design");
+    QTest::addColumn<QString>("material"); // the table's Material cell
+    QTest::addColumn<double>("carrier");   // kg/m of what carries the tension; 0 unjudged
+    QTest::addColumn<double>("breakingIndex");
+    QTest::addColumn<QString>("status");
+
+    const double gutBI = 260.0;
+    // Nylon's breaking index from 300 MPa at 1140 kg/m³, its density as the
+    // settings give it 1.12 g/cm³.
+    const double nylonBI = 0.5 * std::sqrt(300.0e6 / 1140.0);
+    const double pi = std::acos(-1.0);
+    const auto solid = [pi](double mm, double density) {
+        return density * pi * mm * mm / 4.0 * 1.0e-6;
+    };
+    StringDesign weighed;
+    weighed.kind = StringKind::Weighed;
+    weighed.pieceMass = 3.0L;
+    weighed.pieceLength = 120.0L;
+    StringDesign loaded = weighed;
+    loaded.measuredDiameter = 1.2L;
+    loaded.material = 0;
+    StringDesign published;
+    published.kind = StringKind::Published;
+    published.unitWeight = 2.5L;
+    published.material = 1;
+    StringDesign multifilament = woundBass();
+    multifilament.coreMaterial = -1;
+    multifilament.coreDtex = 1500.0L;
+
+    QTest::newRow("plain") << StringDesign{} << "Gut / gut equiv" << -1.0 << gutBI << "safe, dull";
+    QTest::newRow("wound on gut") << woundBass(0) << "Gut / gut equiv core" << solid(0.40, 1360)
+                                  << gutBI << "core safe";
+    QTest::newRow("wound on nylon")
+        << woundBass(1) << "Nylon core" << solid(0.40, 1120) << nylonBI << "core safe";
+    QTest::newRow("multifilament") << multifilament << "multifilament core" << 0.0 << 0.0
+                                   << "strength unknown: multifilament core";
+    QTest::newRow("loaded") << loaded << "weighed Gut / gut equiv" << solid(1.2, 1360) << gutBI
+                            << "safe";
+    QTest::newRow("weighed") << weighed << "weighed" << 0.0 << 0.0
+                             << "strength unknown: no material named";
+    QTest::newRow("published") << published << "published Nylon" << 0.0025 << nylonBI << "safe";
+}
+
+// Every kind of string gets a verdict, or says what it lacks for one: the
+// share of breaking is T / (μ·(2·BI)²) with μ the weight per metre of what
+// carries the tension (the whole of a plain string) of material BI.
+void TestStudy::verdictOfEveryKind()
+{
+    QFETCH(StringDesign, design);
+    QFETCH(QString, material);
+    QFETCH(double, carrier);
+    QFETCH(double, breakingIndex);
+    QFETCH(QString, status);
+    Session s;
+    s.subject = luteWithBass();
+    s.study.instrumentChanged();
+    s.study.setBassFigures(true);
+    if (design.kind != StringKind::Plain)
+        s.study.setDesign(7, false, design);
+    const StringFigures &r = rowOf(s.study, 7);
+    const auto row = static_cast<std::size_t>(&r - s.study.rows().data());
+    const Table &t = s.study.table();
+    QCOMPARE(t.cells.at(row).at(t.noteColumn + 3), material);
+    QCOMPARE(t.cells.at(row).at(t.statusColumn), status);
+    for (const QStringList &cells : t.cells)
+        QVERIFY(!cells.at(t.statusColumn).isEmpty());
+    const qsizetype highest = t.headers.indexOf(QStringLiteral("Highest pitch (Hz)"));
+    if (carrier == 0.0) {
+        QVERIFY(!r.ratio);
+        QVERIFY(t.cells.at(row).at(highest).isEmpty());
+        return;
+    }
+    const long double mu = carrier < 0.0 ? r.linearDensity : carrier;
+    const long double twoBI = 2.0L * breakingIndex;
+    const long double ratio = r.tension / (mu * twoBI * twoBI);
+    QVERIFY(r.ratio);
+    QCOMPARE_NEAR(*r.ratio, ratio, 1e-9L);
+    QCOMPARE(t.cells.at(row).at(t.statusColumn - 2), // % of breaking
+             RealToText(ratio * 100.0L, 1).trimmed());
+    // The highest pitch below the warning ratio: the f at which the ratio,
+    // growing with f², reaches 0.85.
+    QCOMPARE_NEAR(*r.highestFrequency, r.frequency * std::sqrt(0.85L / ratio), 1e-6L);
+    QVERIFY(!t.cells.at(row).at(highest).isEmpty());
 }
 
 void TestStudy::refusals_data()
@@ -483,7 +683,7 @@ void TestStudy::csvText()
     QVERIFY(lines.at(10).startsWith(QStringLiteral("Course,String,Strings,Note,")));
     QVERIFY(lines.contains(QStringLiteral("Strings,5")));
     QVERIFY(csv.contains(QStringLiteral("\r\nTotal load (N),")));
-    QVERIFY(csv.contains(QStringLiteral("\r\nOrder list,")));
+    QVERIFY(csv.contains(QStringLiteral("\r\nOrder list\r\nCourse,String,Note,")));
 }
 
 void TestStudy::analysisFileOnOpening_data()
@@ -862,8 +1062,8 @@ void TestStudy::woundBassInItsRow()
     QCOMPARE(t.cells.at(row).at(t.kindColumn + 4), QStringLiteral("217.0"));
     const std::vector<QStringList> order = s.study.orderTexts(true);
     QVERIFY(std::any_of(order.begin(), order.end(), [](const QStringList &line) {
-        return line ==
-               QStringList{"copper 0.15 on Nylon 0.40, gut-equivalent 1.36 mm", "0.70", "2"};
+        return line.at(OrderBuy) == "copper 0.15 on Nylon 0.40, gut-equivalent 1.36 mm" &&
+               line.at(OrderGauge) == "0.70" && line.at(OrderCount) == "2";
     }));
     QVERIFY(s.study.csv().contains("wound: copper 0.15 on Nylon 0.40"));
     // A core that cannot bear it is said so: the same wire on 0.25 mm of nylon.
@@ -964,8 +1164,9 @@ void TestStudy::loadedStringsWindow()
     QCOMPARE(s.study.table().warned.at(row), outside);
     QCOMPARE(s.study.table().cells.at(row).at(s.study.table().noteColumn + 3),
              QStringLiteral("weighed"));
+    const QString unjudged = QStringLiteral("strength unknown: no material named");
     QCOMPARE(s.study.table().cells.at(row).at(s.study.table().statusColumn),
-             outside ? QStringLiteral("outside f·L window") : QString());
+             outside ? unjudged + QStringLiteral(", outside f·L window") : unjudged);
 }
 
 // Every kind of string, with values of its own, read back as it was kept;
@@ -986,6 +1187,7 @@ void TestStudy::designsKeptBesideTheSet()
     weighed.pieceMass = 2.875L;
     weighed.pieceLength = 112.5L;
     weighed.measuredDiameter = 1.5L;
+    weighed.material = 0;
     StringDesign published;
     published.kind = StringKind::Published;
     published.gutEquivalent = 1.625L;

@@ -101,8 +101,8 @@ grep -q "^14,fund.,2,G',49.00,60,Gut / gut equiv,23.6," "$csv" || fail "course 1
 # 35 N once and each lower course twice: 35 + 2 x 35 x (0.97 + ... + 0.97^13) = 775.05 N.
 grep -q "^Total load (N),775.0$cr\$" "$csv" || fail "the total load is not 775.0 N"
 grep -q ',Gauge (mm),At gauge (N),Gauge change (%)' "$csv" || fail "no gauge columns"
-grep -q '^Order list,' "$csv" || fail "no order list"
-grep -q "^Total,,27$cr\$" "$csv" || fail "the order list does not count 27 strings"
+grep -q "^Order list$cr\$" "$csv" || fail "no order list"
+grep -q "^Total,,,,[0-9]* strings,,,27,$cr\$" "$csv" || fail "the order list does not count 27 strings"
 [ "$(grep -c '^[0-9]*,fund\.' "$csv")" -eq 14 ] || fail "not 14 strings in the table"
 
 step "the same as PDF pages, the order list with its total"
@@ -121,7 +121,7 @@ done
 for expected in 'Description: +Theorbo in A' 'Tension profile: +scaled' 'Gauges: +nearest'; do
     grep -Eq "$expected" <<<"$text" || fail "the PDF lacks \"$expected\""
 done
-grep -Eq '^ *Total +27( |$)' <<<"$text" || fail "the PDF's order list does not count 27 strings"
+grep -Eq '^ *Total +[0-9]+ strings +27( |$)' <<<"$text" || fail "the PDF's order list does not count 27 strings"
 pdftoppm -png -r 50 -f 1 -l 1 -singlefile "$WORK/theorbo.pdf" "$E2E_ART/analysis-page" || true
 
 step "the set saved; the analysis choices in its analysis file"

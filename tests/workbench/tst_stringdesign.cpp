@@ -207,6 +207,7 @@ private slots:
     void cancelChangesNothing();
     void returnAccepts();
     void helpOnBassStrings();
+    void steadyWhenTheShapeChanges();
 };
 
 void TestStringDesign::titleAndName()
@@ -261,7 +262,11 @@ void TestStringDesign::roundTrip_data()
         << QStringList{"kindChoice=weighed", "pieceMass=3.125", "pieceLength=118.5",
                        "measuredDiameter=1.375"};
     QTest::newRow("weighed, not measured")
-        << weighed(2.9L, 121.0L) << QStringList{"measuredDiameter="};
+        << weighed(2.9L, 121.0L) << QStringList{"measuredDiameter=", "weighedMaterial=not named"};
+    StringDesign loadedGut = weighed(2.9L, 121.0L, 1.25L);
+    loadedGut.material = 0;
+    QTest::newRow("weighed, its material named")
+        << loadedGut << QStringList{"weighedMaterial=Gut / gut equiv"};
     QTest::newRow("published gut-equivalent")
         << published(1.45L, 1.3125L, std::nullopt)
         << QStringList{"kindChoice=published", "gutEquivalent=1.45", "referenceDensity=1.3125",
@@ -270,6 +275,10 @@ void TestStringDesign::roundTrip_data()
         << published(std::nullopt, 0.0L, 2.75L)
         << QStringList{"unitWeight=2.75", "unitWeightUnit=g/m",
                        "gutEquivalent=", "referenceDensity=1.36"};
+    StringDesign ofNylon = published(std::nullopt, 0.0L, 2.75L);
+    ofNylon.material = 1;
+    QTest::newRow("published, its material named")
+        << ofNylon << QStringList{"publishedMaterial=Nylon", "weighedMaterial=Nylon"};
 }
 
 void TestStringDesign::roundTrip()
@@ -706,6 +715,26 @@ void TestStringDesign::helpOnBassStrings()
     QTest::keyClick(core, Qt::Key_F1);
     QCOMPARE(host->fake.helpRequests, QStringList{"#bass"});
     QVERIFY(dialog->isVisible());
+}
+
+// Turning the first wire flat and back leaves the dialog as large as it
+// was, however many lines its figures take.
+void TestStringDesign::steadyWhenTheShapeChanges()
+{
+    open(copperOnNylon());
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    // The solved wire's note stands while the fields hold it: a line of
+    // figures comes and goes with the shape.
+    find<QPushButton>(QStringLiteral("SolveWire"))->click();
+    QVERIFY(find<QLabel>(QStringLiteral("designFigures"))->text().startsWith("For "));
+    const QSize before = dialog->size();
+    auto *shape = choice("wireShape");
+    for (int index : {1, 0, 1, 0}) {
+        shape->setCurrentIndex(index);
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog->size(), before);
+        QCOMPARE(dialog->sizeHint().height(), before.height());
+    }
 }
 
 QTEST_MAIN(TestStringDesign)

@@ -1323,24 +1323,33 @@ void TestWorkbench::exportCsv()
     QVERIFY(lines.at(7).startsWith("Course,String,Strings,Note,Frequency (Hz)"));
     QVERIFY(lines.at(8).startsWith("1,fund.,1,g',392.00,60,Gut / gut equiv,"));
     QVERIFY(lines.at(8).contains(",235.2,81.8,1.74,safe,0.38,"));
-    // The order list in cells a spreadsheet can total: material, gauge, strings.
-    const qsizetype order = lines.indexOf("Order list,Gauge (mm),Strings\r");
+    // The order in cells a spreadsheet can total: one line per string, in
+    // course order, its gauge and count each in a cell of its own.
+    const qsizetype order = lines.indexOf("Order list\r");
     QVERIFY(order > 8);
     QCOMPARE(lines.at(order - 1), QByteArray("\r"));
+    QCOMPARE(lines.at(order + 1),
+             QByteArray("Course,String,Note,Length (cm),Buy,Gauge (mm),Tension (N),Count,Code\r"));
     int strings = 0;
-    qsizetype i = order + 1;
-    for (; lines.at(i).startsWith("Gut / gut equiv,"); ++i) {
+    qsizetype i = order + 2;
+    for (; !lines.at(i).startsWith("Total,"); ++i) {
         const QList<QByteArray> cells = lines.at(i).chopped(1).split(',');
-        QCOMPARE(cells.size(), 3);
+        QCOMPARE(cells.size(), 9);
+        QCOMPARE(cells.at(4), QByteArray("Gut / gut equiv"));
         QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]\\.[0-9]{2}$"))
-                     .match(QString::fromLatin1(cells.at(1)))
+                     .match(QString::fromLatin1(cells.at(5)))
                      .hasMatch(),
-                 cells.at(1).constData());
-        strings += cells.at(2).toInt();
+                 cells.at(5).constData());
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]+\\.[0-9]$"))
+                     .match(QString::fromLatin1(cells.at(6)))
+                     .hasMatch(),
+                 cells.at(6).constData());
+        strings += cells.at(7).toInt();
     }
-    QVERIFY(i > order + 1);
+    QCOMPARE(i, order + 2 + 9); // six courses, three with an octave string
+    QVERIFY(lines.at(order + 2).startsWith("1,fund.,g',60,Gut / gut equiv,0.38,"));
     QCOMPARE(strings, 11);
-    QCOMPARE(lines.at(i), QByteArray("Total,,11\r"));
+    QCOMPARE(lines.at(i), QByteArray("Total,,,,9 strings,,,11,\r"));
     QVERIFY(readAll(path).contains("\r\nTotal load (N),"));
     QCOMPARE(host->fake.fileDialogs.last().defaultExtension, QStringLiteral("csv"));
     QCOMPARE(host->fake.fileDialogs.last().directory, dir.path());
@@ -1420,8 +1429,8 @@ void TestWorkbench::exportPdfOfATheorbo()
     QVERIFY(lines.indexOf(QRegularExpression(QStringLiteral("^Tension profile: +equal$"))) >= 0);
 
     const std::vector<QStringList> order = host->session.orderTexts(false);
-    QCOMPARE(order.back(),
-             (QStringList{"Total", "", QString::number(host->session.totals().strings)}));
+    QCOMPARE(order.back().at(OrderCourse), QStringLiteral("Total"));
+    QCOMPARE(order.back().at(OrderCount), QString::number(host->session.totals().strings));
     qsizetype at = lines.indexOf(QRegularExpression(QStringLiteral("^ *Order list")));
     QVERIFY(at >= 0);
     for (const QStringList &line : order) {
@@ -1740,9 +1749,8 @@ void TestWorkbench::gaugeCatalogue()
         auto *order = find<QTableWidget>("orderList");
         QStringList ordered;
         for (int r = 0; r < order->rowCount(); ++r)
-            ordered << order->item(r, 1)->text();
-        QVERIFY2(ordered.contains(gauge.section(QLatin1Char(' '), 0, 0)),
-                 qPrintable(ordered.join(QLatin1Char(' '))));
+            ordered << order->item(r, OrderGauge)->text();
+        QVERIFY2(ordered.contains(gauge), qPrintable(ordered.join(QLatin1Char(' '))));
     } else {
         QCOMPARE(host->session.preferences().catalogues[0], GaugeCatalogue{});
     }

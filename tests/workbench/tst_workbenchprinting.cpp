@@ -119,15 +119,16 @@ void TestWorkbenchPrinting::printsEveryPageThroughTheDialog()
 
     // The order list's total is on paper.
     const QStringList total = input.orderRows.back();
-    QCOMPARE(total.at(0), QStringLiteral("Total"));
-    QCOMPARE(total.at(2), QString::number(study.totals().strings));
+    QCOMPARE(total.at(analysis::OrderCourse), QStringLiteral("Total"));
+    QCOMPARE(total.at(analysis::OrderCount), QString::number(study.totals().strings));
     // On one line with its count (across the sheet or along it).
     bool found = false;
     for (const QList<Word> &page : printed) {
         for (const Word &word : page) {
             for (const Word &count : page) {
                 const QPointF apart(word.x - count.x, word.y - count.y);
-                found = found || (word.text == total.at(0) && count.text == total.at(2) &&
+                found = found || (word.text == total.at(analysis::OrderCourse) &&
+                                  count.text == total.at(analysis::OrderCount) &&
                                   (qAbs(apart.x()) < 1 || qAbs(apart.y()) < 1));
             }
         }

@@ -24,6 +24,7 @@ private slots:
     void initTestCase();
     void cleanup() { f.stop(); }
     void theorboFitsAfterARepitch();
+    void orderInView();
 };
 
 void TestWorkbenchSize::initTestCase()
@@ -75,6 +76,41 @@ void TestWorkbenchSize::theorboFitsAfterARepitch()
     QVERIFY(table->rowViewportPosition(24) + table->rowHeight(24) <= table->viewport()->height());
     qInfo("window %dx%d, table viewport %d high", analysis()->frameGeometry().width(),
           analysis()->frameGeometry().height(), table->viewport()->height());
+}
+
+// The order's columns at the window's first size: every one in view, the
+// gauge and the count whole, and no scrolling sideways.
+void TestWorkbenchSize::orderInView()
+{
+    startWithTheorbo(f, MIRRAVO_WORKBENCH_MODULE);
+    GuiFixture::activate(f.program().list.get());
+    QTest::keyClick(f.program().list.get(), Qt::Key_F4);
+    QCoreApplication::processEvents();
+    auto *order = f.find<QTableWidget>(analysis(), QStringLiteral("orderList"));
+    QCOMPARE(order->rowCount(), 25 + 1); // a line per string, the total
+    QHeaderView *header = order->horizontalHeader();
+    QStringList headers;
+    for (int c = 0; c < order->columnCount(); ++c) {
+        const QString name = order->horizontalHeaderItem(c)->text();
+        headers << name;
+        QVERIFY2(header->sectionViewportPosition(c) >= 0 &&
+                     header->sectionViewportPosition(c) + header->sectionSize(c) <=
+                         order->viewport()->width(),
+                 qPrintable(name));
+        // Every text whole, what to buy aside (its tooltip holds it whole).
+        if (name == QStringLiteral("Buy"))
+            continue;
+        for (int r = 0; r < order->rowCount(); ++r) {
+            const QTableWidgetItem *item = order->item(r, c);
+            QVERIFY2(order->fontMetrics().horizontalAdvance(item->text()) < header->sectionSize(c),
+                     qPrintable(name + QLatin1Char(' ') + item->text()));
+        }
+    }
+    QCOMPARE(headers.at(5), QStringLiteral("Gauge (mm)"));
+    QCOMPARE(headers.at(7), QStringLiteral("Count"));
+    QVERIFY(!order->horizontalScrollBar()->isVisible());
+    qInfo("order %d wide, buy %d, window %d", order->viewport()->width(), header->sectionSize(4),
+          analysis()->width());
 }
 
 QTEST_MAIN(TestWorkbenchSize)
