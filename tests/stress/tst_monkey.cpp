@@ -97,7 +97,9 @@ const Refusal kAnalysisRefusals[] = {
      "(analysis) a design of a string not computed"},
     {QRegularExpression(QStringLiteral("^(Metals: .*|Density of .* \\(kg/m³\\): enter a number "
                                        "above 0\\.|Wire list: .*|Wire in stock: .*|Plain string "
-                                       "dull from \\(cents\\): .*|Loaded strings .*)$")),
+                                       "dull from \\(cents\\): .*|Loaded strings .*|Octave string "
+                                       "advised below .*|Loaded or wound string advised below "
+                                       ".*)$")),
      "(analysis) the metals and wire"},
     {QRegularExpression(QStringLiteral("^(Core|Wire|Second wire|Winding pitch|Piece|Outer|"
                                        "Gut-equivalent|Reference density|Unit weight|Target "
@@ -124,6 +126,11 @@ const Refusal kAnalysisRefusals[] = {
     {QRegularExpression(QStringLiteral("^Gauges of .*: enter from, to and step in mm, each at "
                                        "least 0\\.001, with from not above to\\.$")),
      "(analysis) a gauge rule"},
+    // Save as Template: a field left empty, the template saved.
+    {QRegularExpression(QStringLiteral("^(Name|Original|Source|Source address|Note): .*$")),
+     "(templates) a template's field"},
+    {QRegularExpression(QStringLiteral("^The template is saved as .*\\.$")),
+     "(templates) a template saved"},
     // An export into a folder that does not exist.
     {QRegularExpression(QStringLiteral(
          "^The file unwritable\\.(csv|pdf) could not be written; nothing was changed\\.$")),
@@ -225,6 +232,8 @@ private:
     analysis::Study &study() { return f.program().workbenchLink->study(); }
     /// The analysis preferences of this run, fresh for each run.
     QTemporaryDir configHome;
+    /// The templates and string catalogues of this run.
+    QTemporaryDir dataHome;
 
     /// The list window's controls that show the instrument.
     struct ListControls
@@ -1183,6 +1192,9 @@ private slots:
         // The analysis keeps its preferences in the user's configuration folder.
         QVERIFY(configHome.isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+        // Templates and string catalogues are kept in the user's data folder.
+        QVERIFY(dataHome.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
         testlibHandler = qInstallMessageHandler(dropPlatformWarnings);
     }
     void cleanup() { f.stop(); }
