@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace analysis {
 
@@ -478,7 +479,7 @@ Table makeTable(std::span<const StringFigures> rows, std::span<const StringFigur
         c << nameAt(noteNames, o.note);
         const bool computed = o.computed && now.computed;
         c << (computed ? number(now.frequency, 2, options) : QString())
-          << QString::number(o.lengthCm) << materialText(now, materialNames);
+          << number(std::round(o.lengthMm) / 10.0L, 1, options) << materialText(now, materialNames);
         if (computed) {
             // Tensions kept at another a': a plain string's is the same at
             // both, a designed string keeps its construction and its tension

@@ -410,7 +410,7 @@ void TestAnalysis::tableTexts()
     QCOMPARE(plain.headers.at(6), QStringLiteral("Tension (kgf)"));
     QCOMPARE(plain.cells.size(), std::size_t{3});
     // 35 N typed = 35.68 N = 3.64 kgf; 392.00 Hz; WI 235.2; 81.8 % of breaking.
-    QCOMPARE(plain.cells[0], (QStringList{"1", "fund.", "g'", "392.00", "60", "Gut / gut equiv",
+    QCOMPARE(plain.cells[0], (QStringList{"1", "fund.", "g'", "392.00", "60.0", "Gut / gut equiv",
                                           "3.64", "0.39", "235.2", "81.8", "1.74", "safe"}));
     QCOMPARE(plain.cells[1].mid(0, 4), (QStringList{"1", "oct.", "g'", "783.99"}));
     QCOMPARE(plain.cells[1].last(), QStringLiteral("breaks")); // the octave at 470 Hz·m
@@ -932,7 +932,7 @@ void TestAnalysis::choicesRoundTrip()
     c.equivalentMaterial = equivalent;
     const QByteArray json = analysisFileJson({c, {}});
     QVERIFY(json.contains("\"format\": \"mirravo32-analysis\""));
-    QVERIFY(json.contains("\"version\": 3"));
+    QVERIFY(json.contains("\"version\": 4"));
     const Choices back = analysisFileFromJson(json).choices;
     QCOMPARE(back.profile, c.profile);
     QCOMPARE(back.strings, c.strings);
@@ -1021,7 +1021,7 @@ void TestAnalysis::choicesOfTodaysFile()
     expected.snap = Snap::NextThinner;
     expected.equivalentMaterial = 3;
     // Today's version reads as it is, and is written back the same.
-    const QByteArray today = QByteArray(json).replace("\"version\": 1", "\"version\": 3");
+    const QByteArray today = QByteArray(json).replace("\"version\": 1", "\"version\": 4");
     QCOMPARE(analysisFileFromJson(today).choices, expected);
     QCOMPARE(analysisFileJson({expected, {}}), today);
     // The first version kept the profile's tensions as the list states them:
@@ -1047,7 +1047,7 @@ void TestAnalysis::corruptChoices_data()
     QTest::newRow("not JSON") << QByteArray("{\"format\": ");
     QTest::newRow("a list") << QByteArray("[1, 2]");
     QTest::newRow("another format") << QByteArray(good).replace("mirravo32-analysis", "other");
-    QTest::newRow("version 4") << QByteArray(good).replace("\"version\": 3", "\"version\": 4");
+    QTest::newRow("version 5") << QByteArray(good).replace("\"version\": 4", "\"version\": 5");
     QTest::newRow("three strings")
         << QByteArray(good).replace("\"strings\": [\n        null", "\"strings\": [\n        3");
     QTest::newRow("tension 0") << QByteArray(good).replace("\"equalOctave\": 26",

@@ -190,7 +190,7 @@ void TestStudy::rowsOfTheInstrument()
     QCOMPARE(tensions, (QStringList{"34.7", "34.7", "25.5", "38.7"}));
     QCOMPARE(s.cell(2, 1), QStringLiteral("oct."));
     QCOMPARE(s.cell(3, t.noteColumn), QStringLiteral("F"));
-    QCOMPARE(s.cell(3, t.noteColumn + 2), QStringLiteral("100")); // the diapason's length
+    QCOMPARE(s.cell(3, t.noteColumn + 2), QStringLiteral("100.0")); // the diapason's length
     QCOMPARE(s.cell(0, t.statusColumn), QStringLiteral("safe"));
 }
 

@@ -1321,7 +1321,7 @@ void TestWorkbench::exportCsv()
     QVERIFY(lines.at(5).startsWith("Tensions,physical; "));
     QCOMPARE(lines.at(6), QByteArray("\r"));
     QVERIFY(lines.at(7).startsWith("Course,String,Strings,Note,Frequency (Hz)"));
-    QVERIFY(lines.at(8).startsWith("1,fund.,1,g',392.00,60,Gut / gut equiv,"));
+    QVERIFY(lines.at(8).startsWith("1,fund.,1,g',392.00,60.0,Gut / gut equiv,"));
     QVERIFY(lines.at(8).contains(",235.2,81.8,1.74,safe,0.38,"));
     // The order in cells a spreadsheet can total: one line per string, in
     // course order, its gauge and count each in a cell of its own.
