@@ -131,7 +131,7 @@ QString coursesText(const std::vector<int> &courses, QChar dash)
         std::size_t j = i;
         while (j + 1 < courses.size() && courses[j + 1] == courses[j] + 1)
             ++j;
-        if (j >= i + 2) {
+        if (j > i) {
             parts << QString::number(courses[i]) + dash + QString::number(courses[j]);
         } else {
             for (std::size_t k = i; k <= j; ++k)

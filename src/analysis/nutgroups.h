@@ -61,7 +61,7 @@ QString nutLengthRefusal(const QString &name);
 /// "Courses of Bass rider: enter courses from 1 to 14, as 1-11 or 12, 13."
 QString nutCoursesRefusal(const QString &name);
 
-/// \a courses (ascending) as a text: runs of three or more as "1-11" with
+/// \a courses (ascending) as a text: runs as "1-11" or "12-13" with
 /// \a dash between their ends, the others as "12, 13". Never throws.
 QString coursesText(const std::vector<int> &courses, QChar dash = QLatin1Char('-'));
 
