@@ -1484,7 +1484,7 @@ void TestWorkbench::exportCsv()
         strings += cells.at(7).toInt();
     }
     QCOMPARE(i, order + 2 + 9); // six courses, three with an octave string
-    QVERIFY(lines.at(order + 2).startsWith("1,fund.,g',60,Gut / gut equiv,0.38,"));
+    QVERIFY(lines.at(order + 2).startsWith("1,fund.,g',60.0,Gut / gut equiv,0.38,"));
     QCOMPARE(strings, 11);
     QCOMPARE(lines.at(i), QByteArray("Total,,,,9 strings,,,11,\r"));
     QVERIFY(readAll(path).contains("\r\nTotal load (N),"));
