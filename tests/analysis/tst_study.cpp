@@ -1547,6 +1547,7 @@ void TestStudy::nutGroupLength()
     const SnappedGauge snapped = snapGauge(s.study.rows()[0].diameter, s.study.rows()[0].tension,
                                            s.study.preferences().catalogues[0], Snap::Nearest);
     QCOMPARE(s.study.order().front().gauge, *snapped.gauge);
+    QCOMPARE(s.study.order().front().lengthMm, 585.0L); // asked for at the nut's length
 }
 
 void TestStudy::nutGroupsOfALute_data()
