@@ -34,13 +34,28 @@ void completeFigures(StringFigures &row, const stringOb &record, const SettingsL
     // The one place where the list's tension becomes the string's own.
     row.tension = listTension.toLongDouble() / kListPerPhysicalTension;
     row.diameter = row.octave ? record.Odiam(settings) : record.Diam(settings);
+    // At a nut group's own length: the same string stretched over more or
+    // less, d ∝ 1/L at the same tension and pitch, T ∝ L² at the same gauge.
+    const long double listMm = static_cast<long double>(row.lengthCm) * 10.0L;
+    const bool otherLength = row.lengthMm != listMm;
+    const bool keepTensions = conditions.retune == Retune::KeepTensions;
+    if (otherLength) {
+        if (keepTensions) {
+            row.diameter = checkedDivide(row.diameter * listMm, row.lengthMm);
+        } else {
+            const long double q = checkedDivide(row.lengthMm, listMm);
+            row.tension = row.tension * (q * q);
+        }
+    }
 
     if (conditions.retuneTo && *conditions.retuneTo != record.aHz) {
         stringOb retuned = record;
         retuned.aHz = *conditions.retuneTo;
         const long double frequency = octaveFactor * retuned.freq();
-        if (conditions.retune == Retune::KeepTensions) {
+        if (keepTensions) {
             row.diameter = row.octave ? retuned.Odiam(settings) : retuned.Diam(settings);
+            if (otherLength)
+                row.diameter = checkedDivide(row.diameter * listMm, row.lengthMm);
         } else {
             // Tension grows with the square of the frequency at a given gauge.
             const long double q = checkedDivide(frequency, row.frequency);
@@ -49,7 +64,7 @@ void completeFigures(StringFigures &row, const stringOb &record, const SettingsL
         row.frequency = frequency;
     }
 
-    row.workingIndex = workingIndex(row.frequency, row.lengthCm);
+    row.workingIndex = workingIndex(row.frequency, analysedCm(row));
     const MaterialLimit &limit = conditions.limits[row.material];
     if (limit.breakingIndex && *limit.breakingIndex > 0.0L) {
         row.ratio = breakingRatio(row.workingIndex, *limit.breakingIndex);
@@ -92,6 +107,7 @@ StringFigures uncomputed(const StringFigures &row)
     bare.material = row.material;
     bare.diapason = row.diapason;
     bare.lengthCm = row.lengthCm;
+    bare.lengthMm = row.lengthMm;
     return bare;
 }
 
@@ -153,6 +169,9 @@ std::vector<StringFigures> analyseStrings(std::span<const stringOb> courses,
             row.material = octave ? record.octMat : record.fundMat;
             row.diapason = record.isDiap == 1;
             row.lengthCm = row.diapason ? record.diapLen : record.strLen;
+            const int tenths = i < conditions.lengthTenths.size() ? conditions.lengthTenths[i] : 0;
+            row.lengthMm = tenths > 0 ? static_cast<long double>(tenths) / 10.0L
+                                      : static_cast<long double>(row.lengthCm) * 10.0L;
             try {
                 completeFigures(row, record, settings, conditions);
             } catch (const AppError &) {

@@ -95,7 +95,10 @@ struct StringFigures
     int note = -1;       ///< index into the note list
     int material = -1;   ///< 0 to 5
     bool diapason = false;
-    int lengthCm = 0;
+    int lengthCm = 0; ///< the list's length for it, whole centimetres
+    /// The vibrating length analysed, mm (to 0.1 mm): its nut group's, else
+    /// the list's.
+    long double lengthMm = 0;
     /// False when the figures cannot be computed (a density that is no
     /// number, a length of 0): only the fields above hold.
     bool computed = false;
@@ -137,8 +140,14 @@ struct StringFigures
     bool loadedAdvised = false;
 };
 
+/// The vibrating length of \a row analysed, in centimetres.
+inline long double analysedCm(const StringFigures &row)
+{
+    return row.lengthMm / 10.0L;
+}
+
 /// \a row as a string whose figures cannot be computed: only what names it
-/// (course, octave, note, material, diapason, length) kept.
+/// (course, octave, note, material, diapason, lengths) kept.
 StringFigures uncomputed(const StringFigures &row);
 
 /// What the analysis reads besides the courses.
@@ -149,13 +158,19 @@ struct Conditions
     /// Another a' (Hz) than the courses' own, and what is kept when retuning.
     std::optional<int> retuneTo;
     Retune retune = Retune::KeepTensions;
+    /// Per course, the vibrating length of its nut group in tenths of a
+    /// millimetre; 0 for the list's own. Where it differs from the list's,
+    /// \a retune says what is kept, as at another a'.
+    std::array<int, kCourses> lengthTenths{};
 };
 
 /// One row per string that exists, in course order, the fundamental before
 /// the octave string: a course with a note and a fundamental material has a
 /// fundamental, and an octave string when it also has an octave material.
 /// Tensions and diameters are those of the list (the record's tensions, the
-/// diameters of Diam and Odiam); retuned, they follow Conditions::retune.
+/// diameters of Diam and Odiam); at another length than the list's, or
+/// retuned, they follow Conditions::retune: kept tensions give diameters in
+/// proportion to 1/L and 1/f, kept gauges tensions in proportion to L² and f².
 /// Never throws: a string whose figures fail is kept with computed false.
 std::vector<StringFigures> analyseStrings(std::span<const stringOb> courses,
                                           const SettingsList &settings,

@@ -107,7 +107,59 @@ QJsonObject choicesJson(const Choices &c)
         root.insert(QStringLiteral("designs"), designArray);
     if (c.bassFigures)
         root.insert(QStringLiteral("bassFigures"), true);
+    QJsonArray groups;
+    for (const NutGroup &group : c.nutGroups) {
+        QJsonArray courses;
+        for (const int course : group.courses)
+            courses.append(course);
+        groups.append(QJsonObject{{QStringLiteral("name"), group.name},
+                                  {QStringLiteral("lengthMm"), group.tenths / 10.0},
+                                  {QStringLiteral("courses"), courses}});
+    }
+    if (!groups.isEmpty())
+        root.insert(QStringLiteral("nutGroups"), groups);
     return root;
+}
+
+// The nut groups as version 4 keeps them: name, length in mm to 0.1 mm and
+// courses, each checked as the session checks them.
+NutGroups nutGroupsFromJson(const QJsonValue &value)
+{
+    if (value.isUndefined())
+        return {};
+    if (!value.isArray() || value.toArray().isEmpty() || value.toArray().size() > kMostNutGroups)
+        corrupt("nutGroups");
+    NutGroups groups;
+    for (const QJsonValue &v : value.toArray()) {
+        const QJsonObject o = v.toObject();
+        NutGroup group;
+        const QJsonValue name = o.value(QStringLiteral("name"));
+        if (!name.isString() || name.toString().trimmed().isEmpty())
+            corrupt("nutGroups name");
+        group.name = name.toString();
+        // A tenth of a millimetre, as written from one.
+        const QJsonValue length = o.value(QStringLiteral("lengthMm"));
+        const double tenths = length.toDouble() * 10.0;
+        if (!length.isDouble() || !std::isfinite(tenths) || tenths < 0.5 ||
+            tenths > kLongestNutTenths + 0.5 || std::abs(tenths - std::round(tenths)) > 1e-6)
+            corrupt("nutGroups lengthMm");
+        group.tenths = static_cast<int>(std::lround(tenths));
+        const QJsonValue courses = o.value(QStringLiteral("courses"));
+        if (!courses.isArray())
+            corrupt("nutGroups courses");
+        for (const QJsonValue &c : courses.toArray()) {
+            const double course = c.toDouble();
+            if (!c.isDouble() || course != std::floor(course) || course < 1 || course > kCourses ||
+                (!group.courses.empty() && course <= group.courses.back()))
+                corrupt("nutGroups courses");
+            group.courses.push_back(static_cast<int>(course));
+        }
+        groups.push_back(std::move(group));
+    }
+    // Names alike, or a course in two groups.
+    if (!nutGroupsFault(groups).isEmpty())
+        corrupt("nutGroups");
+    return groups;
 }
 
 // The choices as the file holds them; \a version is set to the version
@@ -186,6 +238,9 @@ Choices choicesFromJson(const QJsonObject &root, int &version)
                 c.designs[{course, octave.toBool()}] = design;
         }
     }
+    // Before version 4 the analysis took the list's lengths.
+    if (version >= 4)
+        c.nutGroups = nutGroupsFromJson(root.value(QStringLiteral("nutGroups")));
     return c;
 }
 

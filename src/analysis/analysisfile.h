@@ -15,10 +15,11 @@ namespace analysis {
 /// session's choices and, when there is one, its reference.
 struct AnalysisFile
 {
-    /// The version written. Versions 1 (without string designs) and 2 are
-    /// read too; their profile tensions, kept as the list window states
-    /// tensions, are read as the physical tensions of the same strings.
-    static constexpr int kVersion = 3;
+    /// The version written. Versions 1 (without string designs), 2 and 3
+    /// (without nut groups: the list's lengths) are read too; the profile
+    /// tensions of 1 and 2, kept as the list window states tensions, are
+    /// read as the physical tensions of the same strings.
+    static constexpr int kVersion = 4;
     /// The largest file readAnalysisFile() reads.
     static constexpr qint64 kMaxBytes = 1 << 20;
 
@@ -37,8 +38,9 @@ QString analysisFilePath(const QString &setPath);
 QByteArray analysisFileJson(const AnalysisFile &file);
 
 /// Reads a file written by analysisFileJson(). Throws FileError ("Analysis
-/// file: ...") for bytes that are not JSON, of another format or version,
-/// or that hold a value out of range, in the choices or in the reference.
+/// file: ...", naming the field) for bytes that are not JSON, of another
+/// format or version, or that hold a value out of range, in the choices (nut
+/// groups as nutGroupsFault() refuses them among them) or in the reference.
 AnalysisFile analysisFileFromJson(const QByteArray &json);
 
 /// Reads the analysis file at \a path. Throws FileError for a file that

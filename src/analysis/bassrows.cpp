@@ -75,7 +75,7 @@ void applyDesign(StringFigures &row, const StringDesign &design, const BassCondi
     row.coreMaterial = design.kind == StringKind::Wound ? design.coreMaterial : -2;
     row.namedMaterial = isLoaded(design.kind) ? design.material : -1;
     row.linearDensity = d.linearDensity;
-    row.tension = siTension(d.linearDensity, row.lengthCm, row.frequency);
+    row.tension = siTension(d.linearDensity, analysedCm(row), row.frequency);
     row.outerDiameter = d.outerDiameter;
     row.diameter = d.outerDiameter.value_or(0.0L);
     row.thick = false;
@@ -138,7 +138,7 @@ void completeRow(StringFigures &row, const StringDesign *design, const BassCondi
     if (bending && si > 0.0L) {
         const long double stress = coreStress(si, *bending);
         if (const auto e = youngsOf(c, material, stress))
-            row.stiffnessCents = partialCents(stiffness(*e, *bending, si, row.lengthCm), 8);
+            row.stiffnessCents = partialCents(stiffness(*e, *bending, si, analysedCm(row)), 8);
     }
     // The f·L at which the carrying material reaches the warning ratio: its
     // breaking index for a plain string, less by the carrier's share of the
@@ -146,8 +146,8 @@ void completeRow(StringFigures &row, const StringDesign *design, const BassCondi
     if (const auto bi = breakingIndexOf(c, material); bi && carrierMu > 0.0L) {
         const long double highest =
             *bi * std::sqrt(c.warningRatio) * std::sqrt(carrierMu / row.linearDensity);
-        if (row.lengthCm > 0)
-            row.highestFrequency = highest / (row.lengthCm * 0.01L);
+        if (row.lengthMm > 0.0L)
+            row.highestFrequency = highest / (analysedCm(row) * 0.01L);
         if (row.frequency > 0.0L)
             row.longestLength = highest / row.frequency * 100.0L;
     }

@@ -78,6 +78,7 @@ QString changeName(const Choices &before, const Choices &after)
     differs(before.equivalentMaterial != after.equivalentMaterial, "Same String In");
     differs(before.designs != after.designs, "String Design");
     differs(before.bassFigures != after.bassFigures, "Bass Figures");
+    differs(before.nutGroups != after.nutGroups, "Nut Groups");
     // Designing the first string shows the bass figures with it: one step.
     if (names == QStringList{QStringLiteral("String Design"), QStringLiteral("Bass Figures")})
         return names.first();

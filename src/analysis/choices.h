@@ -3,6 +3,7 @@
 #include "analysis/analysis.h"
 #include "analysis/bassrows.h"
 #include "analysis/gauges.h"
+#include "analysis/nutgroups.h"
 #include "analysis/profile.h"
 
 #include <QString>
@@ -21,8 +22,8 @@ inline constexpr int kHighestAHz = 600;
 
 /// What the user chooses in an analysis, kept in the analysis file beside a
 /// set (analysisfile.h): the profile, the strings per course, the pitch it is
-/// analysed at, the units, the gauge choices and how the strings that are not
-/// plain are made.
+/// analysed at, the units, the gauge choices, how the strings that are not
+/// plain are made, and the nut groups with their lengths.
 struct Choices
 {
     Profile profile;
@@ -35,6 +36,7 @@ struct Choices
     int equivalentMaterial = -1; ///< -1: none shown
     StringDesigns designs;       ///< the strings that are not plain
     bool bassFigures = false;    ///< the table shows every string's weight and stiffness
+    NutGroups nutGroups;         ///< empty: the list's two lengths, as the list has them
 
     friend bool operator==(const Choices &, const Choices &) = default;
 };
@@ -63,7 +65,8 @@ QString profileFieldCaption(ProfileField field);
 
 /// What changed from \a before to \a after, in the words of an undo step:
 /// "a'", "Re-pitching", "Profile", "Profile Tension", "Tension", "Strings",
-/// "Units", "Gauges", "Same String In", "String Design", "Bass Figures";
+/// "Units", "Gauges", "Same String In", "String Design", "Bass Figures",
+/// "Nut Groups";
 /// "Choices" when several changed at once. Never throws.
 QString changeName(const Choices &before, const Choices &after);
 

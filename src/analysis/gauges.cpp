@@ -180,7 +180,7 @@ std::vector<OrderLine> orderList(std::span<const StringFigures> rows,
         l.course = row.course;
         l.octave = row.octave;
         l.note = row.note;
-        l.lengthCm = row.lengthCm;
+        l.lengthMm = row.lengthMm;
         l.kind = row.kind;
         l.material = row.material;
         const auto course = static_cast<std::size_t>(row.course - 1);

@@ -83,10 +83,10 @@ long double equivalentDiameter(long double d, long double density, long double o
 /// for it.
 struct OrderLine
 {
-    int course = 0;      ///< 1 to 14
-    bool octave = false; ///< the octave string of its course, else the fundamental
-    int note = -1;       ///< index into the note list
-    int lengthCm = 0;
+    int course = 0;           ///< 1 to 14
+    bool octave = false;      ///< the octave string of its course, else the fundamental
+    int note = -1;            ///< index into the note list
+    long double lengthMm = 0; ///< the vibrating length it is bought for: its nut's, mm
     StringKind kind = StringKind::Plain;
     int material = -1; ///< a plain string's material, 0 to 5
     /// A plain string's gauge (mm); a string that is not plain, its outside

@@ -149,9 +149,9 @@ std::optional<long double> measureOf(const StringFigures &row, Measure measure,
         case Measure::Margin:
             return row.margin; // as the table shows it
         case Measure::FeelMidString:
-            return feelAtMiddle(row.tension, row.lengthCm);
+            return feelAtMiddle(row.tension, analysedCm(row));
         case Measure::FeelNearBridge:
-            return feelAt(row.tension, row.lengthCm, options.feelDistanceCm);
+            return feelAt(row.tension, analysedCm(row), options.feelDistanceCm);
         case Measure::Stiffness:
             return row.stiffnessCents;
         case Measure::WorkingIndex:

@@ -158,7 +158,14 @@ void Study::setCustomTension(int row, const QString &text)
                           .arg(s.course)
                           .arg(stringName(s.octave)));
     // Typed in the unit shown; kept in newtons.
-    const long double newtons = tensionFrom(*typed, m_choices.tensionUnit);
+    long double newtons = tensionFrom(*typed, m_choices.tensionUnit);
+    // Gauges kept at a nut's own length: the string shown pulls with the
+    // profile's tension x (L / list's L)², so the profile keeps it / that.
+    const long double listMm = static_cast<long double>(s.lengthCm) * 10.0L;
+    if (m_choices.retune == Retune::KeepGauges && s.lengthMm != listMm && s.lengthMm > 0.0L) {
+        const long double q = listMm / s.lengthMm;
+        newtons = newtons * (q * q);
+    }
     if (!isProfileTension(newtons))
         throw Refusal(QStringLiteral("Tension of course %1 %2: enter a number above 0 and below "
                                      "1.7e38 N.")
@@ -240,6 +247,30 @@ StringDesign Study::design(int course, bool octave) const
 {
     const auto found = m_choices.designs.find({course, octave});
     return found != m_choices.designs.end() ? found->second : StringDesign{};
+}
+
+NutGroups Study::nutGroups() const
+{
+    return figures().nutGroups;
+}
+
+void Study::checkNutGroups(const NutGroups &groups) const
+{
+    if (const QString fault = nutGroupsFault(groups); !fault.isEmpty())
+        throw Refusal(fault);
+    if (const int course = courseInNoGroup(subject(), groups))
+        throw Refusal(QStringLiteral("Courses: course %1 is in no nut group.").arg(course));
+}
+
+void Study::setNutGroups(NutGroups groups)
+{
+    checkNutGroups(groups);
+    for (NutGroup &group : groups)
+        group.name = group.name.trimmed();
+    // The list's own groups: the analysis follows the list's lengths again.
+    if (groups == listNutGroups(subject()))
+        groups.clear();
+    choose(m_choices.nutGroups, groups);
 }
 
 void Study::restore(const State &state)
@@ -511,6 +542,11 @@ QStringList Study::orderHeaders() const
 QString Study::totalsText() const
 {
     return totalsTextOf(figures());
+}
+
+QString Study::nutLengthsText() const
+{
+    return nutLengthsTextOf(figures());
 }
 
 std::vector<std::pair<QString, QString>> Study::exportHeader() const

@@ -38,7 +38,8 @@ public:
 };
 
 /// One analysis session: the user's choices (a', re-pitching, profile,
-/// strings per course, units, gauges, the material to compare with), the
+/// strings per course, units, gauges, the material to compare with, the
+/// nut groups), the
 /// reference and the per-user preferences, applied to the instrument as its
 /// source gives it. It keeps its choices and reference in the analysis file
 /// beside a set (analysisfile.h), knows whether they are saved, and tells its
@@ -121,6 +122,17 @@ public:
     void setBassFigures(bool shown);
     /// How that string is made: plain unless a design was set.
     StringDesign design(int course, bool octave) const;
+    /// The nut groups as analysed: those chosen, else the list's two
+    /// (listNutGroups()).
+    NutGroups nutGroups() const;
+    /// Throws Refusal, naming the field, unless \a groups may be taken: 1 to
+    /// 4 groups (the first the fingerboard's), each named apart, of 0.1 to
+    /// 3000 mm, every course with strings in exactly one. Changes nothing.
+    void checkNutGroups(const NutGroups &groups) const;
+    /// The courses' nuts and vibrating lengths, as one change; groups equal
+    /// to the list's follow the list again. Throws Refusal as
+    /// checkNutGroups() does; nothing changes then.
+    void setNutGroups(NutGroups groups);
 
     // The per-user preferences.
     const Preferences &preferences() const;
@@ -195,6 +207,9 @@ public:
     QStringList constructions() const;
     /// "Strings: 25    Total load on the bridge: 712.3 N    Highest: ..."
     QString totalsText() const;
+    /// Which courses are analysed at which length, beside the list's;
+    /// empty while all are at the list's (nutLengthsTextOf()).
+    QString nutLengthsText() const;
 
     // The exports.
     /// The header block: description, a', lengths, re-pitching, profile, gauges.

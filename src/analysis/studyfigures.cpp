@@ -7,6 +7,7 @@
 #include "physics/pitch.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace analysis {
 
@@ -62,6 +63,8 @@ StudyFigures studyFigures(StudySnapshot snapshot, const ReferenceFigures *refere
     Conditions conditions;
     conditions.limits = p.limits;
     conditions.warningRatio = p.warningRatio;
+    conditions.retune = choices.retune;
+    conditions.lengthTenths = courseTenths(choices.nutGroups);
     BassConditions bass = bassConditionsOf(f.snapshot);
     f.rows = analyseStrings(courses, subject.settings, conditions);
     const int listAHz = subject.pitchStandard;
@@ -89,6 +92,18 @@ StudyFigures studyFigures(StudySnapshot snapshot, const ReferenceFigures *refere
     f.gauges = snapRows(now, gaugeCataloguesOf(p), choices.snap);
     f.stock = checkStock(now, f.gauges, p, choices.snap);
     f.totals = totalsOf(now, f.stringCounts);
+    f.nutGroups = choices.nutGroups.empty() ? listNutGroups(subject) : choices.nutGroups;
+    for (const NutGroup &group : f.nutGroups) {
+        std::vector<StringFigures> held;
+        std::copy_if(now.begin(), now.end(), std::back_inserter(held), [&group](const auto &r) {
+            return std::find(group.courses.begin(), group.courses.end(), r.course) !=
+                   group.courses.end();
+        });
+        if (!held.empty())
+            f.nutLoads.push_back({group.name, totalsOf(held, f.stringCounts).load});
+    }
+    if (f.nutLoads.size() < 2)
+        f.nutLoads.clear();
     const QStringList names = subject.settings.materialNames();
     for (const StringFigures &row : now)
         f.constructions << describe(designOf(choices, row.course, row.octave), names);

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The figures of an analysis session, computed from a snapshot of it: the
@@ -67,6 +68,11 @@ struct StudyFigures
     std::vector<StringComparison> comparison; ///< per analysed string, with a reference
     std::optional<Totals> referenceTotals;
     std::vector<StringFigures> referenceRows;
+    /// The nut groups as analysed: those chosen, else the list's two.
+    NutGroups nutGroups;
+    /// The load of each nut group with strings (N, as Totals::load), by its
+    /// name, in the groups' order; empty unless two groups or more have strings.
+    std::vector<std::pair<QString, long double>> nutLoads;
 
     /// The strings as analysed: retuned when at another a'.
     const std::vector<StringFigures> &analysed() const { return retuned.empty() ? rows : retuned; }

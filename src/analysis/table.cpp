@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace analysis {
 
@@ -215,6 +216,13 @@ void appendGaugeColumns(Table &table, std::span<const StringFigures> rows,
 
 namespace {
 
+// A vibrating length of \a mm in centimetres to one decimal, in the table
+// and the order alike.
+QString lengthText(long double mm, const TableOptions &options)
+{
+    return number(std::round(mm) / 10.0L, 1, options);
+}
+
 QString materialText(const StringFigures &row, const QStringList &materialNames)
 {
     // A designed string is of its construction, not of the list's material.
@@ -372,7 +380,7 @@ std::vector<QStringList> orderTexts(std::span<const OrderLine> lines, const QStr
         }
         out.push_back(
             {QString::number(l.course), l.octave ? QStringLiteral("oct.") : QStringLiteral("fund."),
-             nameAt(noteNames, l.note), QString::number(l.lengthCm),
+             nameAt(noteNames, l.note), lengthText(l.lengthMm, options),
              plain ? nameAt(materialNames, l.material) : l.construction, gauge,
              l.tension ? number(tensionIn(*l.tension, options.tensionUnit), tDecimals, options)
                        : QString(),
@@ -478,7 +486,7 @@ Table makeTable(std::span<const StringFigures> rows, std::span<const StringFigur
         c << nameAt(noteNames, o.note);
         const bool computed = o.computed && now.computed;
         c << (computed ? number(now.frequency, 2, options) : QString())
-          << QString::number(o.lengthCm) << materialText(now, materialNames);
+          << lengthText(o.lengthMm, options) << materialText(now, materialNames);
         if (computed) {
             // Tensions kept at another a': a plain string's is the same at
             // both, a designed string keeps its construction and its tension

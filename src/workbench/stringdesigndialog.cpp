@@ -66,7 +66,7 @@ StringDesignContext designContext(const Study &study, const StringFigures &now,
     context.wireCatalogue = study.wireGauges();
     context.snap = study.choices().snap;
     context.frequencyHz = plain.frequency;
-    context.lengthCm = plain.lengthCm;
+    context.lengthCm = analysedCm(plain);
     context.targetTension = plain.tension;
     context.plainMaterial = plain.material;
     context.plainDiameter = plain.diameter;
@@ -413,7 +413,8 @@ void StringDesignDialog::refresh()
             siTension(f.linearDensity, m_context.lengthCm, m_context.frequencyHz);
         lines << QStringLiteral("%1 g/m: %2 N at %3 Hz on %4 cm")
                      .arg(shown(f.linearDensity * 1000.0L, 3), shown(tension, 2),
-                          shown(m_context.frequencyHz, 2), QString::number(m_context.lengthCm));
+                          shown(m_context.frequencyHz, 2),
+                          QString::number(static_cast<double>(m_context.lengthCm)));
         if (const auto gut = m_context.densities[0]; gut && *gut > 0.0L)
             lines << QStringLiteral("Gut-equivalent %1 mm (at %2 g/cm³)")
                          .arg(shown(equivalentDiameterOf(f.linearDensity, *gut), 3),

@@ -36,7 +36,7 @@ struct StringDesignContext
     analysis::GaugeCatalogue wireCatalogue = analysis::defaultWireCatalogue();
     analysis::Snap snap = analysis::Snap::Nearest;
     long double frequencyHz = 0; ///< the string's pitch
-    int lengthCm = 0;            ///< and vibrating length
+    long double lengthCm = 0;    ///< and vibrating length, its nut group's
     /// N as the list states it; SolveWire's default target, the string's
     /// present tension.
     long double targetTension = 0;

@@ -139,6 +139,15 @@ void Workbench::buildControls()
     referenceNote->hide();
     layout->addWidget(referenceNote);
 
+    nutLengths = new QLabel(client);
+    nutLengths->setObjectName(QStringLiteral("nutLengths"));
+    nutLengths->setWordWrap(true);
+    nutLengths->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    nutLengths->setToolTip(QStringLiteral("The lengths the analysis takes from the nut groups "
+                                          "(Strings menu), where they differ from the list's."));
+    nutLengths->hide();
+    layout->addWidget(nutLengths);
+
     analysisTable = new QTableWidget(client);
     analysisTable->setObjectName(QStringLiteral("analysisTable"));
     analysisTable->setHorizontalHeader(new TwoLineHeader(analysisTable));
@@ -367,6 +376,10 @@ void Workbench::buildMenus()
     metals->setObjectName(QStringLiteral("MetalsAndWire1"));
     connect(metals, &QAction::triggered, this,
             [this] { m_host.guarded([this] { MetalsAndWireClick(); }); });
+    QAction *nuts = strings->addAction(QStringLiteral("&Nut Groups and Lengths..."));
+    nuts->setObjectName(QStringLiteral("NutGroups"));
+    connect(nuts, &QAction::triggered, this,
+            [this] { m_host.guarded([this] { NutGroupsClick(); }); });
     strings->addSeparator();
     QAction *importCatalogue = strings->addAction(QStringLiteral("&Import Catalogue..."));
     importCatalogue->setObjectName(QStringLiteral("ImportCatalogue"));

@@ -56,6 +56,7 @@ public:
     void MetalsAndWireClick();
     void ImportCatalogueClick();
     void ExportCatalogueClick();
+    void NutGroupsClick();
     /// How the string of the table's current row is made.
     void DesignStringClick();
     void CompareWithClick();
@@ -85,6 +86,8 @@ private:
     void showReference();
     /// Over the table while no course has a note: how to start.
     void showEmptyNote();
+    /// The line above the table: the nut groups' lengths beside the list's.
+    void showNutLengths();
     /// Draws page \a index of \a pages (the PDF's or the printout's) on a
     /// printable area of \a page device pixels, the chart where it is laid out.
     void paintPage(class QPainter &painter, const analysis::PrintPages &pages, std::size_t index,
@@ -119,6 +122,7 @@ private:
     QLabel *analysisTotals = nullptr;
     QLabel *referenceNote = nullptr;
     QWidget *emptyNote = nullptr;
+    QLabel *nutLengths = nullptr;
     QTableWidget *orderList = nullptr;
     QComboBox *chartSeries = nullptr;
     QLineEdit *feelDistance = nullptr;

@@ -1,10 +1,12 @@
 // The string analysis window's handlers: the user's choices handed to the
-// session, the dialogs of the materials, gauges and strings, and the reference.
+// session, the dialogs of the materials, gauges, strings and nuts, and the
+// reference.
 #include "workbench.h"
 
 #include "gaugecataloguedialog.h"
 #include "materiallimitsdialog.h"
 #include "metalsdialog.h"
+#include "nutgroupsdialog.h"
 #include "stringdesigndialog.h"
 #include "studyundo.h"
 #include "workbenchhost.h"
@@ -142,6 +144,18 @@ void Workbench::MetalsAndWireClick()
     m_study.setWireCatalogue(dialog.wires());
     m_study.setBassPreferences(dialog.metals(), m_study.preferences().elasticities,
                                dialog.warnings());
+}
+
+void Workbench::NutGroupsClick()
+{
+    NutGroupsDialog dialog(
+        m_host, m_study.nutGroups(), listNutGroups(m_study.subject()),
+        [this](const NutGroups &groups) { m_study.checkNutGroups(groups); }, this);
+    m_host.platform().execModal(dialog);
+    if (!dialog.taken())
+        return;
+    // One step of the undo.
+    m_study.setNutGroups(dialog.groups());
 }
 
 void Workbench::DesignStringClick()

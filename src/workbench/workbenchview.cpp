@@ -1,5 +1,6 @@
 // How the string analysis window shows the session: its choices, the table
-// and its totals, the order list, the chart and the reference's note.
+// and its totals, the order list, the chart, the reference's note and the
+// nut groups' lengths.
 #include "workbench.h"
 
 #include "bandcolours.h"
@@ -297,6 +298,15 @@ void Workbench::showTable()
     }
     tensionChart->setData(analysed, chart, m_study.preferences().warningRatio);
     showReference();
+    showNutLengths();
+}
+
+void Workbench::showNutLengths()
+{
+    const QString text = m_study.nutLengthsText();
+    nutLengths->setVisible(!text.isEmpty());
+    if (nutLengths->text() != text)
+        nutLengths->setText(text);
 }
 
 void Workbench::showReference()

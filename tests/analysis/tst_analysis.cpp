@@ -16,16 +16,23 @@
 #include "support/near.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <tuple>
 #include <vector>
 
 using namespace analysis;
+
+Q_DECLARE_METATYPE(analysis::NutGroups)
+Q_DECLARE_METATYPE(std::function<void(QJsonObject &)>)
 
 namespace {
 
@@ -156,6 +163,8 @@ private slots:
     void choicesOfTodaysFile();
     void corruptChoices_data();
     void corruptChoices();
+    void nutGroupsInTheFile_data();
+    void nutGroupsInTheFile();
     void exportFileNames_data();
     void exportFileNames();
 };
@@ -410,7 +419,7 @@ void TestAnalysis::tableTexts()
     QCOMPARE(plain.headers.at(6), QStringLiteral("Tension (kgf)"));
     QCOMPARE(plain.cells.size(), std::size_t{3});
     // 35 N typed = 35.68 N = 3.64 kgf; 392.00 Hz; WI 235.2; 81.8 % of breaking.
-    QCOMPARE(plain.cells[0], (QStringList{"1", "fund.", "g'", "392.00", "60", "Gut / gut equiv",
+    QCOMPARE(plain.cells[0], (QStringList{"1", "fund.", "g'", "392.00", "60.0", "Gut / gut equiv",
                                           "3.64", "0.39", "235.2", "81.8", "1.74", "safe"}));
     QCOMPARE(plain.cells[1].mid(0, 4), (QStringList{"1", "oct.", "g'", "783.99"}));
     QCOMPARE(plain.cells[1].last(), QStringLiteral("breaks")); // the octave at 470 Hz·m
@@ -932,7 +941,7 @@ void TestAnalysis::choicesRoundTrip()
     c.equivalentMaterial = equivalent;
     const QByteArray json = analysisFileJson({c, {}});
     QVERIFY(json.contains("\"format\": \"mirravo32-analysis\""));
-    QVERIFY(json.contains("\"version\": 3"));
+    QVERIFY(json.contains("\"version\": 4"));
     const Choices back = analysisFileFromJson(json).choices;
     QCOMPARE(back.profile, c.profile);
     QCOMPARE(back.strings, c.strings);
@@ -1021,7 +1030,7 @@ void TestAnalysis::choicesOfTodaysFile()
     expected.snap = Snap::NextThinner;
     expected.equivalentMaterial = 3;
     // Today's version reads as it is, and is written back the same.
-    const QByteArray today = QByteArray(json).replace("\"version\": 1", "\"version\": 3");
+    const QByteArray today = QByteArray(json).replace("\"version\": 1", "\"version\": 4");
     QCOMPARE(analysisFileFromJson(today).choices, expected);
     QCOMPARE(analysisFileJson({expected, {}}), today);
     // The first version kept the profile's tensions as the list states them:
@@ -1047,7 +1056,7 @@ void TestAnalysis::corruptChoices_data()
     QTest::newRow("not JSON") << QByteArray("{\"format\": ");
     QTest::newRow("a list") << QByteArray("[1, 2]");
     QTest::newRow("another format") << QByteArray(good).replace("mirravo32-analysis", "other");
-    QTest::newRow("version 4") << QByteArray(good).replace("\"version\": 3", "\"version\": 4");
+    QTest::newRow("version 5") << QByteArray(good).replace("\"version\": 4", "\"version\": 5");
     QTest::newRow("three strings")
         << QByteArray(good).replace("\"strings\": [\n        null", "\"strings\": [\n        3");
     QTest::newRow("tension 0") << QByteArray(good).replace("\"equalOctave\": 26",
@@ -1062,6 +1071,92 @@ void TestAnalysis::corruptChoices()
     QFETCH(QByteArray, json);
     QVERIFY(json != analysisFileJson({}));
     QVERIFY_THROWS_EXCEPTION(FileError, analysisFileFromJson(json));
+}
+
+using JsonChange = std::function<void(QJsonObject &)>;
+
+void TestAnalysis::nutGroupsInTheFile_data()
+{
+    QTest::addColumn<JsonChange>("change");
+    QTest::addColumn<QString>("refusal"); // empty: read
+    QTest::addColumn<NutGroups>("groups");
+    const NutGroups written = {
+        {QStringLiteral("Fingerboard"), 5855, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {QStringLiteral("Bass rider"), 7600, {12, 13}}};
+    // A change of the second group's field \a key.
+    const auto rider = [](const char *key, QJsonValue value) {
+        return JsonChange([key, value](QJsonObject &root) {
+            QJsonArray groups = root.value("nutGroups").toArray();
+            QJsonObject second = groups.at(1).toObject();
+            second.insert(QLatin1String(key), value);
+            groups.replace(1, second);
+            root.insert("nutGroups", groups);
+        });
+    };
+    QTest::newRow("as written") << JsonChange([](QJsonObject &) {}) << "" << written;
+    // Before version 4 the analysis took the list's lengths: nothing read.
+    QTest::newRow("version 3") << JsonChange([](QJsonObject &root) { root.insert("version", 3); })
+                               << "" << NutGroups{};
+    QTest::newRow("a tenth of a millimetre")
+        << rider("lengthMm", 760.3) << "" << NutGroups{written[0], {"Bass rider", 7603, {12, 13}}};
+    QTest::newRow("no name") << rider("name", "  ") << "Analysis file: nutGroups name"
+                             << NutGroups{};
+    QTest::newRow("name of a number")
+        << rider("name", 3) << "Analysis file: nutGroups name" << NutGroups{};
+    QTest::newRow("length 0") << rider("lengthMm", 0) << "Analysis file: nutGroups lengthMm"
+                              << NutGroups{};
+    QTest::newRow("length over 3000 mm")
+        << rider("lengthMm", 3000.1) << "Analysis file: nutGroups lengthMm" << NutGroups{};
+    QTest::newRow("length finer than 0.1 mm")
+        << rider("lengthMm", 760.05) << "Analysis file: nutGroups lengthMm" << NutGroups{};
+    QTest::newRow("length as text")
+        << rider("lengthMm", "760") << "Analysis file: nutGroups lengthMm" << NutGroups{};
+    QTest::newRow("course 15") << rider("courses", QJsonArray{12, 15})
+                               << "Analysis file: nutGroups courses" << NutGroups{};
+    QTest::newRow("course twice") << rider("courses", QJsonArray{12, 12})
+                                  << "Analysis file: nutGroups courses" << NutGroups{};
+    QTest::newRow("courses not a list")
+        << rider("courses", "12-13") << "Analysis file: nutGroups courses" << NutGroups{};
+    QTest::newRow("course in two groups")
+        << rider("courses", QJsonArray{11, 12}) << "Analysis file: nutGroups" << NutGroups{};
+    QTest::newRow("two groups of one name")
+        << rider("name", "FINGERBOARD") << "Analysis file: nutGroups" << NutGroups{};
+    QTest::newRow("five groups") << JsonChange([](QJsonObject &root) {
+        QJsonArray groups = root.value("nutGroups").toArray();
+        for (const char *name : {"b", "c", "d"})
+            groups.append(
+                QJsonObject{{"name", name}, {"lengthMm", 800}, {"courses", QJsonArray{}}});
+        root.insert("nutGroups", groups);
+    }) << "Analysis file: nutGroups"
+                                 << NutGroups{};
+    QTest::newRow("no group") << JsonChange([](QJsonObject &root) {
+        root.insert("nutGroups", QJsonArray{});
+    }) << "Analysis file: nutGroups"
+                              << NutGroups{};
+}
+
+// The nut groups as version 4 keeps them, and each field of theirs refused
+// by name.
+void TestAnalysis::nutGroupsInTheFile()
+{
+    QFETCH(JsonChange, change);
+    QFETCH(QString, refusal);
+    QFETCH(NutGroups, groups);
+    Choices c;
+    c.nutGroups = {{QStringLiteral("Fingerboard"), 5855, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+                   {QStringLiteral("Bass rider"), 7600, {12, 13}}};
+    const QByteArray written = analysisFileJson({c, {}});
+    QVERIFY(written.contains("\"lengthMm\": 585.5"));
+    QJsonObject root = QJsonDocument::fromJson(written).object();
+    change(root);
+    const QByteArray json = QJsonDocument(root).toJson();
+    try {
+        const Choices read = analysisFileFromJson(json).choices;
+        QVERIFY2(refusal.isEmpty(), "not refused");
+        QCOMPARE(read.nutGroups, groups);
+    } catch (const FileError &e) {
+        QCOMPARE(QString::fromStdString(e.what()), refusal);
+    }
 }
 
 void TestAnalysis::exportFileNames_data()

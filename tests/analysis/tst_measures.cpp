@@ -113,6 +113,9 @@ void TestMeasures::feel_data()
     QTest::newRow("28 N at 85 cm, 10 cm") << 28.0 << 85.0 << 10.0 << 0.317333333333333333;
     // 28 x 1650 / (100 x 1550) = 0.29806.
     QTest::newRow("28 N at 165 cm, 10 cm") << 28.0 << 165.0 << 10.0 << 0.298064516129032258;
+    // On a nut at 585.0 mm where the list has 58 cm: 4 x 28 / 585 = 0.19145.
+    QTest::newRow("28 N on a nut at 58.5 cm, mid-string")
+        << 28.0 << 58.5 << 0.0 << 0.191452991452991453;
 }
 
 void TestMeasures::feel()
@@ -125,10 +128,12 @@ void TestMeasures::feel()
         distance == 0.0 ? feelAtMiddle(tension, length) : feelAt(tension, length, distance);
     QCOMPARE_NEAR(got, static_cast<long double>(expected), 1e-15L);
 
-    // The same through a string's measures, its length a whole number of cm.
+    // The same through a string's measures, at the length it is analysed at
+    // (the list's whole cm, or its nut's).
     StringFigures row = string(7);
     row.tension = tension;
     row.lengthCm = static_cast<int>(length);
+    row.lengthMm = static_cast<long double>(length) * 10.0L;
     MeasureOptions options;
     options.feelDistanceCm = distance == 0.0 ? 10.0L : static_cast<long double>(distance);
     const auto measured =
@@ -148,8 +153,10 @@ void TestMeasures::feelOutsideTheString()
     std::vector<StringFigures> rows = {string(1), string(14)};
     rows[0].tension = 28.0L;
     rows[0].lengthCm = 60;
+    rows[0].lengthMm = 600.0L;
     rows[1].tension = 28.0L;
     rows[1].lengthCm = 165;
+    rows[1].lengthMm = 1650.0L;
     MeasureOptions options;
     options.feelDistanceCm = 80.0L;
     const auto values = measureValues(rows, Measure::FeelNearBridge, options);
@@ -185,6 +192,7 @@ void TestMeasures::measuresOfAString()
     StringFigures row = string(1);
     row.frequency = 392.0L;
     row.lengthCm = 60;
+    row.lengthMm = 600.0L;
     row.tension = 35.68L;
     row.workingIndex = 235.2L;
     row.ratio = (235.2L / 260.0L) * (235.2L / 260.0L);

@@ -84,6 +84,12 @@ Subject luteWithBass()
     return s;
 }
 
+// The fingerboard's group with the courses \a courses at \a tenths of a mm.
+NutGroup fingerboard(int tenths, std::vector<int> courses)
+{
+    return {QStringLiteral("Fingerboard"), tenths, std::move(courses)};
+}
+
 const StringFigures &rowOf(const Study &study, int course, bool octave = false)
 {
     for (const StringFigures &r : study.rows()) {
@@ -128,6 +134,7 @@ using Change = std::function<void(Study &)>;
 
 Q_DECLARE_METATYPE(Change)
 Q_DECLARE_METATYPE(analysis::StringDesign)
+Q_DECLARE_METATYPE(analysis::NutGroups)
 
 class TestStudy : public QObject
 {
@@ -174,6 +181,12 @@ private slots:
     void referenceThatIsNoSet_data();
     void referenceThatIsNoSet();
     void unsavedChoices();
+    void nutGroupLength_data();
+    void nutGroupLength();
+    void nutGroupsOfALute_data();
+    void nutGroupsOfALute();
+    void nutGroupLengthInTheBassFigures();
+    void courseStrungAfterTheGroups();
 };
 
 void TestStudy::rowsOfTheInstrument()
@@ -190,7 +203,7 @@ void TestStudy::rowsOfTheInstrument()
     QCOMPARE(tensions, (QStringList{"34.7", "34.7", "25.5", "38.7"}));
     QCOMPARE(s.cell(2, 1), QStringLiteral("oct."));
     QCOMPARE(s.cell(3, t.noteColumn), QStringLiteral("F"));
-    QCOMPARE(s.cell(3, t.noteColumn + 2), QStringLiteral("100")); // the diapason's length
+    QCOMPARE(s.cell(3, t.noteColumn + 2), QStringLiteral("100.0")); // the diapason's length
     QCOMPARE(s.cell(0, t.statusColumn), QStringLiteral("safe"));
 }
 
@@ -551,6 +564,37 @@ void TestStudy::refusals_data()
     QTest::newRow("loaded window upside down") << Change([](Study &st) {
         st.setBassPreferences(defaultMetals(), defaultElasticities(), {50.0L, 80.0L, 40.0L});
     }) << "Loaded strings (Hz·m): enter a lowest above 0 and a highest above it.";
+    // The lute's strings are on courses 1, 2 and 8.
+    const auto groups = [](NutGroups groups) {
+        return Change([groups](Study &st) { st.setNutGroups(groups); });
+    };
+    QTest::newRow("nut group of no length")
+        << groups({fingerboard(0, {1, 2, 8})})
+        << "Length of Fingerboard (mm): enter a number above 0 and at most 3000.";
+    QTest::newRow("nut group over 3000 mm")
+        << groups({fingerboard(6000, {1, 2}), {"Extension", 30001, {8}}})
+        << "Length of Extension (mm): enter a number above 0 and at most 3000.";
+    QTest::newRow("course in two nut groups")
+        << groups({fingerboard(6000, {1, 2}), {"Bass rider", 7000, {2, 8}}})
+        << "Courses of Bass rider: course 2 is in Fingerboard too.";
+    QTest::newRow("course in no nut group")
+        << groups({fingerboard(6000, {1, 2})}) << "Courses: course 8 is in no nut group.";
+    QTest::newRow("course 15") << groups({fingerboard(6000, {1, 2, 8, 15})})
+                               << "Courses of Fingerboard: enter courses from 1 to 14, as 1-11 "
+                                  "or 12, 13.";
+    QTest::newRow("five nut groups") << groups({fingerboard(6000, {1}),
+                                                {"B", 6100, {2}},
+                                                {"C", 6200, {8}},
+                                                {"D", 6300, {}},
+                                                {"E", 6400, {}}})
+                                     << "Nut groups: at most 4.";
+    QTest::newRow("no nut group") << groups({}) << "Nut groups: keep the fingerboard's.";
+    QTest::newRow("nut group without a name")
+        << groups({fingerboard(6000, {1, 2}), {" ", 7000, {8}}})
+        << "Name of nut group 2: enter a name.";
+    QTest::newRow("two nut groups of one name")
+        << groups({fingerboard(6000, {1, 2}), {"fingerboard", 7000, {8}}})
+        << "Name of nut group 2: fingerboard names another group too.";
 }
 
 void TestStudy::refusals()
@@ -628,6 +672,19 @@ void TestStudy::changesAreHeard_data()
             st.setCatalogues(catalogues);
         },
         1);
+    row(
+        "nut groups",
+        [](Study &st) {
+            st.setNutGroups({fingerboard(5850, {1, 2}), {"Diapasons", 10000, {8}}});
+        },
+        1);
+    // As the list has them, with the name as typed: no choice of the user's.
+    row(
+        "the list's nut groups",
+        [](Study &st) {
+            st.setNutGroups({fingerboard(6000, {1, 2}), {" Diapasons", 10000, {8}}});
+        },
+        0);
     row(
         "all choices at once",
         [](Study &st) {
@@ -1294,6 +1351,17 @@ void TestStudy::comparedWithAPinnedReference_data()
     QTest::newRow("415 keeping tensions")
         << SubjectChange([](Session &s) { s.study.setAnalysedAt(415); }) << 0.0
         << (440.0 / 415.0 - 1.0) * 100.0 << "6.02";
+    // The nut at 585.0 mm, where the list has 60 cm: the same as the list's
+    // length would be, d by 600/585 - 1 or T by (585/600)² - 1.
+    QTest::newRow("585 mm keeping tensions") << SubjectChange([](Session &s) {
+        s.study.setNutGroups({fingerboard(5850, {1, 2, 3, 4, 5, 6})});
+    }) << 0.0 << (600.0 / 585.0 - 1.0) * 100.0
+                                             << "2.56";
+    QTest::newRow("585 mm keeping gauges") << SubjectChange([](Session &s) {
+        s.study.setRetune(Retune::KeepGauges);
+        s.study.setNutGroups({fingerboard(5850, {1, 2, 3, 4, 5, 6})});
+    }) << (585.0 * 585.0 / (600.0 * 600.0) - 1.0) * 100.0
+                                           << 0.0 << "0.00";
 }
 
 void TestStudy::comparedWithAPinnedReference()
@@ -1413,6 +1481,225 @@ void TestStudy::unsavedChoices()
     s.study.setSnap(Snap::Nearest);
     s.study.setFileEvent(s.dir.filePath(QStringLiteral("other.set")), false);
     QVERIFY(!s.study.hasUnsavedChoices());
+}
+
+void TestStudy::nutGroupLength_data()
+{
+    QTest::addColumn<int>("retune");
+    QTest::addColumn<int>("aHz");
+    QTest::addColumn<double>("tension");
+    QTest::addColumn<double>("diameter");
+    QTest::addColumn<QString>("cells"); // length, tension, diameter
+    // Gut g' (391.995 Hz) at 35 N on the list's 60 cm: d = √(4T / πρ) / (2Lf)
+    // = 0.384820 mm at ρ = 1360 kg/m³. On the nut's 585.0 mm keeping the
+    // tension, d ∝ 1/L: 0.384820 x 600/585 = 0.394687 mm; keeping the gauge,
+    // T ∝ L²: 35 x (585/600)² = 33.271875 N. At a' 415 as well, d ∝ 1/f and
+    // T ∝ f²: 0.394687 x 440/415 = 0.418464 mm, 33.271875 x (415/440)² =
+    // 29.598392 N.
+    QTest::newRow("tensions kept")
+        << int(Retune::KeepTensions) << 440 << 35.0 << 0.3946869 << "58.5 35.0 0.39";
+    QTest::newRow("gauges kept") << int(Retune::KeepGauges) << 440 << 33.271875 << 0.3848198
+                                 << "58.5 33.3 0.38";
+    QTest::newRow("tensions kept at 415")
+        << int(Retune::KeepTensions) << 415 << 35.0 << 0.4184633 << "58.5 35.0 0.39";
+    QTest::newRow("gauges kept at 415")
+        << int(Retune::KeepGauges) << 415 << 29.5983919 << 0.3848198 << "58.5 33.3 0.38";
+}
+
+// One string at its nut's length: every figure of it, and the line that
+// says where the analysis and the list differ.
+void TestStudy::nutGroupLength()
+{
+    QFETCH(int, retune);
+    QFETCH(int, aHz);
+    QFETCH(double, tension);
+    QFETCH(double, diameter);
+    QFETCH(QString, cells);
+    Session s;
+    for (stringOb &r : s.subject.courses)
+        r.init();
+    s.subject.courses[0] = course("g'", 0);
+    s.study.instrumentChanged();
+    s.study.setProfileMode(ProfileMode::Equal);
+    s.study.setProfileText(ProfileField::EqualStopped, QStringLiteral("35"));
+    s.study.setRetune(Retune(retune));
+    s.study.setAnalysedAt(aHz);
+    QVERIFY(s.study.nutLengthsText().isEmpty());
+    s.study.setNutGroups({fingerboard(5850, {1})});
+
+    const StringFigures &g = rowOf(s.study, 1);
+    QCOMPARE(g.lengthCm, 60);
+    QCOMPARE(g.lengthMm, 585.0L);
+    QCOMPARE_NEAR(g.tension, static_cast<long double>(tension), 1e-9L);
+    QCOMPARE_NEAR(g.diameter, static_cast<long double>(diameter), 5e-7L);
+    // f·L on 0.585 m, and the share of breaking at gut's 260 Hz·m.
+    QCOMPARE_NEAR(g.workingIndex, g.frequency * 0.585L, 1e-9L);
+    QCOMPARE_NEAR(*g.ratio, (g.workingIndex / 260.0L) * (g.workingIndex / 260.0L), 1e-12L);
+    // The table: the nut's length, and the list's a' figures as shown there.
+    const Table &t = s.study.table();
+    QCOMPARE((QStringList{s.cell(0, t.noteColumn + 2), s.cell(0, t.tensionColumn),
+                          s.cell(0, t.tensionColumn + 1)})
+                 .join(QLatin1Char(' ')),
+             cells);
+    QCOMPARE(s.study.nutLengthsText(), QStringLiteral("Course 1 at 58.5 cm (list: 60 cm)"));
+    QCOMPARE(s.headerValue(QStringLiteral("Nut groups")), s.study.nutLengthsText());
+    // The gauge snapped is the one nearest the string at 585 mm.
+    const SnappedGauge snapped = snapGauge(s.study.rows()[0].diameter, s.study.rows()[0].tension,
+                                           s.study.preferences().catalogues[0], Snap::Nearest);
+    QCOMPARE(s.study.order().front().gauge, *snapped.gauge);
+    QCOMPARE(s.study.order().front().lengthMm, 585.0L); // asked for at the nut's length
+}
+
+void TestStudy::nutGroupsOfALute_data()
+{
+    QTest::addColumn<bool>("riderInTheList"); // courses 12 and 13 diapasons at 76 cm there
+    QTest::addColumn<NutGroups>("groups");
+    QTest::addColumn<int>("retune");
+    QTest::addColumn<QString>("lengths");
+    QTest::addColumn<QString>("loads");
+    // Thirteen courses at 35 N each, course 1 single, the others pairs:
+    // 21 strings on the fingerboard, 735.0 N; 4 on the rider, 140.0 N at the
+    // same tension, 4 x 35 x (76/70)² = 165.0 N on the same gauges.
+    const NutGroups rider = {fingerboard(7000, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
+                             {"Bass rider", 7600, {12, 13}}};
+    const QString riderLengths =
+        QStringLiteral("Courses 1–11 at 70.0 cm; 12–13 at 76.0 cm (list: 70 cm) on Bass rider");
+    QTest::newRow("bass rider, tensions kept")
+        << false << rider << int(Retune::KeepTensions) << riderLengths
+        << "Total load on the bridge: 875.0 N (Fingerboard 735.0 N, Bass rider 140.0 N)";
+    QTest::newRow("bass rider, gauges kept")
+        << false << rider << int(Retune::KeepGauges) << riderLengths
+        << "Total load on the bridge: 900.0 N (Fingerboard 735.0 N, Bass rider 165.0 N)";
+    // The list's own two groups: nothing differs, the loads are told.
+    QTest::newRow("the list's diapasons")
+        << true << NutGroups{} << int(Retune::KeepTensions) << ""
+        << "Total load on the bridge: 875.0 N (Fingerboard 735.0 N, Diapasons 140.0 N)";
+}
+
+void TestStudy::nutGroupsOfALute()
+{
+    QFETCH(bool, riderInTheList);
+    QFETCH(NutGroups, groups);
+    QFETCH(int, retune);
+    QFETCH(QString, lengths);
+    QFETCH(QString, loads);
+    Session s;
+    const char *notes[13] = {"g'", "d'", "a", "f", "c", "G", "F", "E", "D", "C", "B'", "A'", "G'"};
+    for (int c = 1; c <= kCourses; ++c) {
+        stringOb &r = s.subject.courses[static_cast<std::size_t>(c - 1)];
+        if (c > 13) {
+            r.init();
+            continue;
+        }
+        r = course(notes[c - 1], 0, -1, riderInTheList && c >= 12);
+        r.strLen = 70;
+        r.diapLen = 76;
+    }
+    s.subject.stringLength = 70;
+    s.subject.diapasonLength = 76;
+    s.study.instrumentChanged();
+    s.study.setProfileMode(ProfileMode::Equal);
+    s.study.setProfileText(ProfileField::EqualDiapason, QStringLiteral("35"));
+    s.study.setRetune(Retune(retune));
+    if (!groups.empty())
+        s.study.setNutGroups(groups);
+    QCOMPARE(s.study.choices().nutGroups, groups);
+    QCOMPARE(s.study.nutGroups().size(), std::size_t(2));
+
+    QCOMPARE(s.study.nutLengthsText(), lengths);
+    QVERIFY2(s.study.totalsText().contains(QStringLiteral("    ") + loads + QStringLiteral("    ")),
+             qPrintable(s.study.totalsText()));
+    // The exports: the line in the header, each group's load after the total.
+    const QStringList csv = QString::fromUtf8(s.study.csv()).split(QStringLiteral("\r\n"));
+    QCOMPARE(csv.contains(QStringLiteral("Nut groups,") + lengths), !lengths.isEmpty());
+    const QString second = s.study.nutGroups()[1].name;
+    const qsizetype total =
+        std::find_if(csv.begin(), csv.end(),
+                     [](const QString &line) {
+                         return line.startsWith(QStringLiteral("Total load (N),"));
+                     }) -
+        csv.begin();
+    QVERIFY(total > 0);
+    QCOMPARE(csv.at(total + 1), QStringLiteral("Load on Fingerboard (N),735.0"));
+    QVERIFY(csv.at(total + 2).startsWith(QStringLiteral("Load on %1 (N),1").arg(second)));
+    const PrintInput print = s.study.printInput();
+    QCOMPARE(print.totals, s.study.totalsText());
+    QCOMPARE(std::count_if(print.header.begin(), print.header.end(),
+                           [&](const auto &line) {
+                               return line == std::pair{QStringLiteral("Nut groups"), lengths};
+                           }),
+             lengths.isEmpty() ? 0 : 1);
+}
+
+// A bass string's construction and limits, the typed tension of a string
+// and the file follow its nut's length.
+void TestStudy::nutGroupLengthInTheBassFigures()
+{
+    Session s;
+    s.subject = luteWithBass();
+    s.study.instrumentChanged();
+    s.study.setDesign(7, false, woundBass());
+    const StringFigures before = rowOf(s.study, 7);
+    // Course 7 on a rider at 660.0 mm, 1.1 x the list's 60 cm.
+    const NutGroups groups = {
+        fingerboard(6000, {1, 2}), {"Bass rider", 6600, {7}}, {"Diapasons", 10000, {8}}};
+    s.study.setNutGroups(groups);
+    const StringFigures &g = rowOf(s.study, 7);
+    // The same construction pulls with (660/600)² of the tension.
+    QCOMPARE_NEAR(g.tension, before.tension * 1.21L, 1e-9L);
+    QCOMPARE_NEAR(*g.coreStress, *before.coreStress * 1.21L, 1e-3L);
+    QCOMPARE_NEAR(g.workingIndex, before.workingIndex * 1.1L, 1e-9L);
+    QCOMPARE_NEAR(*g.highestFrequency, *before.highestFrequency / 1.1L, 1e-9L);
+    QCOMPARE(*g.longestLength, *before.longestLength); // at this pitch, whatever the nut
+
+    // Kept gauges at 585.0 mm: a tension typed is the one shown.
+    s.study.setRetune(Retune::KeepGauges);
+    s.study.setProfileMode(ProfileMode::Custom);
+    NutGroups shorter = groups;
+    shorter[0].tenths = 5850;
+    s.study.setNutGroups(shorter);
+    s.study.setCustomTension(0, QStringLiteral("30"));
+    QCOMPARE(s.cell(0, s.study.table().tensionColumn), QStringLiteral("30.0"));
+    QCOMPARE_NEAR(rowOf(s.study, 1).tension, 30.0L, 1e-9L);
+
+    // Kept beside the set, and read back as they were.
+    const QString set = s.dir.filePath(QStringLiteral("lute.set"));
+    s.study.setFileEvent(set, true);
+    const AnalysisFile file = readAnalysisFile(analysisFilePath(set));
+    QCOMPARE(file.choices.nutGroups, shorter);
+    s.study.setNutGroups(listNutGroups(s.subject));
+    QVERIFY(s.study.choices().nutGroups.empty()); // the list's again
+    s.study.setFileEvent(set, false);
+    QCOMPARE(s.study.choices().nutGroups, shorter);
+    QCOMPARE(rowOf(s.study, 1).lengthMm, 585.0L);
+}
+
+// A course strung since the groups were chosen keeps the list's length.
+void TestStudy::courseStrungAfterTheGroups()
+{
+    Session s;
+    s.study.setNutGroups({fingerboard(5850, {1, 2}), {"Diapasons", 10000, {8}}});
+    s.subject.courses[2] = course("a", 0);
+    s.study.instrumentChanged();
+    QCOMPARE(rowOf(s.study, 3).lengthMm, 600.0L);
+    QCOMPARE(
+        s.study.nutLengthsText(),
+        QStringLiteral("Courses 1–2 at 58.5 cm (list: 60 cm); 8 at 100.0 cm on Diapasons; 3 at "
+                       "the list's 60 cm"));
+    // Its load is in the total, in no group's: course 1 single, course 2 a
+    // fundamental and its octave string, the diapason a pair.
+    const long double fingerboardLoad =
+        rowOf(s.study, 1).tension + rowOf(s.study, 2).tension + rowOf(s.study, 2, true).tension;
+    const long double diapasonLoad = rowOf(s.study, 8).tension * 2.0L;
+    QCOMPARE_NEAR(s.study.totals().load,
+                  fingerboardLoad + diapasonLoad + rowOf(s.study, 3).tension * 2.0L, 1e-9L);
+    const QString totals = s.study.totalsText();
+    QVERIFY2(totals.contains(QStringLiteral("(Fingerboard %1 N, Diapasons %2 N)")
+                                 .arg(RealToText(fingerboardLoad, 1).trimmed(),
+                                      RealToText(diapasonLoad, 1).trimmed())),
+             qPrintable(totals));
+    // Choosing groups again asks for it.
+    QVERIFY_THROWS_EXCEPTION(Refusal, s.study.setNutGroups(s.study.nutGroups()));
 }
 
 QTEST_GUILESS_MAIN(TestStudy)

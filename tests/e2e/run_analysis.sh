@@ -94,10 +94,10 @@ grep -q "^Description,Theorbo in A$cr\$" "$csv" || fail "the CSV does not give t
 grep -q '^Tension profile,scaled' "$csv" || fail "the CSV does not name the scaled profile"
 grep -q "^Course,String,Strings,Note,Frequency (Hz),Length (cm),Material,Tension (N),Diameter (mm)" "$csv" \
     || fail "the CSV has not the table's columns"
-grep -q "^1,fund.,1,a,220.00,60,Gut / gut equiv,35.0," "$csv" || fail "course 1 is not a at 35 N"
+grep -q "^1,fund.,1,a,220.00,60.0,Gut / gut equiv,35.0," "$csv" || fail "course 1 is not a at 35 N"
 # Scaled by 3 % a course: 35 x 0.97 = 33.95 N on course 2, 35 x 0.97^13 = 23.56 N on course 14.
-grep -q "^2,fund.,2,e,164.81,60,Gut / gut equiv,34.0," "$csv" || fail "course 2 is not scaled to 34.0 N"
-grep -q "^14,fund.,2,G',49.00,60,Gut / gut equiv,23.6," "$csv" || fail "course 14 is not G' at 23.6 N"
+grep -q "^2,fund.,2,e,164.81,60.0,Gut / gut equiv,34.0," "$csv" || fail "course 2 is not scaled to 34.0 N"
+grep -q "^14,fund.,2,G',49.00,60.0,Gut / gut equiv,23.6," "$csv" || fail "course 14 is not G' at 23.6 N"
 # 35 N once and each lower course twice: 35 + 2 x 35 x (0.97 + ... + 0.97^13) = 775.05 N.
 grep -q "^Total load (N),775.0$cr\$" "$csv" || fail "the total load is not 775.0 N"
 grep -q ',Gauge (mm),At gauge (N),Gauge change (%)' "$csv" || fail "no gauge columns"

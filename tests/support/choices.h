@@ -3,8 +3,9 @@
 #include "analysis/choices.h"
 
 /// Analysis choices with every field away from its default and from its
-/// neighbours, a wound string's design among them; every real a binary
-/// fraction, which a JSON number holds exactly.
+/// neighbours, a wound string's design and nut groups among them; every real
+/// a binary fraction, which a JSON number holds exactly (a nut's length is
+/// held to a tenth of a millimetre).
 inline analysis::Choices everyChoiceSet()
 {
     using namespace analysis;
@@ -36,5 +37,8 @@ inline analysis::Choices everyChoiceSet()
     wound.layers.push_back({QStringLiteral("copper"), 8960.0L, WireShape::Round, 0.125L, 0.25L});
     c.designs[{14, false}] = wound;
     c.bassFigures = true;
+    c.nutGroups = {{QStringLiteral("Fingerboard"), 5855, {1, 2, 3, 4, 5, 6}},
+                   {QStringLiteral("Bass rider"), 7603, {7, 8}},
+                   {QStringLiteral("Theorbo's nut \"b\""), 30000, {10, 11, 12, 13, 14}}};
     return c;
 }

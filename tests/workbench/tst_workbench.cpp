@@ -183,6 +183,7 @@ QString cell(QTableWidget *t, int row, const QString &header)
 
 using WindowChange = std::function<void(Workbench &)>;
 Q_DECLARE_METATYPE(WindowChange)
+Q_DECLARE_METATYPE(std::function<void(QTableWidget &)>)
 
 // A choice in a list, as the user makes it.
 void choose(QComboBox *box, int index)
@@ -266,6 +267,9 @@ private slots:
     void youngsModulusInTheLimits();
     void metalsAndWire_data();
     void metalsAndWire();
+    void nutGroupsDialog_data();
+    void nutGroupsDialog();
+    void nutGroupButtons();
     void bassStringsShown();
     void designStringFromTheTable();
     void solveWireWithTheThinnerRule_data();
@@ -933,6 +937,139 @@ void TestWorkbench::metalsAndWire()
     QCOMPARE(after.bassWarnings.octaveBelow, 95.0L);
 }
 
+using DialogEdit = std::function<void(QTableWidget &)>;
+
+void TestWorkbench::nutGroupsDialog_data()
+{
+    // The six-course lute's courses are all on the list's 60 cm: the dialog
+    // opens with the fingerboard at 600.0 mm holding 1-6 and the diapasons
+    // at 1000.0 mm holding none.
+    QTest::addColumn<DialogEdit>("edit");
+    QTest::addColumn<QString>("message"); // empty: taken
+    QTest::addColumn<QString>("lengths"); // the line above the table then
+    const auto set = [](int row, int column, const char *text) {
+        return DialogEdit(
+            [=](QTableWidget &t) { t.item(row, column)->setText(QString::fromUtf8(text)); });
+    };
+    QTest::newRow("shorter fingerboard") << set(0, 1, "585") << ""
+                                         << "Courses 1–6 at 58.5 cm (list: 60 cm)";
+    QTest::newRow("bass rider added")
+        << DialogEdit([](QTableWidget &t) {
+               t.item(0, 2)->setText(QStringLiteral("1 - 4"));
+               t.window()->findChild<QPushButton *>(QStringLiteral("AddNutGroup"))->click();
+               QCOMPARE(t.item(2, 1)->text(),
+                        QStringLiteral("600.0")); // the fingerboard's to start
+               t.item(2, 0)->setText(QStringLiteral("Bass rider"));
+               t.item(2, 1)->setText(QStringLiteral("660.55")); // to a tenth
+               t.item(2, 2)->setText(QStringLiteral("5,6"));
+           })
+        << ""
+        << "Courses 1–4 at 60.0 cm; 5–6 at 66.06 cm (list: 60 cm) on Bass rider";
+    QTest::newRow("length 0") << set(0, 1, "0")
+                              << "Length of Fingerboard (mm): enter a number above 0 and at "
+                                 "most 3000."
+                              << "";
+    QTest::newRow("length over 3000 mm")
+        << set(1, 1, "3000.05")
+        << "Length of Diapasons (mm): enter a number above 0 and at most 3000."
+        << "";
+    QTest::newRow("length in words")
+        << set(0, 1, "long")
+        << "Length of Fingerboard (mm): enter a number above 0 and at most 3000."
+        << "";
+    QTest::newRow("course in two groups")
+        << set(1, 2, "6") << "Courses of Diapasons: course 6 is in Fingerboard too."
+        << "";
+    QTest::newRow("course in none") << set(0, 2, "1-5") << "Courses: course 6 is in no nut group."
+                                    << "";
+    QTest::newRow("courses in words")
+        << set(0, 2, "all")
+        << "Courses of Fingerboard: enter courses from 1 to 14, as 1-11 or 12, 13."
+        << "";
+    QTest::newRow("no name") << set(1, 0, "") << "Name of nut group 2: enter a name."
+                             << "";
+}
+
+// The nut groups typed in the dialog: taken as one step of the undo and said
+// above the table, or refused naming the field with the dialog still open.
+void TestWorkbench::nutGroupsDialog()
+{
+    QFETCH(DialogEdit, edit);
+    QFETCH(QString, message);
+    QFETCH(QString, lengths);
+    host->fake.modalScripts.push_back([&](QDialog &d) {
+        QCOMPARE(d.objectName(), QStringLiteral("NutGroups"));
+        auto *table = d.findChild<QTableWidget *>(QStringLiteral("nutGroupTable"));
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE((QStringList{table->item(0, 0)->text(), table->item(0, 1)->text(),
+                              table->item(0, 2)->text(), table->item(1, 0)->text(),
+                              table->item(1, 1)->text(), table->item(1, 2)->text()}),
+                 (QStringList{"Fingerboard", "600.0", "1-6", "Diapasons", "1000.0", ""}));
+        edit(*table);
+        d.findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+        if (!message.isEmpty()) {
+            QCOMPARE(host->fake.takeBoxTexts(), QStringList{message});
+            QVERIFY(d.isVisible());
+            QVERIFY(!d.result());
+        }
+    });
+    window->findChild<QAction *>(QStringLiteral("NutGroups"))->trigger();
+    auto *line = find<QLabel>("nutLengths");
+    if (!message.isEmpty()) {
+        QVERIFY(host->session.choices().nutGroups.empty());
+        QCOMPARE(window->undoStack().count(), 0);
+        QVERIFY(line->isHidden());
+        return;
+    }
+    QCOMPARE(line->text(), lengths);
+    QVERIFY(line->isVisible());
+    QCOMPARE(cell(table(), 0, QStringLiteral("Length (cm)")),
+             lengths.contains(QStringLiteral("58.5")) ? QStringLiteral("58.5")
+                                                      : QStringLiteral("60.0"));
+    QCOMPARE(window->undoStack().count(), 1);
+    QCOMPARE(window->undoStack().undoText(), QStringLiteral("Nut Groups"));
+    const Choices chosen = host->session.choices();
+    window->findChild<QAction *>(QStringLiteral("UndoAnalysis"))->trigger();
+    QVERIFY(host->session.choices().nutGroups.empty());
+    QVERIFY(line->isHidden());
+    QCOMPARE(cell(table(), 0, QStringLiteral("Length (cm)")), QStringLiteral("60.0"));
+    window->findChild<QAction *>(QStringLiteral("RedoAnalysis"))->trigger();
+    QCOMPARE(host->session.choices(), chosen);
+    QCOMPARE(line->text(), lengths);
+}
+
+// Add while there is room, Remove for any group but the fingerboard's, and
+// the list's groups again.
+void TestWorkbench::nutGroupButtons()
+{
+    host->fake.modalScripts.push_back([](QDialog &d) {
+        auto *table = d.findChild<QTableWidget *>(QStringLiteral("nutGroupTable"));
+        auto *add = d.findChild<QPushButton *>(QStringLiteral("AddNutGroup"));
+        auto *remove = d.findChild<QPushButton *>(QStringLiteral("RemoveNutGroup"));
+        QCOMPARE(table->currentRow(), 0);
+        QVERIFY(!remove->isEnabled());
+        add->click();
+        add->click();
+        QCOMPARE(table->rowCount(), 4);
+        QVERIFY(!add->isEnabled());
+        QVERIFY(remove->isEnabled()); // on the group just added
+        table->setCurrentCell(1, 0);
+        remove->click();
+        QCOMPARE(table->rowCount(), 3);
+        QVERIFY(add->isEnabled());
+        QCOMPARE(table->item(1, 0)->text(), QString()); // the diapasons went
+        table->item(0, 1)->setText(QStringLiteral("612.3"));
+        d.findChild<QPushButton *>(QStringLiteral("NutGroupsAsList"))->click();
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->item(0, 1)->text(), QStringLiteral("600.0"));
+        // As the list has them: nothing to take.
+        d.findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+    });
+    window->findChild<QAction *>(QStringLiteral("NutGroups"))->trigger();
+    QVERIFY(host->session.choices().nutGroups.empty());
+    QCOMPARE(window->undoStack().count(), 0);
+}
+
 // A wound bass on course 6: marked in the chart, its status its core's; the
 // bass figures shown on the checkbox; a dull plain string warns in yellow.
 void TestWorkbench::bassStringsShown()
@@ -1321,7 +1458,7 @@ void TestWorkbench::exportCsv()
     QVERIFY(lines.at(5).startsWith("Tensions,physical; "));
     QCOMPARE(lines.at(6), QByteArray("\r"));
     QVERIFY(lines.at(7).startsWith("Course,String,Strings,Note,Frequency (Hz)"));
-    QVERIFY(lines.at(8).startsWith("1,fund.,1,g',392.00,60,Gut / gut equiv,"));
+    QVERIFY(lines.at(8).startsWith("1,fund.,1,g',392.00,60.0,Gut / gut equiv,"));
     QVERIFY(lines.at(8).contains(",235.2,81.8,1.74,safe,0.38,"));
     // The order in cells a spreadsheet can total: one line per string, in
     // course order, its gauge and count each in a cell of its own.
@@ -1347,7 +1484,7 @@ void TestWorkbench::exportCsv()
         strings += cells.at(7).toInt();
     }
     QCOMPARE(i, order + 2 + 9); // six courses, three with an octave string
-    QVERIFY(lines.at(order + 2).startsWith("1,fund.,g',60,Gut / gut equiv,0.38,"));
+    QVERIFY(lines.at(order + 2).startsWith("1,fund.,g',60.0,Gut / gut equiv,0.38,"));
     QCOMPARE(strings, 11);
     QCOMPARE(lines.at(i), QByteArray("Total,,,,9 strings,,,11,\r"));
     QVERIFY(readAll(path).contains("\r\nTotal load (N),"));

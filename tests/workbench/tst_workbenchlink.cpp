@@ -181,7 +181,7 @@ void TestWorkbenchLink::followsTheListLive()
     auto *length = f.find<QWidget>(list(), QStringLiteral("StringLen2"));
     length->setFocus();
     QTest::keyClick(length, Qt::Key_Up); // 61 cm
-    QCOMPARE(table()->item(0, 5)->text(), QStringLiteral("61"));
+    QCOMPARE(table()->item(0, 5)->text(), QStringLiteral("61.0"));
     f.platform().answers.push_back(Platform::Answer::Yes);
     f.platform().saveChoices.push_back(Platform::SaveChoice::Discard);
     list()->findChild<QAction *>(QStringLiteral("C1"))->trigger();
@@ -295,7 +295,7 @@ void TestWorkbenchLink::liveLink()
     QTest::mouseClick(f.find<QCheckBox>(list(), QStringLiteral("diapCHk8")), Qt::LeftButton);
     pressF4();
     QCOMPARE(table()->rowCount(), 3);
-    QCOMPARE(cell(2, QStringLiteral("Length")), QStringLiteral("100"));
+    QCOMPARE(cell(2, QStringLiteral("Length")), QStringLiteral("100.0"));
     const QString before =
         caption.isEmpty() ? QString::number(table()->rowCount()) : cell(row, caption);
     GuiFixture::activate(list());
@@ -316,14 +316,14 @@ void TestWorkbenchLink::followsTheInstrumentWhoeverChangesIt()
     pressF4();
     const Instrument::Snapshot before = instrument().snapshot();
     instrument().changeStringLength(70);
-    QCOMPARE(cell(0, QStringLiteral("Length")), QStringLiteral("70"));
+    QCOMPARE(cell(0, QStringLiteral("Length")), QStringLiteral("70.0"));
     QCOMPARE(f.find<QWidget>(list(), QStringLiteral("StringLen2"))->property("text").toString(),
              QStringLiteral("70"));
     instrument().choose(Instrument::List::OctaveMaterial, 1, 1);
     QCOMPARE(table()->rowCount(), 2);
     instrument().restore(before);
     QCOMPARE(table()->rowCount(), 1);
-    QCOMPARE(cell(0, QStringLiteral("Length")), QStringLiteral("60"));
+    QCOMPARE(cell(0, QStringLiteral("Length")), QStringLiteral("60.0"));
     QCOMPARE(drop("OctMat", 1)->currentIndex(), -1);
 }
 
