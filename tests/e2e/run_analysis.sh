@@ -103,7 +103,7 @@ grep -q "^Total load (N),775.0$cr\$" "$csv" || fail "the total load is not 775.0
 grep -q ',Gauge (mm),At gauge (N),Gauge change (%)' "$csv" || fail "no gauge columns"
 grep -q "^Order list$cr\$" "$csv" || fail "no order list"
 grep -q "^Total,,,,[0-9]* strings,,,27,$cr\$" "$csv" || fail "the order list does not count 27 strings"
-[ "$(grep -c '^[0-9]*,fund\.' "$csv")" -eq 14 ] || fail "not 14 strings in the table"
+[ "$(grep -c '^[0-9]*,fund\.,[12],' "$csv")" -eq 14 ] || fail "not 14 strings in the table"
 
 step "the same as PDF pages, the order list with its total"
 focus "$ANALYSIS_WID"
@@ -165,7 +165,7 @@ cp "$WORK/wound.csv" "$E2E_ART/wound.csv"
 grep -Eq "^14,fund\.,.*,wound: copper 0\.[0-9]+ on Nylon [0-9]\.[0-9]+," "$WORK/wound.csv" \
     || fail "course 14 is not wound in the CSV"
 grep -q ',Gut-equivalent (mm) at 1.360 g/cm³,' "$WORK/wound.csv" || fail "no gut-equivalents in the CSV"
-grep -Eq "^\"copper 0\.[0-9]+ on Nylon [0-9]\.[0-9]+, gut-equivalent [0-9.]+ mm\",[0-9.]+,2$cr\$" "$WORK/wound.csv" \
+grep -Eq "^14,fund\.,G',60\.0,\"copper 0\.[0-9]+ on Nylon [0-9]\.[0-9]+, gut-equivalent [0-9.]+ mm\",[0-9.]+,[0-9.]+,2,$cr\$" "$WORK/wound.csv" \
     || fail "the order list does not buy the wound diapasons by their construction"
 
 step "compared with the set as it was saved, at a' = 415 keeping the tensions"
