@@ -13,6 +13,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -26,10 +27,25 @@ Platform::FileDialog setFileDialog(const QString &setDir, const QString &typeLab
     return {QStringLiteral("*.set"), typeLabel, QStringLiteral("set"), directory};
 }
 
-// The template's nut groups at their exact lengths (mm) belong to the
-// analysis session's nut groups, which the list's two whole-centimetre
-// lengths cannot hold; this is where the session is given them.
-void giveNutGroups(analysis::Study &, const InstrumentTemplate &) {}
+// The template's nut groups at their exact lengths (to 0.1 mm), which the
+// list's two whole-centimetre lengths cannot hold, as the analysis's: each
+// with the courses the template strings on it; a group with none is left out.
+analysis::NutGroups nutGroupsOf(const InstrumentTemplate &t)
+{
+    analysis::NutGroups groups;
+    for (std::size_t g = 0; g < t.nutGroups.size(); ++g) {
+        analysis::NutGroup group;
+        group.name = t.nutGroups[g].name;
+        group.tenths = static_cast<int>(std::lround(t.nutGroups[g].lengthMm * 10.0L));
+        for (std::size_t c = 0; c < t.courses.size() && c < std::size_t(kCourseCount); ++c) {
+            if (t.courses[c].group == static_cast<int>(g))
+                group.courses.push_back(static_cast<int>(c) + 1);
+        }
+        if (!group.courses.empty())
+            groups.push_back(std::move(group));
+    }
+    return groups;
+}
 
 } // namespace
 
@@ -168,7 +184,14 @@ void SetDocument::startFromTemplate(const InstrumentTemplate &t)
     }
     // The list's own a' when it has the template's, else the analysis's.
     session.setAnalysedAt(t.pitchStandard);
-    giveNutGroups(session, t);
+    try {
+        session.setNutGroups(nutGroupsOf(t));
+    } catch (const analysis::Refusal &refusal) {
+        // The instrument is taken all the same, at the list's lengths.
+        m_shell.alertBox(
+            Platform::Box::Warning,
+            QStringLiteral("The template's lengths were not taken: %1").arg(refusal.message()));
+    }
 }
 
 void SetDocument::setFileEvent(const QString &path, bool saved)

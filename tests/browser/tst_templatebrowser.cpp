@@ -18,6 +18,7 @@
 #include "single/form1.h"
 #include "templates/instrumenttemplate.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -147,6 +148,7 @@ private slots:
     void filterNarrowsTheList();
     void detailsOfTheChosenTemplate();
     void takingATemplateIsOneStep();
+    void riderTemplateKeepsBothLengths();
     void takingAsksAboutUnsavedWork_data();
     void takingAsksAboutUnsavedWork();
     void analysisStartsFromTemplateThroughItsHost();
@@ -281,14 +283,39 @@ void TestTemplateBrowser::takingATemplateIsOneStep()
     QCOMPARE(session.stringCounts()[5], 1); // with its octave string
     QCOMPARE(session.analysedAt(), 440);
     QVERIFY(!session.isRetuned());
-    QCOMPARE(session.exportHeader().at(4),
-             (std::pair<QString, QString>{"Template", "Venere 1592"}));
+    const auto header = session.exportHeader();
+    QVERIFY(std::find(header.begin(), header.end(),
+                      std::pair<QString, QString>{"Template", "Venere 1592"}) != header.end());
+    // Its exact 585.0 mm in the analysis, where the list holds 59 cm.
+    QCOMPARE(session.nutGroups().size(), std::size_t(1));
+    QCOMPARE(session.nutGroups().front().tenths, 5850);
+    QCOMPARE(session.rows().front().lengthMm, 585.0L);
+    QCOMPARE(session.nutLengthsText(), QStringLiteral("Courses 1–7 at 58.5 cm (list: 59 cm)"));
 
     QCOMPARE(steps.index(), index + 1);
     QCOMPARE(steps.undoText(), QStringLiteral("New from Template"));
     action("Undo1")->trigger();
     QVERIFY(instrument().snapshot() == before);
     QCOMPARE(instrument().row(1).note, note("a'"));
+}
+
+// A 13-course lute with its bass rider: the list holds the rider's courses
+// as diapasons at its second length, the analysis both nuts exactly.
+void TestTemplateBrowser::riderTemplateKeepsBothLengths()
+{
+    startList();
+    newFromTemplate([](QDialog &d) {
+        typeFilter(d, "hoffmann rider");
+        QTest::keyClick(child<QLineEdit>(d, "templateFilter"), Qt::Key_Return);
+    });
+    QCOMPARE(instrument().stringLength(), 70);
+    QCOMPARE(instrument().diapasonLength(), 76);
+    const analysis::NutGroups groups = document().study().nutGroups();
+    QCOMPARE(groups.size(), std::size_t(2));
+    QCOMPARE(groups[0].tenths, 7000);
+    QCOMPARE(groups[1].tenths, 7600);
+    QCOMPARE(groups[1].name, QStringLiteral("Bass rider"));
+    QCOMPARE(groups[1].courses, (std::vector<int>{12, 13}));
 }
 
 void TestTemplateBrowser::takingAsksAboutUnsavedWork_data()
