@@ -164,6 +164,44 @@ std::vector<StockMatch> checkStock(std::span<const StringFigures> rows,
     return out;
 }
 
+void orderFromStock(std::vector<OrderLine> &lines, std::span<const StringFigures> rows,
+                    std::span<const StockMatch> matches)
+{
+    for (OrderLine &line : lines) {
+        // The line's string among the rows: the order may leave none out,
+        // but its course and string name it for certain.
+        std::size_t r = 0;
+        while (r < rows.size() && (rows[r].course != line.course || rows[r].octave != line.octave))
+            ++r;
+        if (r >= rows.size() || r >= matches.size())
+            continue;
+        const StockMatch &m = matches[r];
+        const StockItem *item = m.stockItem();
+        if (!item)
+            continue;
+        line.catalogueCode = item->code;
+        line.supply = m.catalogue->name;
+        line.tension = m.tension;
+        line.outside = m.outside;
+        if (line.kind != StringKind::Plain) {
+            // Bought as the maker sells it, by its weight.
+            QString what = item->kind == StockKind::Loaded ? QStringLiteral("loaded")
+                                                           : QStringLiteral("wound");
+            if (!item->materialText.isEmpty())
+                what += QLatin1Char(' ') + item->materialText;
+            if (item->gutEquivalent)
+                what += QStringLiteral(", gut-equivalent %1 mm")
+                            .arg(RealToDotText(*item->gutEquivalent, 2));
+            else if (item->unitWeight)
+                what += QStringLiteral(", %1 g/m").arg(RealToDotText(*item->unitWeight, 3));
+            line.construction = what;
+            line.gauge = item->diameter;
+        } else if (item->diameter) {
+            line.gauge = item->diameter;
+        }
+    }
+}
+
 bool anyStock(std::span<const StockMatch> matches)
 {
     return std::any_of(matches.begin(), matches.end(),

@@ -60,6 +60,13 @@ std::vector<StockMatch> checkStock(std::span<const StringFigures> rows,
                                    std::span<const SnappedGauge> gauges,
                                    const Preferences &preferences, Snap snap);
 
+/// The order's lines bought from a catalogue: each line of a string that
+/// \a matches (per row of \a rows) finds an item for takes its code, the
+/// catalogue as its source of supply, and the item's size and tension; a
+/// string that is not plain is bought as the item. Never throws.
+void orderFromStock(std::vector<OrderLine> &lines, std::span<const StringFigures> rows,
+                    std::span<const StockMatch> matches);
+
 /// True when any material has a catalogue chosen: the table then shows codes.
 bool anyStock(std::span<const StockMatch> matches);
 

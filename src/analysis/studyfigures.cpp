@@ -108,6 +108,7 @@ StudyFigures studyFigures(StudySnapshot snapshot, const ReferenceFigures *refere
     for (const StringFigures &row : now)
         f.constructions << describe(designOf(choices, row.course, row.octave), names);
     f.order = orderList(now, f.gauges, f.stringCounts, f.constructions);
+    orderFromStock(f.order, now, f.stock);
     if (f.snapshot.reference) {
         const ReferenceFigures theirs =
             reference ? *reference : referenceFiguresOf(*f.snapshot.reference, p);

@@ -416,6 +416,16 @@ void TestCatalogue::plainStringAgainstTheCatalogue()
     const qsizetype codeAt = s.study->table().headers.indexOf(QStringLiteral("Code"));
     QCOMPARE(s.study->table().headers.at(codeAt - 1), QStringLiteral("Gauge change (%)"));
     QVERIFY(!s.study->table().warned.at(0));
+    // The order buys it by the code, at the item's size and tension, from
+    // the catalogue, which its totals count apart.
+    const OrderLine &line = s.study->order().at(0);
+    QCOMPARE(line.catalogueCode, code);
+    QCOMPARE(line.supply, QStringLiteral("gut"));
+    QCOMPARE(RealToDotText(*line.gauge, 2), QStringLiteral("0.") + code.mid(2));
+    QCOMPARE(RealToDotText(*line.tension, 2), tension);
+    const std::vector<QStringList> texts = s.study->orderTexts(true);
+    QCOMPARE(texts.front().last(), code);
+    QCOMPARE(texts.size(), std::size_t(2)); // one source: its count is the total
 }
 
 void TestCatalogue::halfwayBetweenTwoGauges_data()
@@ -489,6 +499,24 @@ void TestCatalogue::designedStringsByWeight()
     QCOMPARE(s.cell(r, QStringLiteral("Gauge (mm)")), QStringLiteral("1.10"));
     QCOMPARE(s.cell(r, QStringLiteral("At gauge (N)")), QStringLiteral("55.3"));
     QCOMPARE(s.cell(r, QStringLiteral("Gauge change (%)")), QStringLiteral("3.5"));
+    // Ordered as the maker sells it: W2, 1.10 mm, 4 g/m, at its tension.
+    const OrderLine &line = s.study->order().at(r);
+    QCOMPARE(line.course, 7);
+    QCOMPARE(line.catalogueCode, QStringLiteral("W2"));
+    QCOMPARE(line.supply, QStringLiteral("bass"));
+    QCOMPARE(line.construction, QStringLiteral("wound nylon, 4.000 g/m"));
+    QCOMPARE(RealToDotText(*line.gauge, 2), QStringLiteral("1.10"));
+    QCOMPARE(RealToDotText(*line.tension, 2), QStringLiteral("55.32"));
+    // Counted apart from the plain gut: per catalogue, then in all.
+    const std::vector<QStringList> texts = s.study->orderTexts(true);
+    const auto sourceLine = [&texts](const QString &source) {
+        return std::find_if(texts.begin(), texts.end(), [&source](const QStringList &l) {
+            return l.at(0).isEmpty() && l.at(4) == source;
+        });
+    };
+    QVERIFY(sourceLine(QStringLiteral("bass")) != texts.end());
+    QCOMPARE(sourceLine(QStringLiteral("bass"))->at(7), QStringLiteral("2"));
+    QCOMPARE(texts.back().at(0), QStringLiteral("Total"));
     QVERIFY(s.study->table().warned.at(r));
     QVERIFY(s.study->table()
                 .cells.at(r)
