@@ -247,6 +247,9 @@ void TestAnalysis::margins_data()
     QTest::newRow("octave g'' on 60 cm") << 470.4 << 260.0 << "-10.26";
     QTest::newRow("at breaking") << 260.0 << 260.0 << "0.00";
     QTest::newRow("an octave below breaking") << 130.0 << 260.0 << "12.00";
+    // A 13-course lute's f' on 73 cm: 349.228 x 0.73 at 440, 329.389 x 0.73 at 415.
+    QTest::newRow("f' on 73 cm at 440") << 254.936 << 260.0 << "0.34";
+    QTest::newRow("f' on 73 cm at 415") << 240.452 << 260.0 << "1.35";
 }
 
 void TestAnalysis::margins()

@@ -186,6 +186,8 @@ private slots:
     void nutGroupsOfALute_data();
     void nutGroupsOfALute();
     void nutGroupLengthInTheBassFigures();
+    void tripleNut_data();
+    void tripleNut();
     void courseStrungAfterTheGroups();
 };
 
@@ -1022,24 +1024,32 @@ void TestStudy::plainBassThatSoundsDull()
 void TestStudy::acousticAdvice_data()
 {
     QTest::addColumn<QString>("note"); // course 7, plain gut on 60 cm
+    QTest::addColumn<int>("aHz");
     QTest::addColumn<bool>("octaveString");
     QTest::addColumn<bool>("wound");
     QTest::addColumn<double>("octaveBelow"); // the user's limit, Hz·m
     QTest::addColumn<QString>("advice");     // said of it, empty: none
-    QTest::newRow("f: 104.8 Hz·m") << "f" << false << false << 100.0 << "";
-    QTest::newRow("d: 88.1 Hz·m") << "d" << false << false << 100.0 << "octave string advised";
-    QTest::newRow("d with its octave string") << "d" << true << false << 100.0 << "";
-    QTest::newRow("d under a limit of 85") << "d" << false << false << 85.0 << "";
-    QTest::newRow("c: 78.5 Hz·m") << "c" << false << false << 100.0
+    QTest::newRow("f: 104.8 Hz·m") << "f" << 440 << false << false << 100.0 << "";
+    QTest::newRow("d: 88.1 Hz·m") << "d" << 440 << false << false << 100.0
+                                  << "octave string advised";
+    QTest::newRow("d with its octave string") << "d" << 440 << true << false << 100.0 << "";
+    QTest::newRow("d under a limit of 85") << "d" << 440 << false << false << 85.0 << "";
+    QTest::newRow("c: 78.5 Hz·m") << "c" << 440 << false << false << 100.0
                                   << "loaded or wound string advised";
     QTest::newRow("c with its octave string")
-        << "c" << true << false << 100.0 << "loaded or wound string advised";
-    QTest::newRow("G wound") << "G" << false << true << 100.0 << "";
+        << "c" << 440 << true << false << 100.0 << "loaded or wound string advised";
+    // A semitone lower at 415: f drops below 100 (98.8), c to 74.0.
+    QTest::newRow("f at 415: 98.8 Hz·m")
+        << "f" << 415 << false << false << 100.0 << "octave string advised";
+    QTest::newRow("c at 415: 74.0 Hz·m")
+        << "c" << 415 << false << false << 100.0 << "loaded or wound string advised";
+    QTest::newRow("G wound") << "G" << 440 << false << true << 100.0 << "";
 }
 
 void TestStudy::acousticAdvice()
 {
     QFETCH(QString, note);
+    QFETCH(int, aHz);
     QFETCH(bool, octaveString);
     QFETCH(bool, wound);
     QFETCH(double, octaveBelow);
@@ -1053,6 +1063,7 @@ void TestStudy::acousticAdvice()
     if (wound)
         s.study.setDesign(7, false, woundBass());
     s.study.instrumentChanged();
+    s.study.setAnalysedAt(aHz);
     const StringFigures &row = rowOf(s.study, 7);
     const auto r = static_cast<int>(&row - s.study.rows().data());
     const QString status = s.cell(r, s.study.table().statusColumn);
@@ -1629,6 +1640,61 @@ void TestStudy::nutGroupsOfALute()
                                return line == std::pair{QStringLiteral("Nut groups"), lengths};
                            }),
              lengths.isEmpty() ? 0 : 1);
+}
+
+void TestStudy::tripleNut_data()
+{
+    QTest::addColumn<int>("retune");
+    QTest::newRow("tensions kept") << int(Retune::KeepTensions);
+    QTest::newRow("gauges kept") << int(Retune::KeepGauges);
+}
+
+// A 13-course lute at 70 cm with a stepped triple nut for its basses at 78,
+// 93 and 105 cm: every string at its own nut's length, and the four loads
+// together the load on the bridge.
+void TestStudy::tripleNut()
+{
+    QFETCH(int, retune);
+    Session s;
+    const char *notes[13] = {"g'", "d'", "a", "f", "c", "G", "F", "E", "D", "C", "B'", "A'", "G'"};
+    for (int c = 1; c <= kCourses; ++c) {
+        stringOb &r = s.subject.courses[static_cast<std::size_t>(c - 1)];
+        if (c > 13) {
+            r.init();
+            continue;
+        }
+        r = course(notes[c - 1], 0);
+        r.strLen = 70;
+    }
+    s.subject.stringLength = 70;
+    s.study.instrumentChanged();
+    s.study.setProfileMode(ProfileMode::Equal);
+    s.study.setProfileText(ProfileField::EqualStopped, QStringLiteral("35"));
+    s.study.setRetune(Retune(retune));
+    const NutGroups groups = {fingerboard(7000, {1, 2, 3, 4, 5, 6}),
+                              {"First nut", 7800, {7, 8, 9}},
+                              {"Second nut", 9300, {10, 11}},
+                              {"Third nut", 10500, {12, 13}}};
+    s.study.setNutGroups(groups);
+    const std::array<long double, 14> lengths = {700, 700, 700, 700, 700,  700,  780,
+                                                 780, 780, 930, 930, 1050, 1050, 0};
+    for (const StringFigures &row : s.study.rows()) {
+        const long double mm = lengths[static_cast<std::size_t>(row.course - 1)];
+        QCOMPARE(row.lengthMm, mm);
+        // Kept tensions: 35 N wherever; kept gauges: 35 x (L / 70 cm)².
+        const long double expected =
+            Retune(retune) == Retune::KeepTensions ? 35.0L : 35.0L * (mm / 700.0L) * (mm / 700.0L);
+        QCOMPARE_NEAR(row.tension, expected, 1e-4L);
+    }
+    const auto &loads = s.study.figures().nutLoads;
+    QCOMPARE(loads.size(), std::size_t(4));
+    long double sum = 0;
+    for (const auto &[name, load] : loads)
+        sum += load;
+    QCOMPARE_NEAR(sum, s.study.totals().load, 1e-9L);
+    // 11 strings on the fingerboard at 35 N as typed.
+    QCOMPARE_NEAR(loads[0].second, 35.0L * 11, 1e-4L);
+    QCOMPARE(loads[3].first, QStringLiteral("Third nut"));
 }
 
 // A bass string's construction and limits, the typed tension of a string
