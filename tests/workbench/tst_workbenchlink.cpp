@@ -517,7 +517,7 @@ void TestWorkbenchLink::savedAsBeforeTheAnalysisWasOpened()
 // F1 and the Help menu, last in the menu bar, open the help at the analysis.
 void TestWorkbenchLink::helpOpensItsSection()
 {
-    const QByteArray help = readAll(QFINDTESTDATA("../../assets/Vardune.hlp"));
+    const QByteArray help = readAll(QStringLiteral(MIRRAVO_HELP_FILE));
     QVERIFY(help.contains("<a name=\"analysis\""));
     startWithModule();
     choose(drop("pitch", 1), NoteNames().indexOf(QStringLiteral("g'")));
