@@ -1561,6 +1561,33 @@ void TestStudy::nutGroupLength()
     QCOMPARE(s.study.order().front().lengthMm, 585.0L); // asked for at the nut's length
 }
 
+namespace {
+
+// Thirteen courses of gut at 70 cm, g' to G', at 35 N each (the equal
+// profile); courses 12 and 13 diapasons at 76 cm when \a riderInTheList.
+void thirteenCoursesAt35N(Session &s, bool riderInTheList)
+{
+    const char *notes[13] = {"g'", "d'", "a", "f", "c", "G", "F", "E", "D", "C", "B'", "A'", "G'"};
+    for (int c = 1; c <= kCourses; ++c) {
+        stringOb &r = s.subject.courses[static_cast<std::size_t>(c - 1)];
+        if (c > 13) {
+            r.init();
+            continue;
+        }
+        r = course(notes[c - 1], 0, -1, riderInTheList && c >= 12);
+        r.strLen = 70;
+        r.diapLen = 76;
+    }
+    s.subject.stringLength = 70;
+    s.subject.diapasonLength = 76;
+    s.study.instrumentChanged();
+    s.study.setProfileMode(ProfileMode::Equal);
+    s.study.setProfileText(ProfileField::EqualStopped, QStringLiteral("35"));
+    s.study.setProfileText(ProfileField::EqualDiapason, QStringLiteral("35"));
+}
+
+} // namespace
+
 void TestStudy::nutGroupsOfALute_data()
 {
     QTest::addColumn<bool>("riderInTheList"); // courses 12 and 13 diapasons at 76 cm there
@@ -1595,22 +1622,7 @@ void TestStudy::nutGroupsOfALute()
     QFETCH(QString, lengths);
     QFETCH(QString, loads);
     Session s;
-    const char *notes[13] = {"g'", "d'", "a", "f", "c", "G", "F", "E", "D", "C", "B'", "A'", "G'"};
-    for (int c = 1; c <= kCourses; ++c) {
-        stringOb &r = s.subject.courses[static_cast<std::size_t>(c - 1)];
-        if (c > 13) {
-            r.init();
-            continue;
-        }
-        r = course(notes[c - 1], 0, -1, riderInTheList && c >= 12);
-        r.strLen = 70;
-        r.diapLen = 76;
-    }
-    s.subject.stringLength = 70;
-    s.subject.diapasonLength = 76;
-    s.study.instrumentChanged();
-    s.study.setProfileMode(ProfileMode::Equal);
-    s.study.setProfileText(ProfileField::EqualDiapason, QStringLiteral("35"));
+    thirteenCoursesAt35N(s, riderInTheList);
     s.study.setRetune(Retune(retune));
     if (!groups.empty())
         s.study.setNutGroups(groups);
@@ -1656,20 +1668,7 @@ void TestStudy::tripleNut()
 {
     QFETCH(int, retune);
     Session s;
-    const char *notes[13] = {"g'", "d'", "a", "f", "c", "G", "F", "E", "D", "C", "B'", "A'", "G'"};
-    for (int c = 1; c <= kCourses; ++c) {
-        stringOb &r = s.subject.courses[static_cast<std::size_t>(c - 1)];
-        if (c > 13) {
-            r.init();
-            continue;
-        }
-        r = course(notes[c - 1], 0);
-        r.strLen = 70;
-    }
-    s.subject.stringLength = 70;
-    s.study.instrumentChanged();
-    s.study.setProfileMode(ProfileMode::Equal);
-    s.study.setProfileText(ProfileField::EqualStopped, QStringLiteral("35"));
+    thirteenCoursesAt35N(s, false);
     s.study.setRetune(Retune(retune));
     const NutGroups groups = {fingerboard(7000, {1, 2, 3, 4, 5, 6}),
                               {"First nut", 7800, {7, 8, 9}},
