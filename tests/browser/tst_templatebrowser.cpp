@@ -19,6 +19,7 @@
 #include "templates/instrumenttemplate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -149,6 +150,8 @@ private slots:
     void detailsOfTheChosenTemplate();
     void takingATemplateIsOneStep();
     void riderTemplateKeepsBothLengths();
+    void everyShippedTemplateFillsListAndAnalysis_data();
+    void everyShippedTemplateFillsListAndAnalysis();
     void takingAsksAboutUnsavedWork_data();
     void takingAsksAboutUnsavedWork();
     void analysisStartsFromTemplateThroughItsHost();
@@ -316,6 +319,111 @@ void TestTemplateBrowser::riderTemplateKeepsBothLengths()
     QCOMPARE(groups[1].tenths, 7600);
     QCOMPARE(groups[1].name, QStringLiteral("Bass rider"));
     QCOMPARE(groups[1].courses, (std::vector<int>{12, 13}));
+}
+
+void TestTemplateBrowser::everyShippedTemplateFillsListAndAnalysis_data()
+{
+    QTest::addColumn<QString>("file");
+    const QStringList files = QDir(kShipped).entryList({QStringLiteral("*.json")}, QDir::Files);
+    if (files.isEmpty())
+        qFatal("no template in %s", qPrintable(kShipped));
+    for (const QString &name : files)
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// Each shipped template, taken into the set: the list window shows what the
+// file holds (within the list's whole centimetres and fourteen rows) and the
+// analysis holds the file's exact nut groups, stringing and a'.
+void TestTemplateBrowser::everyShippedTemplateFillsListAndAnalysis()
+{
+    QFETCH(QString, file);
+    const InstrumentTemplate t = readTemplateFile(kShipped + QLatin1Char('/') + file);
+    startList();
+    document().startFromTemplate(t);
+
+    const int courses = static_cast<int>(t.courses.size());
+    QVERIFY(courses >= 1 && courses <= 14);
+    for (int n = 1; n <= 14; ++n) {
+        const QByteArray course = "course " + QByteArray::number(n);
+        const char *const at = course.constData();
+        auto *pitch = f.find<QComboBox>(list(), QStringLiteral("pitch%1").arg(n));
+        auto *material = f.find<QComboBox>(list(), QStringLiteral("fundMat%1").arg(n));
+        auto *octave = f.find<QComboBox>(list(), QStringLiteral("OctMat%1").arg(n));
+        auto *box =
+            n >= 7 ? f.find<QCheckBox>(list(), QStringLiteral("diapCHk%1").arg(n)) : nullptr;
+        if (n > courses) {
+            QVERIFY2(pitch->currentIndex() == -1, at);
+            QVERIFY2(material->currentIndex() == -1, at);
+            QVERIFY2(octave->currentIndex() == -1, at);
+            QVERIFY2(!box || !box->isChecked(), at);
+            continue;
+        }
+        const TemplateCourse &c = t.courses[static_cast<std::size_t>(n - 1)];
+        QVERIFY2(pitch->currentText() == NoteNames().at(c.note), at);
+        const QString word = templateMaterials().at(c.material);
+        QVERIFY2(material->currentText().startsWith(word, Qt::CaseInsensitive),
+                 qPrintable(course + ": " + material->currentText()));
+        // An octave string is of the course's own material.
+        QVERIFY2(octave->currentText() == (c.octave ? material->currentText() : QString()), at);
+        QVERIFY2(instrument().row(n).octaveMaterial ==
+                     (c.octave ? instrument().row(n).material : -1),
+                 at);
+        if (box)
+            QVERIFY2(box->isChecked() == (c.group > 0), at);
+    }
+    auto wholeCm = [](long double mm, Instrument::Range range) {
+        return std::clamp(static_cast<int>(std::lround(static_cast<double>(mm) / 10.0)),
+                          range.minimum, range.maximum);
+    };
+    QCOMPARE(f.find<SpinEdit>(list(), "StringLen2")->value(),
+             wholeCm(t.nutGroups.front().lengthMm, Instrument::kStringLengthRange));
+    if (t.nutGroups.size() > 1)
+        QCOMPARE(f.find<SpinEdit>(list(), "DiapLen")->value(),
+                 wholeCm(t.nutGroups.back().lengthMm, Instrument::kDiapasonLengthRange));
+    if (PitchStandards().contains(QString::number(t.pitchStandard)))
+        QCOMPARE(f.find<QComboBox>(list(), "Ahz2")->currentText(),
+                 QString::number(t.pitchStandard));
+    QCOMPARE(f.find<QComboBox>(list(), "instname")->currentText(), t.name);
+
+    // The analysis: every group of the file with its courses, to 0.1 mm.
+    const analysis::Study &session = document().study();
+    analysis::NutGroups expected;
+    for (std::size_t g = 0; g < t.nutGroups.size(); ++g) {
+        analysis::NutGroup group{
+            t.nutGroups[g].name,
+            static_cast<int>(std::lround(static_cast<double>(t.nutGroups[g].lengthMm) * 10.0)),
+            {}};
+        for (int n = 1; n <= courses; ++n) {
+            if (t.courses[static_cast<std::size_t>(n - 1)].group == static_cast<int>(g))
+                group.courses.push_back(n);
+        }
+        QVERIFY2(!group.courses.empty(), qPrintable(group.name + " has no course"));
+        expected.push_back(group);
+    }
+    const analysis::NutGroups groups = session.nutGroups();
+    QCOMPARE(groups.size(), expected.size());
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        QCOMPARE(groups[g].name, expected[g].name);
+        QCOMPARE(groups[g].tenths, expected[g].tenths);
+        QCOMPARE(groups[g].courses, expected[g].courses);
+    }
+    for (int n = 1; n <= courses; ++n) {
+        const TemplateCourse &c = t.courses[static_cast<std::size_t>(n - 1)];
+        QVERIFY2(session.stringCounts()[static_cast<std::size_t>(n - 1)] ==
+                     (c.octave ? 1 : c.strings),
+                 qPrintable(QStringLiteral("course %1").arg(n)));
+    }
+    // Every string analysed at its own nut's length.
+    QVERIFY(!session.rows().empty());
+    for (const analysis::StringFigures &row : session.rows()) {
+        const TemplateCourse &c = t.courses[static_cast<std::size_t>(row.course - 1)];
+        QVERIFY2(std::lround(static_cast<double>(row.lengthMm) * 10.0) ==
+                     expected[static_cast<std::size_t>(c.group)].tenths,
+                 qPrintable(QStringLiteral("course %1").arg(row.course)));
+    }
+    QVERIFY(t.pitchStandard >= 300 && t.pitchStandard <= 600);
+    QCOMPARE(session.analysedAt(), t.pitchStandard);
+    QVERIFY(!session.isRetuned());
 }
 
 void TestTemplateBrowser::takingAsksAboutUnsavedWork_data()
