@@ -5,6 +5,7 @@
 #include "support/near.h"
 #include "analysis/analysisfile.h"
 #include "analysis/plan.h"
+#include "analysis/planpage.h"
 #include "analysis/study.h"
 #include "physics/pitch.h"
 #include "settings/settingslist.h"
@@ -115,6 +116,7 @@ private slots:
     void refusals();
     void keptInFile();
     void csv();
+    void printedPages();
 };
 
 void TestPlan::pitches_data()
@@ -345,6 +347,57 @@ void TestPlan::csv()
     QCOMPARE(row.mid(0, 5), (QList<QByteArray>{"1", "fund.", "g'", "breaks", "111.1 %"}));
     QVERIFY(row.at(5).startsWith("buy 0.") && row.at(5).endsWith(" mm"));
     QCOMPARE(row.at(6), QByteArray("breaks"));
+}
+
+void TestPlan::printedPages()
+{
+    Session s(thirteenCourses());
+    QString states = QStringLiteral("dry 40");
+    for (int aHz = 392; aHz <= 488; aHz += 6)
+        states += QStringLiteral(", %1").arg(aHz);
+    s.study->setPlanText(states);
+    const PlanTable &table = s.study->planTable();
+    QCOMPARE(table.headers.size(), qsizetype(3 + 18));
+    // Six points a character, bold one more: wide enough to need parts.
+    const PrintTextWidth width = [](const QString &text, const PrintFont &font) {
+        double most = 0;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            most = std::max(most, line.size() * (font.bold ? 7.0 : 6.0));
+        return most;
+    };
+    const QSizeF a4(523, 770);
+    const PrintPages pages =
+        layoutPlanPages(table, QStringLiteral("Plan"), s.study->exportHeader(), a4, width);
+    QVERIFY(pages.landscape);
+    QCOMPARE(pages.size, QSizeF(770, 523));
+    QVERIFY(pages.pages.size() > 1);
+    const QRectF area(QPointF(0, 0), pages.size);
+    QMap<QString, int> headerCounts;
+    int fills = 0;
+    for (const PrintPage &page : pages.pages) {
+        for (const PrintText &t : page.texts) {
+            QVERIFY2(area.contains(t.box), qPrintable(t.text));
+            QVERIFY2(width(t.text, t.font) <= t.box.width() + 1e-6, qPrintable(t.text));
+            QVERIFY(t.font.points >= kSmallestPrintPoints);
+            if (t.font.bold)
+                ++headerCounts[t.text];
+        }
+        for (const PrintFill &f : page.fills) {
+            QVERIFY(area.contains(f.box));
+            ++fills;
+        }
+    }
+    // Every state is printed, in one part of columns; each part begins
+    // with the course, string and note.
+    for (qsizetype c = PlanTable::kStateColumn; c < table.headers.size(); ++c)
+        QVERIFY2(headerCounts.value(table.headers.at(c)) >= 1, qPrintable(table.headers.at(c)));
+    QVERIFY(headerCounts.value(QStringLiteral("Course")) > 1);
+    // A fill for every cell whose verdict has a band.
+    int banded = 0;
+    for (const auto &row : table.verdicts)
+        banded += static_cast<int>(std::count_if(
+            row.begin(), row.end(), [](Verdict v) { return verdictBand(v) != Band::Unknown; }));
+    QCOMPARE(fills, banded);
 }
 
 QTEST_GUILESS_MAIN(TestPlan)
