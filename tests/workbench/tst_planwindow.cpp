@@ -144,6 +144,7 @@ private slots:
     void tuningsAndDryDays();
     void refusals();
     void exports();
+    void helpOpensItsSection();
 };
 
 void TestPlanWindow::statesTypedAndShown()
@@ -263,6 +264,17 @@ void TestPlanWindow::exports()
                  page.contains(QStringLiteral("breaks")) &&
                  page.contains(QStringLiteral("111.1 %")),
              qPrintable(page));
+}
+
+void TestPlanWindow::helpOpensItsSection()
+{
+    QFile help(QStringLiteral(MIRRAVO_HELP_FILE));
+    QVERIFY(help.open(QIODevice::ReadOnly));
+    const QByteArray text = help.readAll();
+    for (const char *anchor : {"planner", "breaking", "acoustic"})
+        QVERIFY2(text.contains("<a name=\"" + QByteArray(anchor) + "\""), anchor);
+    open()->findChild<QAction *>(QStringLiteral("PlanHelp"))->trigger();
+    QCOMPARE(host->fake.helpRequests, QStringList{QStringLiteral("#planner")});
 }
 
 QTEST_MAIN(TestPlanWindow)
