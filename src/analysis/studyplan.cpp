@@ -6,6 +6,7 @@
 #include "physics/numtext.h"
 #include "physics/pitch.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <cmath>
@@ -83,7 +84,8 @@ PlanTuning Study::tuningOfSet(const QString &path) const
 {
     Reference set;
     try {
-        set = referenceFromSetFile(path, subject().settings);
+        set = referenceFromSetFile(path, subject().settings, nullptr,
+                                   QDateTime::currentDateTimeUtc(), QStringLiteral("set file"));
     } catch (const FileError &e) {
         throw Refusal(QString::fromStdString(e.what()));
     }

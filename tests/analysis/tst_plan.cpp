@@ -7,6 +7,7 @@
 #include "analysis/plan.h"
 #include "analysis/planpage.h"
 #include "analysis/study.h"
+#include "instrument/instrument.h"
 #include "physics/pitch.h"
 #include "settings/settingslist.h"
 
@@ -111,6 +112,7 @@ private slots:
     void keptGauges();
     void slackAndTooLow();
     void tunings();
+    void tuningOfASet();
     void dryDay();
     void refusals_data();
     void refusals();
@@ -247,6 +249,35 @@ void TestPlan::tunings()
         QVERIFY2(e.message().contains(QStringLiteral("\"Renaissance\"")), qPrintable(e.message()));
     }
     QCOMPARE(s.study->choices().plan.size(), std::size_t(2));
+}
+
+void TestPlan::tuningOfASet()
+{
+    Session s(gutTreble());
+    const QString path = s.dir.filePath(QStringLiteral("renaissance.set"));
+    SettingsList settings = SettingsList::defaults();
+    Instrument instrument(settings);
+    instrument.create();
+    instrument.choose(Instrument::List::Note, 1, note("a'"));
+    instrument.fillDown(Instrument::Tuning::Renaissance);
+    instrument.choose(Instrument::List::Material, 1, 0);
+    instrument.giveMaterialToAll();
+    instrument.saveSet(path);
+    const PlanTuning tuning = s.study->tuningOfSet(path);
+    QCOMPARE(tuning.name, QStringLiteral("renaissance"));
+    QVERIFY(tuning.notes.size() >= 6);
+    QCOMPARE(tuning.notes.at(0), note("a'"));
+    QCOMPARE(tuning.notes.at(1), note("e'"));
+    s.study->addPlanState({PlanKind::Tuning, 0, tuning, 0});
+    // The g' a tone higher at a' 440: 440 Hz over 0.66 m.
+    QCOMPARE_NEAR(s.cell(0).workingIndex, 290.4L, 0.01L);
+    QCOMPARE(s.cell(0).verdict, Verdict::Breaks);
+    try {
+        s.study->tuningOfSet(s.dir.filePath(QStringLiteral("nowhere.set")));
+        QFAIL("a missing set read");
+    } catch (const Refusal &e) {
+        QCOMPARE(e.message(), QStringLiteral("The set file nowhere.set was not found."));
+    }
 }
 
 void TestPlan::dryDay()
