@@ -10,7 +10,7 @@ runs="${PERF_RUNS:-20}"
 bash "$root/scripts/deps.sh" test
 build="$root/build/perf"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-if ! cmake --build "$build" --target startup_probe minimal_qt bench_windows bench_physics bench_list bench_workbench bench_catalogue; then
+if ! cmake --build "$build" --target startup_probe minimal_qt bench_windows bench_physics bench_list bench_workbench bench_catalogue bench_plan; then
     echo "perf.sh: FAILED: the benchmarks did not build" >&2
     exit 1
 fi
@@ -142,6 +142,10 @@ list firstOpening -iterations "$runs"
 # analysis (read, kept in the user's folder, chosen, the table made again).
 bench bench_catalogue "$build/tests/bench_catalogue" -iterations 20 |
     figures bench_catalogue 'median of' 2
+# The plan of a change for 20 states on a 14-course set: after a change of
+# the states (figures, plan and table made again), and plan and table alone.
+bench bench_plan "$build/tests/bench_plan" -iterations 50 |
+    figures bench_plan 'median of' 2
 bench bench_physics "$build/bench/bench_physics" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true |
     figures bench_physics 'median|Benchmark' 1000
 

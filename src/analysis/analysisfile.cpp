@@ -118,7 +118,67 @@ QJsonObject choicesJson(const Choices &c)
     }
     if (!groups.isEmpty())
         root.insert(QStringLiteral("nutGroups"), groups);
+    QJsonArray plan;
+    for (const PlanState &state : c.plan) {
+        switch (state.kind) {
+        case PlanKind::Pitch:
+            plan.append(QJsonObject{{QStringLiteral("aHz"), state.aHz}});
+            break;
+        case PlanKind::DryDay:
+            plan.append(QJsonObject{{QStringLiteral("dryCents"), state.cents}});
+            break;
+        case PlanKind::Tuning: {
+            QJsonArray notes;
+            for (const int note : state.tuning.notes)
+                notes.append(NoteNames().value(note));
+            plan.append(QJsonObject{{QStringLiteral("tuning"), state.tuning.name},
+                                    {QStringLiteral("notes"), notes}});
+            break;
+        }
+        }
+    }
+    if (!plan.isEmpty())
+        root.insert(QStringLiteral("plan"), plan);
     return root;
+}
+
+// The planned states as version 5 keeps them: an a', a dry day's cents, or a
+// tuning's name with its notes by name, course 1 first.
+PlanStates planFromJson(const QJsonValue &value)
+{
+    if (value.isUndefined())
+        return {};
+    if (!value.isArray())
+        corrupt("plan");
+    PlanStates states;
+    for (const QJsonValue &v : value.toArray()) {
+        const QJsonObject o = v.toObject();
+        PlanState state;
+        if (o.contains(QStringLiteral("aHz"))) {
+            state.aHz = index(o, "aHz", kLowestAHz, kHighestAHz);
+        } else if (o.contains(QStringLiteral("dryCents"))) {
+            state.kind = PlanKind::DryDay;
+            state.cents = index(o, "dryCents", -kMostDryCents, kMostDryCents);
+            if (state.cents == 0)
+                corrupt("dryCents");
+        } else {
+            state.kind = PlanKind::Tuning;
+            const QJsonValue name = o.value(QStringLiteral("tuning"));
+            const QJsonValue notes = o.value(QStringLiteral("notes"));
+            if (!name.isString() || name.toString().trimmed().isEmpty() || !notes.isArray() ||
+                notes.toArray().isEmpty() || notes.toArray().size() > kCourses)
+                corrupt("plan tuning");
+            state.tuning.name = name.toString();
+            for (const QJsonValue &note : notes.toArray()) {
+                const qsizetype at = NoteNames().indexOf(note.toString());
+                if (!note.isString() || at < 0)
+                    corrupt("plan notes");
+                state.tuning.notes.push_back(static_cast<int>(at));
+            }
+        }
+        states.push_back(std::move(state));
+    }
+    return states;
 }
 
 // The nut groups as version 4 keeps them: name, length in mm to 0.1 mm and
@@ -241,6 +301,9 @@ Choices choicesFromJson(const QJsonObject &root, int &version)
     // Before version 4 the analysis took the list's lengths.
     if (version >= 4)
         c.nutGroups = nutGroupsFromJson(root.value(QStringLiteral("nutGroups")));
+    // Before version 5 no change was planned.
+    if (version >= 5)
+        c.plan = planFromJson(root.value(QStringLiteral("plan")));
     return c;
 }
 

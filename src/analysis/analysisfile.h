@@ -16,10 +16,11 @@ namespace analysis {
 struct AnalysisFile
 {
     /// The version written. Versions 1 (without string designs), 2 and 3
-    /// (without nut groups: the list's lengths) are read too; the profile
+    /// (without nut groups: the list's lengths) and 4 (without a planned
+    /// change) are read too; the profile
     /// tensions of 1 and 2, kept as the list window states tensions, are
     /// read as the physical tensions of the same strings.
-    static constexpr int kVersion = 4;
+    static constexpr int kVersion = 5;
     /// The largest file readAnalysisFile() reads.
     static constexpr qint64 kMaxBytes = 1 << 20;
 

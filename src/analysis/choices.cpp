@@ -79,6 +79,7 @@ QString changeName(const Choices &before, const Choices &after)
     differs(before.designs != after.designs, "String Design");
     differs(before.bassFigures != after.bassFigures, "Bass Figures");
     differs(before.nutGroups != after.nutGroups, "Nut Groups");
+    differs(before.plan != after.plan, "Plan");
     // Designing the first string shows the bass figures with it: one step.
     if (names == QStringList{QStringLiteral("String Design"), QStringLiteral("Bass Figures")})
         return names.first();

@@ -4,6 +4,7 @@
 #include "analysis/bassrows.h"
 #include "analysis/gauges.h"
 #include "analysis/nutgroups.h"
+#include "analysis/planstate.h"
 #include "analysis/profile.h"
 
 #include <QString>
@@ -37,6 +38,7 @@ struct Choices
     StringDesigns designs;       ///< the strings that are not plain
     bool bassFigures = false;    ///< the table shows every string's weight and stiffness
     NutGroups nutGroups;         ///< empty: the list's two lengths, as the list has them
+    PlanStates plan;             ///< the states a change of strings is planned for
 
     friend bool operator==(const Choices &, const Choices &) = default;
 };
@@ -66,7 +68,7 @@ QString profileFieldCaption(ProfileField field);
 /// What changed from \a before to \a after, in the words of an undo step:
 /// "a'", "Re-pitching", "Profile", "Profile Tension", "Tension", "Strings",
 /// "Units", "Gauges", "Same String In", "String Design", "Bass Figures",
-/// "Nut Groups";
+/// "Nut Groups", "Plan";
 /// "Choices" when several changed at once. Never throws.
 QString changeName(const Choices &before, const Choices &after);
 

@@ -165,6 +165,9 @@ Preferences Preferences::load(QSettings &store)
         p.feelDistanceCm = *a;
     if (const auto jump = positiveReal(store, QStringLiteral("chart/jumpPercent")))
         p.jumpPercent = *jump;
+    if (const auto slack = positiveReal(store, QStringLiteral("plan/slackPercent"));
+        slack && *slack < 100.0L)
+        p.slackPercent = *slack;
     return p;
 }
 
@@ -210,6 +213,7 @@ void Preferences::save(QSettings &store) const
     store.setValue(QStringLiteral("chart/measure"), static_cast<int>(chartMeasure));
     store.setValue(QStringLiteral("chart/feelDistance"), realText(feelDistanceCm));
     store.setValue(QStringLiteral("chart/jumpPercent"), realText(jumpPercent));
+    store.setValue(QStringLiteral("plan/slackPercent"), realText(slackPercent));
     store.sync();
     if (store.status() != QSettings::NoError)
         throw FileError("Cannot write " + store.fileName().toStdString());

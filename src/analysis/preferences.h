@@ -5,6 +5,7 @@
 #include "analysis/bassrows.h"
 #include "analysis/gauges.h"
 #include "analysis/measures.h"
+#include "analysis/planstate.h"
 #include "analysis/stringcatalogue.h"
 
 #include <QString>
@@ -32,6 +33,9 @@ struct Preferences
     Measure chartMeasure = Measure::Tension;
     long double feelDistanceCm = kDefaultFeelDistanceCm; ///< above 0
     long double jumpPercent = kDefaultJumpPercent;       ///< above 0
+    /// A planned string is slack below this share of its present tension
+    /// (per cent, above 0 and below 100).
+    long double slackPercent = kDefaultSlackPercent;
     /// Per material, the imported catalogue its gauges come from, by name;
     /// empty: its rule or list in catalogues.
     std::array<QString, kMaterials> stockNames{};

@@ -78,15 +78,16 @@ Subject subjectOf(const Instrument &instrument, const SettingsList &settings)
 }
 
 Reference referenceFromSetFile(const QString &path, const SettingsList &settings,
-                               QStringList *warnings, const QDateTime &pinnedAt)
+                               QStringList *warnings, const QDateTime &pinnedAt,
+                               const QString &role)
 {
     const QString name = QFileInfo(path).fileName();
-    const auto refusal = [&name](const QString &sentence) {
-        return FileError(sentence.arg(name).toStdString());
+    const auto refusal = [&name, &role](const QString &sentence) {
+        return FileError(sentence.arg(role, name).toStdString());
     };
-    const FileError notASet = refusal(QStringLiteral("The reference file %1 is not a string set."));
+    const FileError notASet = refusal(QStringLiteral("The %1 %2 is not a string set."));
     if (!QFileInfo::exists(path))
-        throw refusal(QStringLiteral("The reference file %1 was not found."));
+        throw refusal(QStringLiteral("The %1 %2 was not found."));
 
     // Sized before it is read, as the list window opens a set: a folder, a
     // pipe or a file of another size is not read at all.
@@ -97,7 +98,7 @@ Reference referenceFromSetFile(const QString &path, const SettingsList &settings
         if (layout != setfile::Layout::Incompatible)
             bytes = setfile::readSetFileBytes(path);
     } catch (const FileError &) {
-        throw refusal(QStringLiteral("The reference file %1 could not be read."));
+        throw refusal(QStringLiteral("The %1 %2 could not be read."));
     }
     if (layout == setfile::Layout::Incompatible)
         throw notASet;

@@ -60,11 +60,13 @@ Subject subjectOf(const Instrument &instrument, const SettingsList &settings);
 /// the user saying so, as it does for a set naming notes or materials the
 /// program does not have. \a pinnedAt is the time it is pinned at.
 /// Throws FileError, whose what() is the message for the user naming the
-/// file, when there is no file at \a path, when it cannot be read, or when
-/// it is not a string set; nothing is changed.
+/// file ("The \a role <name> was not found."), when there is no file at
+/// \a path, when it cannot be read, or when it is not a string set; nothing
+/// is changed.
 Reference referenceFromSetFile(const QString &path, const SettingsList &settings,
                                QStringList *warnings = nullptr,
-                               const QDateTime &pinnedAt = QDateTime::currentDateTimeUtc());
+                               const QDateTime &pinnedAt = QDateTime::currentDateTimeUtc(),
+                               const QString &role = QStringLiteral("reference file"));
 
 /// The reference of the instrument and the choices as they are now: no file,
 /// no fingerprint. Never throws.

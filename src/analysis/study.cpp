@@ -46,6 +46,8 @@ void Study::changed()
 {
     m_referenceFigures.reset();
     m_figures.reset();
+    m_plan.reset();
+    m_planTable.reset();
     m_changed.notify();
 }
 
@@ -53,6 +55,8 @@ void Study::instrumentChanged()
 {
     // The reference keeps its own instrument.
     m_figures.reset();
+    m_plan.reset();
+    m_planTable.reset();
     m_changed.notify();
 }
 
@@ -424,6 +428,8 @@ void Study::changeChart(const std::function<void(Preferences &)> &change)
     // without computing them again.
     if (m_figures)
         change(m_figures->snapshot.preferences);
+    m_plan.reset();
+    m_planTable.reset();
     m_changed.notify();
     m_preferences.write();
 }

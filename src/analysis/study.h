@@ -8,6 +8,7 @@
 #include "analysis/preferences.h"
 #include "analysis/reference.h"
 #include "analysis/choices.h"
+#include "analysis/plan.h"
 #include "analysis/subject.h"
 #include "analysis/studyfigures.h"
 #include "analysis/table.h"
@@ -221,6 +222,31 @@ public:
     /// under its captions.
     PrintInput printInput() const;
 
+    // The planned change of pitch or tuning.
+    /// The states typed (parsePlanStates()), a tuning named by one of
+    /// \a tunings or by a state of the plan now. Throws Refusal naming the
+    /// entry, or a tuning with fewer courses than are strung; nothing changes
+    /// then.
+    void setPlanText(const QString &text, std::span<const PlanTuning> tunings = {});
+    /// The plan's states at once. Throws Refusal as setPlanText() does.
+    void setPlan(const PlanStates &states);
+    /// \a state after the plan's states. Throws Refusal as setPlanText() does.
+    void addPlanState(const PlanState &state);
+    /// The share of its present tension (per cent) below which a planned
+    /// string is slack, typed: above 0 and below 100. Throws Refusal.
+    void setSlackPercent(const QString &text);
+    /// Every string at each state planned (planOf()).
+    const Plan &plan() const;
+    /// The plan as the window shows it (the locale's separator).
+    const PlanTable &planTable() const;
+    /// The plan as a CSV file ("." decimals).
+    QByteArray planCsv() const;
+    /// The tuning of the set file at \a path, named after the file: its
+    /// courses' notes, course 1 first, up to the last with a note. Throws
+    /// Refusal naming the file when it is missing, unreadable, no set, or has
+    /// no course with a note.
+    PlanTuning tuningOfSet(const QString &path) const;
+
     // The reference stringing.
     /// The reference, when there is one.
     const std::optional<Reference> &reference() const { return m_reference; }
@@ -296,6 +322,8 @@ private:
     /// the preferences, not the instrument.
     mutable std::optional<ReferenceFigures> m_referenceFigures;
     mutable std::optional<StudyFigures> m_figures;
+    mutable std::optional<Plan> m_plan;
+    mutable std::optional<PlanTable> m_planTable;
     Notifier<> m_changed;
 };
 

@@ -4,6 +4,7 @@
 
 #include "document/setdocument.h"
 #include "shell/shell.h"
+#include "templates/instrumenttemplate.h"
 
 WorkbenchLink::WorkbenchLink(Shell &shell, SetDocument &document, bool noteFont,
                              std::function<void()> newFromTemplate)
@@ -19,6 +20,11 @@ analysis::Study &WorkbenchLink::study()
 QString WorkbenchLink::helpFile() const
 {
     return m_shell.helpFile();
+}
+
+QStringList WorkbenchLink::templateFolders() const
+{
+    return ::templateFolders(m_shell.programDirectory());
 }
 
 QString WorkbenchLink::documentsFolder() const

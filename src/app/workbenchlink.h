@@ -25,6 +25,7 @@ public:
     Platform &platform() override;
     void guarded(const std::function<void()> &handler) override;
     void startFromTemplate() override;
+    QStringList templateFolders() const override;
 
 private:
     Shell &m_shell;

@@ -26,8 +26,13 @@ QColor statusColour(const Table &table, std::size_t row)
     const Band band = table.bands[row];
     if (row < table.warned.size() && table.warned[row] && band != Band::Risky &&
         band != Band::Breaks)
-        return QColor(255, 240, 140);
+        return warningColour();
     return bandColour(band);
+}
+
+QColor warningColour()
+{
+    return QColor(255, 240, 140);
 }
 
 QColor jumpFill()

@@ -15,6 +15,9 @@ QColor bandColour(analysis::Band band);
 /// colour of a warning when the string is neither risky nor breaks.
 QColor statusColour(const analysis::Table &table, std::size_t row);
 
+/// The fill of a warning that is no breaking band (thick, dull, slack).
+QColor warningColour();
+
 /// The fill of the Course cell of a string between which and its neighbour
 /// the chart's measure jumps; the chart brackets the pair in jumpColour().
 QColor jumpFill();

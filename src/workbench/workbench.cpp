@@ -380,6 +380,10 @@ void Workbench::buildMenus()
     nuts->setObjectName(QStringLiteral("NutGroups"));
     connect(nuts, &QAction::triggered, this,
             [this] { m_host.guarded([this] { NutGroupsClick(); }); });
+    QAction *plan = strings->addAction(QStringLiteral("&Plan a Change..."));
+    plan->setObjectName(QStringLiteral("PlanChange"));
+    connect(plan, &QAction::triggered, this,
+            [this] { m_host.guarded([this] { PlanChangeClick(); }); });
     strings->addSeparator();
     QAction *importCatalogue = strings->addAction(QStringLiteral("&Import Catalogue..."));
     importCatalogue->setObjectName(QStringLiteral("ImportCatalogue"));

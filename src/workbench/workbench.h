@@ -10,6 +10,7 @@
 #include <vector>
 
 class WorkbenchHost;
+class PlanWindow;
 class TensionChart;
 class QCheckBox;
 class QComboBox;
@@ -57,6 +58,8 @@ public:
     void ImportCatalogueClick();
     void ExportCatalogueClick();
     void NutGroupsClick();
+    /// The Plan a Change window, made when first asked for.
+    void PlanChangeClick();
     /// How the string of the table's current row is made.
     void DesignStringClick();
     void CompareWithClick();
@@ -128,4 +131,5 @@ private:
     QLineEdit *feelDistance = nullptr;
     QLineEdit *jumpThreshold = nullptr;
     TensionChart *tensionChart = nullptr;
+    PlanWindow *m_planWindow = nullptr;
 };

@@ -36,13 +36,10 @@ Platform::FileDialog exportDialog(const QString &folder, const QString &name,
 
 } // namespace
 
-// Asks for a file name of \a extension (\a typeLabel in the dialog), then
-// whether to replace a file of that name; nothing when the user says no, or
-// \a accepts (when given) says the name is not one to write.
-static std::optional<QString> askExportPath(WorkbenchHost &host, const QString &extension,
-                                            const QString &typeLabel,
-                                            const std::function<bool(const QString &)> &accepts,
-                                            const QString &name = {})
+std::optional<QString> askExportPath(WorkbenchHost &host, const QString &extension,
+                                     const QString &typeLabel,
+                                     const std::function<bool(const QString &)> &accepts,
+                                     const QString &name)
 {
     Platform &platform = host.platform();
     // Beside the set when there is one: where its maker keeps its papers.
@@ -64,10 +61,7 @@ static std::optional<QString> askExportPath(WorkbenchHost &host, const QString &
     return path;
 }
 
-// Writes the bytes atomically: a failed write is reported and leaves any
-// previous file whole.
-static void writeExport(WorkbenchHost &host, const QString &path,
-                        const std::function<QByteArray()> &bytes)
+void writeExport(WorkbenchHost &host, const QString &path, const std::function<QByteArray()> &bytes)
 {
     Platform &platform = host.platform();
     try {

@@ -7,6 +7,7 @@
 #include "materiallimitsdialog.h"
 #include "metalsdialog.h"
 #include "nutgroupsdialog.h"
+#include "planwindow.h"
 #include "stringdesigndialog.h"
 #include "studyundo.h"
 #include "workbenchhost.h"
@@ -144,6 +145,15 @@ void Workbench::MetalsAndWireClick()
     m_study.setWireCatalogue(dialog.wires());
     m_study.setBassPreferences(dialog.metals(), m_study.preferences().elasticities,
                                dialog.warnings());
+}
+
+void Workbench::PlanChangeClick()
+{
+    if (!m_planWindow)
+        m_planWindow = new PlanWindow(m_host, this);
+    m_planWindow->show();
+    m_planWindow->raise();
+    m_planWindow->activateWindow();
 }
 
 void Workbench::NutGroupsClick()

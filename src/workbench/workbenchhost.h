@@ -3,6 +3,7 @@
 #include "shell/platform.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtPlugin>
 
 #include <functional>
@@ -38,6 +39,9 @@ public:
     /// New from Template: the template browser, and the instrument started
     /// from the template taken.
     virtual void startFromTemplate() = 0;
+    /// The folders instrument templates are read from, the program's first;
+    /// none by default.
+    virtual QStringList templateFolders() const { return {}; }
 };
 
 /// The module's one entry: it makes the analysis window for \a host.
@@ -49,5 +53,5 @@ public:
     virtual QWidget *createWorkbench(WorkbenchHost &host) = 0;
 };
 
-#define WorkbenchFactory_iid "org.mirravo32.WorkbenchFactory/3"
+#define WorkbenchFactory_iid "org.mirravo32.WorkbenchFactory/4"
 Q_DECLARE_INTERFACE(WorkbenchFactory, WorkbenchFactory_iid)

@@ -944,7 +944,7 @@ void TestAnalysis::choicesRoundTrip()
     c.equivalentMaterial = equivalent;
     const QByteArray json = analysisFileJson({c, {}});
     QVERIFY(json.contains("\"format\": \"mirravo32-analysis\""));
-    QVERIFY(json.contains("\"version\": 4"));
+    QVERIFY(json.contains("\"version\": 5"));
     const Choices back = analysisFileFromJson(json).choices;
     QCOMPARE(back.profile, c.profile);
     QCOMPARE(back.strings, c.strings);
@@ -1033,7 +1033,7 @@ void TestAnalysis::choicesOfTodaysFile()
     expected.snap = Snap::NextThinner;
     expected.equivalentMaterial = 3;
     // Today's version reads as it is, and is written back the same.
-    const QByteArray today = QByteArray(json).replace("\"version\": 1", "\"version\": 4");
+    const QByteArray today = QByteArray(json).replace("\"version\": 1", "\"version\": 5");
     QCOMPARE(analysisFileFromJson(today).choices, expected);
     QCOMPARE(analysisFileJson({expected, {}}), today);
     // The first version kept the profile's tensions as the list states them:
@@ -1059,7 +1059,7 @@ void TestAnalysis::corruptChoices_data()
     QTest::newRow("not JSON") << QByteArray("{\"format\": ");
     QTest::newRow("a list") << QByteArray("[1, 2]");
     QTest::newRow("another format") << QByteArray(good).replace("mirravo32-analysis", "other");
-    QTest::newRow("version 5") << QByteArray(good).replace("\"version\": 4", "\"version\": 5");
+    QTest::newRow("version 6") << QByteArray(good).replace("\"version\": 5", "\"version\": 6");
     QTest::newRow("three strings")
         << QByteArray(good).replace("\"strings\": [\n        null", "\"strings\": [\n        3");
     QTest::newRow("tension 0") << QByteArray(good).replace("\"equalOctave\": 26",

@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMap>
 #include <QMenu>
 #include <QPointer>
@@ -126,6 +127,27 @@ const Refusal kAnalysisRefusals[] = {
     {QRegularExpression(QStringLiteral("^Gauges of .*: enter from, to and step in mm, each at "
                                        "least 0\\.001, with from not above to\\.$")),
      "(analysis) a gauge rule"},
+    // Plan a Change: a state or tuning that does not fit, the slack share,
+    // the export's name.
+    {QRegularExpression(QStringLiteral("^States: \".*\"( is no a': enter a whole number from 300 "
+                                       "to 600 Hz|: a dry day shifts by 1 to 100 cents| is "
+                                       "neither an a' \\(300 to 600 Hz\\), a dry day \\(dry "
+                                       "20\\) nor a tuning's name)\\.$")),
+     "(plan) a state"},
+    {QRegularExpression(QStringLiteral("^Tuning \".*\" has (no notes|\\d+ courses; the "
+                                       "instrument has strings on \\d+|no note for course "
+                                       "\\d+)\\.$")),
+     "(plan) a tuning that does not fit"},
+    {QRegularExpression(QStringLiteral("^Choose a template's tuning first\\.$")),
+     "(plan) no template"},
+    {QRegularExpression(QStringLiteral("^(The set file .* (was not found|could not be read|is "
+                                       "not a string set)|.* has no course with a note)\\.$")),
+     "(plan) a tuning from a file that has none"},
+    {QRegularExpression(
+         QStringLiteral("^Slack below \\(%\\): enter a number above 0 and below 100\\.$")),
+     "(plan) the slack share"},
+    {QRegularExpression(QStringLiteral("^Export Plan: name the file \\.csv or \\.pdf\\.$")),
+     "(plan) an export's name"},
     // Save as Template: a field left empty, the template saved.
     {QRegularExpression(QStringLiteral("^(Name|Original|Source|Source address|Note): .*$")),
      "(templates) a template's field"},
@@ -174,6 +196,10 @@ const QStringList kAhzTexts = {"", "299", "300", "392", "415", "440", "466", "60
 const QStringList kProfileTexts = {"",       "0",     "-5",   "abc",      "1,5",   "12.5",
                                    "35",     "35.00", " 40 ", "33.33333", "99.99", "100",
                                    "0.0001", "1e9",   "1e30", "1e40",     "1e-50"};
+// For the plan's states: a's, dry days and names, good and bad.
+const QStringList kPlanTexts = {"",         "392, 415, 466", "415",        "0",     "10000",
+                                "abc",      "dry 20",        "dry 101",    "dry 0", "dry -30",
+                                "440; 299", "Venere 1592",   "466, dry 5", ",,",    "392,abc"};
 // For the material limits and the gauge catalogue.
 const QStringList kDialogTexts = {"",      "0",    "-1",  "abc",          "1,5",  "0.0005",
                                   "0.001", "0.02", "0.3", "0.5",          "0.9",  "1.2",
@@ -629,9 +655,13 @@ private:
         const char *const names[] = {"ExportCsv",    "ExportPdf",      "PrintAnalysis",
                                      "AnalysisHelp", "DesignString",   "PinReference",
                                      "CompareWith",  "ClearReference", "UndoAnalysis",
-                                     "RedoAnalysis", "MetalsAndWire1"};
-        const QString name = QLatin1String(names[pick(11)]);
+                                     "RedoAnalysis", "MetalsAndWire1", "PlanChange"};
+        const QString name = QLatin1String(names[pick(12)]);
         lastAction = QStringLiteral("menu %1").arg(name);
+        if (name == QStringLiteral("PlanChange")) {
+            planChange(w);
+            return;
+        }
         if (name == QStringLiteral("DesignString")) {
             // A string of the table, a kind, a few fields, maybe the wire
             // solved, then OK or Cancel.
@@ -712,6 +742,84 @@ private:
             f.platform().fileNames.clear();
             f.platform().problems << name + QStringLiteral(" asked for no file name");
         }
+    }
+
+    /// The Plan a Change window, opened from the Strings menu: states typed
+    /// or added (a template's tuning, a set's, a dry day), the slack share
+    /// typed, or the plan exported; closed now and then.
+    void planChange(QWidget *w)
+    {
+        w->findChild<QAction *>(QStringLiteral("PlanChange"))->trigger();
+        auto *plan = w->findChild<QMainWindow *>(QStringLiteral("PlanWindow"));
+        if (!plan || !plan->isVisible()) {
+            f.platform().problems << QStringLiteral("the plan window did not open");
+            return;
+        }
+        const auto button = [plan](const char *name) {
+            return plan->findChild<QPushButton *>(QLatin1String(name));
+        };
+        switch (pick(6)) {
+        case 0:
+        case 1: {
+            const QString text = kPlanTexts.at(pick(static_cast<int>(kPlanTexts.size())));
+            lastAction = QStringLiteral("type '%1' in planStates").arg(text);
+            auto *states = plan->findChild<QLineEdit *>(QStringLiteral("planStates"));
+            GuiFixture::retype(states, text);
+            QTest::keyClick(states, Qt::Key_Return);
+            break;
+        }
+        case 2: {
+            auto *tunings = plan->findChild<QComboBox *>(QStringLiteral("planTuning"));
+            if (tunings->count() > 0)
+                tunings->setCurrentIndex(pick(tunings->count()));
+            lastAction = QStringLiteral("click AddTuning");
+            QTest::mouseClick(button("AddTuning"), Qt::LeftButton);
+            break;
+        }
+        case 3:
+            plan->findChild<QSpinBox *>(QStringLiteral("dryCents"))->setValue(1 + pick(100));
+            lastAction = QStringLiteral("click AddDryDay");
+            QTest::mouseClick(button("AddDryDay"), Qt::LeftButton);
+            break;
+        case 4:
+            if (pick(4) == 0)
+                f.platform().fileNames.push_back(std::nullopt);
+            else
+                f.platform().fileNames.push_back(
+                    setFiles.at(pick(static_cast<int>(setFiles.size()))));
+            lastAction = QStringLiteral("click TuningFromSet");
+            QTest::mouseClick(button("TuningFromSet"), Qt::LeftButton);
+            if (!f.platform().fileNames.empty()) {
+                f.platform().fileNames.clear();
+                f.platform().problems << QStringLiteral("TuningFromSet asked for no file name");
+            }
+            break;
+        default: {
+            if (pick(2)) {
+                const QString text = kDialogTexts.at(pick(static_cast<int>(kDialogTexts.size())));
+                lastAction = QStringLiteral("type '%1' in slackPercent").arg(text);
+                auto *slack = plan->findChild<QLineEdit *>(QStringLiteral("slackPercent"));
+                GuiFixture::retype(slack, text);
+                QTest::keyClick(slack, Qt::Key_Return);
+                break;
+            }
+            const char *const files[] = {"plan.csv", "plan.pdf", "plan.txt",
+                                         "no-such-folder/unwritable.csv"};
+            if (pick(5) == 0)
+                f.platform().fileNames.push_back(std::nullopt);
+            else
+                f.platform().fileNames.push_back(f.path(QLatin1String(files[pick(4)])));
+            lastAction = QStringLiteral("menu ExportPlan");
+            plan->findChild<QAction *>(QStringLiteral("ExportPlan"))->trigger();
+            if (!f.platform().fileNames.empty()) {
+                f.platform().fileNames.clear();
+                f.platform().problems << QStringLiteral("ExportPlan asked for no file name");
+            }
+            break;
+        }
+        }
+        if (pick(3) == 0)
+            plan->findChild<QAction *>(QStringLiteral("ClosePlan"))->trigger();
     }
 
     /// The material limits or the gauge catalogue, by its button or its
