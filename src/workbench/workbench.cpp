@@ -3,6 +3,7 @@
 #include "workbench.h"
 
 #include "checkedspinbox.h"
+#include "planwindow.h"
 #include "studyundo.h"
 #include "tablefit.h"
 #include "tensionchart.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -424,6 +426,14 @@ void Workbench::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     showStudy();
+}
+
+void Workbench::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    // The plan is of this window's session: it goes with it.
+    if (m_planWindow && !event->spontaneous())
+        m_planWindow->hide();
 }
 
 void Workbench::changeEvent(QEvent *event)

@@ -152,6 +152,12 @@ void TestPlanWindow::statesTypedAndShown()
     PlanWindow *plan = open();
     QVERIFY(plan->isVisible());
     QCOMPARE(open(), plan); // made once, shown again
+    // It closes with the analysis window, and opens again with the menu.
+    window->close();
+    QVERIFY(!plan->isVisible());
+    window->show();
+    QCOMPARE(open(), plan);
+    QVERIFY(plan->isVisible());
     type(plan, "planStates", QStringLiteral("392, 415,466"));
     QCOMPARE(find<QLineEdit>(plan, "planStates")->text(), QStringLiteral("392, 415, 466"));
     auto *table = find<QTableWidget>(plan, "planTable");
