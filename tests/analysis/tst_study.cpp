@@ -186,6 +186,7 @@ private slots:
     void nutGroupsOfALute_data();
     void nutGroupsOfALute();
     void nutGroupLengthInTheBassFigures();
+    void listAt59AgainstANutAt585();
     void tripleNut_data();
     void tripleNut();
     void courseStrungAfterTheGroups();
@@ -1652,6 +1653,40 @@ void TestStudy::nutGroupsOfALute()
                                return line == std::pair{QStringLiteral("Nut groups"), lengths};
                            }),
              lengths.isEmpty() ? 0 : 1);
+}
+
+// The list's whole 59 cm against the nut's 58.5: every diameter x 59/58.5
+// (+0.85 %: the shorter string needs a thicker gauge for its tension), or
+// every tension x (58.5/59)² (-1.69 %) on the same gauges.
+void TestStudy::listAt59AgainstANutAt585()
+{
+    Session s;
+    for (stringOb &r : s.subject.courses)
+        r.init();
+    for (int c = 0; c < 3; ++c) {
+        s.subject.courses[static_cast<std::size_t>(c)] = course(c == 0   ? "g'"
+                                                                : c == 1 ? "d'"
+                                                                         : "a",
+                                                                0);
+        s.subject.courses[static_cast<std::size_t>(c)].strLen = 59;
+    }
+    s.subject.stringLength = 59;
+    s.study.instrumentChanged();
+    const std::vector<StringFigures> before = s.study.rows();
+    s.study.setNutGroups({fingerboard(5850, {1, 2, 3})});
+    const auto change = [](long double now, long double was) {
+        return RealToDotText((now / was - 1.0L) * 100.0L, 2);
+    };
+    for (std::size_t r = 0; r < before.size(); ++r) {
+        QCOMPARE(change(s.study.rows()[r].diameter, before[r].diameter), QStringLiteral("0.85"));
+        QCOMPARE_NEAR(s.study.rows()[r].tension, before[r].tension, 1e-12L);
+    }
+    s.study.setRetune(Retune::KeepGauges);
+    for (std::size_t r = 0; r < before.size(); ++r) {
+        QCOMPARE(change(s.study.rows()[r].tension, before[r].tension), QStringLiteral("-1.69"));
+        QCOMPARE_NEAR(s.study.rows()[r].diameter, before[r].diameter, 1e-12L);
+    }
+    QCOMPARE(s.study.nutLengthsText(), QStringLiteral("Courses 1–3 at 58.5 cm (list: 59 cm)"));
 }
 
 void TestStudy::tripleNut_data()
